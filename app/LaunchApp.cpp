@@ -1,0 +1,138 @@
+// CLaunchApp: start-up over the CD information file and the choice of face.
+#include "app/LaunchApp.h"
+#include "app/InfoFile.h"
+#include "app/Startup.h"
+#include "dialogs/ProductDlg.h"
+#include "launcher/LaunchWnd.h"
+#include "res/resource.h"
+
+BEGIN_MSG_TABLE(CLaunchApp, CWinApp)
+END_MSG_TABLE()
+
+CLaunchApp theApp;
+CWnd* g_pMessageOwner;
+
+static const char kProducts[] = "Products";
+
+CLaunchApp::CLaunchApp() {}
+
+CLaunchApp::~CLaunchApp() {}
+
+BOOL CLaunchApp::InitInstance()
+{
+    m_bDialogFace = FALSE;
+    g_pMessageOwner = nullptr;
+    SetDialogBkColor(RGB(192, 192, 192), RGB(0, 0, 0));
+    m_nCodePage = ::GetACP();
+
+    BOOL bMeasured = FALSE;
+    uint32_t nColors = MeasureDisplayColors(&bMeasured);
+
+    BOOL bFound = FindInfoFile(m_szInfoFile, 255);
+    int nCount = bFound ? ReadInteger(kProducts, "Count", 6) : 0;
+    m_bNewLook = IsNewLook(::GetVersion());
+
+    char szBitmap[256];
+    BOOL bBitmap = bFound && ReadSetting(kProducts, "Bitmap", szBitmap);
+    // Without a colour count the plain face is the safe choice.
+    switch (DecideStartup(bFound, nCount, bBitmap && bMeasured, nColors)) {
+    case StartupAction::ReportNoInfoFile:
+        ReportError(IDS_NO_INFO_FILE);
+        break;
+    case StartupAction::ReportOneProduct:
+        ReportError(IDS_ONE_PRODUCT);
+        break;
+    case StartupAction::ShowBitmapFace:
+        CreateLauncherWindow(szBitmap);
+        break;
+    case StartupAction::ShowDialogFace:
+        RunChooserDialog();
+        break;
+    }
+    return TRUE;
+}
+
+int CLaunchApp::ExitInstance()
+{
+    return CWinApp::ExitInstance();
+}
+
+uint32_t CLaunchApp::MeasureDisplayColors(BOOL* pbMeasured)
+{
+    HWND hDesktop = ::GetDesktopWindow();
+    HDC hDC = ::GetDC(hDesktop);
+    *pbMeasured = hDC != nullptr;
+    if (!hDC)
+        return 0;
+    uint32_t nColors = CountDisplayColors((::GetDeviceCaps(hDC, RASTERCAPS) & RC_PALETTE) != 0,
+                                          ::GetDeviceCaps(hDC, SIZEPALETTE),
+                                          ::GetDeviceCaps(hDC, BITSPIXEL),
+                                          ::GetDeviceCaps(hDC, PLANES),
+                                          ::GetDeviceCaps(hDC, NUMCOLORS));
+    ::ReleaseDC(hDesktop, hDC);
+    return nColors;
+}
+
+BOOL CLaunchApp::FindInfoFile(LPSTR pszBuffer, int nCapacity)
+{
+    if (!pszBuffer || nCapacity <= 0)
+        return FALSE;
+    pszBuffer[0] = '\0';
+    DWORD nLen = ::GetModuleFileNameA(m_hInstance, pszBuffer, static_cast<DWORD>(nCapacity));
+    // A path that filled the buffer may have been cut: treat it as not found.
+    if (nLen == 0 || nLen >= static_cast<DWORD>(nCapacity)) {
+        pszBuffer[0] = '\0';
+        return FALSE;
+    }
+    StripExtension(pszBuffer);
+    if (!AppendIfRoom(pszBuffer, nCapacity, ".CD"))
+        return FALSE;
+    OFSTRUCT of;
+    return ::OpenFile(pszBuffer, &of, OF_EXIST) != HFILE_ERROR;
+}
+
+void CLaunchApp::StripExtension(LPSTR pszPath)
+{
+    EndAtLastDot(pszPath, StepCharNextA);
+}
+
+BOOL CLaunchApp::ReadSetting(LPCSTR pszSection, LPCSTR pszKey, LPSTR pszValue)
+{
+    return ::GetPrivateProfileStringA(pszSection, pszKey, "", pszValue, 255, m_szInfoFile) > 0;
+}
+
+int CLaunchApp::ReadInteger(LPCSTR pszSection, LPCSTR pszKey, int nDefault)
+{
+    return static_cast<int>(::GetPrivateProfileIntA(pszSection, pszKey, nDefault, m_szInfoFile));
+}
+
+void CLaunchApp::CreateLauncherWindow(LPCSTR pszBitmap)
+{
+    WindowSize size = LauncherWindowSize(m_bNewLook != FALSE, ::GetSystemMetrics(SM_CXBORDER),
+                                         ::GetSystemMetrics(SM_CYBORDER),
+                                         ::GetSystemMetrics(SM_CYCAPTION));
+    RECT rc = { 0, 0, size.cx, size.cy };
+
+    CLaunchWnd* pWnd = new CLaunchWnd;
+    if (!pWnd)
+        return;
+    // A window that fails to be created deletes its object itself.
+    if (!pWnd->Create(nullptr, pszBitmap, WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU, rc,
+                      ::GetDesktopWindow()))
+        return;
+    g_pMessageOwner = pWnd;
+    m_pMainWnd = pWnd;
+    pWnd->ShowWindow(m_nCmdShow);
+}
+
+void CLaunchApp::RunChooserDialog()
+{
+    CProductDlg* pDlg = new CProductDlg(static_cast<UINT>(ChooserTemplate(m_nCodePage)));
+    if (pDlg) {
+        m_bDialogFace = TRUE;
+        m_pMainWnd = pDlg;
+        pDlg->DoModal();
+        delete pDlg;
+    }
+    m_pMainWnd = nullptr;
+}

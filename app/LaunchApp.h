@@ -1,0 +1,51 @@
+// CLaunchApp: the launcher's application object. Finds the CD information
+// file, measures the display and chooses a face; launches products.
+#pragma once
+#include <stdint.h>
+#include "classlib/WinApp.h"
+
+class CWnd;
+
+class CLaunchApp : public CWinApp
+{
+    DECLARE_MSG_TABLE()                   // empty: the application handles no commands
+public:
+    CLaunchApp();
+    ~CLaunchApp() override;
+
+    BOOL InitInstance() override;
+    int  ExitInstance() override;
+
+    // Fills the buffer with the executable's path ending in ".CD"; TRUE when
+    // that file exists. nCapacity counts characters without the terminator.
+    BOOL FindInfoFile(LPSTR pszBuffer, int nCapacity);
+    static void StripExtension(LPSTR pszPath);
+
+    // Reads a text value of the information file into a 256-byte buffer (at
+    // most 254 characters); TRUE when it is present and not empty.
+    BOOL ReadSetting(LPCSTR pszSection, LPCSTR pszKey, LPSTR pszValue);
+    // An integer value, with its default for a missing key.
+    int  ReadInteger(LPCSTR pszSection, LPCSTR pszKey, int nDefault);
+
+    // Shows a string-table message as an error and returns once dismissed.
+    void ReportError(UINT nIdMessage);
+
+    // Starts or opens product n (1 to 6).
+    void LaunchProduct(int nProduct);
+
+    void CreateLauncherWindow(LPCSTR pszBitmap);
+    void RunChooserDialog();
+
+    char m_szInfoFile[256];
+    BOOL m_bDialogFace;
+    BOOL m_bNewLook;
+    UINT m_nCodePage;
+
+private:
+    static uint32_t MeasureDisplayColors(BOOL* pbMeasured);
+};
+
+extern CLaunchApp theApp;
+
+// Owner of every message box: none until the launcher window exists.
+extern CWnd* g_pMessageOwner;

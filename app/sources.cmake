@@ -1,0 +1,7 @@
+# Sources of app/: the application object, the information file and launch.
+list(APPEND PORTICO_PLAIN_SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/InfoFile.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/Startup.cpp)
+list(APPEND PORTICO_WIN32_SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/LaunchApp.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/Launch.cpp)

@@ -1,0 +1,86 @@
+// Reads a bitmap file into a packed bitmap: one block holding the 40-byte info
+// header, the colour table as 4-byte entries and the pixel bits, in that order.
+// The parsing is plain; the file and the block come through DibIo, so that the
+// Windows build, the native tests, the fuzzer and the benchmarks all run it.
+#pragma once
+
+#include <cstdint>
+
+// Sizes of the on-disk structures, and offsets of the fields the reader uses.
+enum : uint32_t
+{
+    kFileHeaderBytes = 14,
+    kInfoHeaderBytes = 40,
+    kCoreHeaderBytes = 12,
+
+    kBfType = 0,
+    kBfOffBits = 10,
+
+    kBiSize = 0,
+    kBiWidth = 4,
+    kBiHeight = 8,
+    kBiPlanes = 12,
+    kBiBitCount = 14,
+    kBiCompression = 16,
+    kBiSizeImage = 20,
+    kBiXPelsPerMeter = 24,
+    kBiYPelsPerMeter = 28,
+    kBiClrUsed = 32,
+    kBiClrImportant = 36,
+
+    kBcWidth = 4,
+    kBcHeight = 6,
+    kBcPlanes = 8,
+    kBcBitCount = 10,
+};
+
+enum : uint32_t
+{
+    kReadChunkBytes = 0x8000,
+    // Largest colour count whose table (4 bytes an entry) stays below 64 KB:
+    // the count and the table's length are 16-bit numbers.
+    kMaxTableColors = 0xFFFF / 4,
+    // Largest image the reader accepts. A launcher backdrop is screen-sized
+    // (4000 x 3000 at 24 bits is 36 MB); this keeps a header of a few bytes
+    // from asking for gigabytes of zero-filled memory.
+    kMaxImageBytes = 0x10000000,
+};
+
+// The reader's two calls into its platform.
+class DibIo
+{
+public:
+    // Copies up to cb bytes from position nPos of the file to pDest and returns
+    // how many arrived: fewer at the end of the file, none past it or on error.
+    virtual uint32_t ReadAt(uint32_t nPos, uint8_t* pDest, uint32_t cb) = 0;
+
+    // Makes the block cb bytes long: the first call allocates it, a later one
+    // grows it, keeping its contents; every byte added reads as zero. Returns
+    // the block's address, or null, in which case the block stays as it was.
+    virtual uint8_t* GrowBlock(uint32_t cb) = 0;
+
+protected:
+    ~DibIo() = default;
+};
+
+// Colour count of an info header of either form (its first 40 bytes).
+uint16_t CountColors(const uint8_t* pInfoHeader);
+
+// Length of that header's colour table in the file: 3 bytes an entry for the
+// 12-byte form, 4 for the 40-byte form.
+uint16_t ColorTableBytes(const uint8_t* pInfoHeader);
+
+// Reads up to cb bytes from nPos to pDest in pieces of at most 0x8000 bytes,
+// stopping at the first piece that comes back short. Returns the bytes read.
+uint32_t ReadInChunks(DibIo& io, uint32_t nPos, uint8_t* pDest, uint32_t cb);
+
+// Reads the file header (if any), the info header and the colour table of the
+// file that starts at nStart into a new block of 40 + 4 x N bytes. Returns the
+// block's address and the file position of the pixel bits, or null when the
+// headers are refused or the block cannot be had (nothing is allocated then).
+uint8_t* ReadBitmapHeader(DibIo& io, uint32_t nStart, uint32_t* pnBitsPos);
+
+// Reads a whole file (starting at position 0) into a packed bitmap. Returns the
+// block's address and size, or null; after a failure the binding frees what it
+// allocated.
+uint8_t* ReadBitmapFile(DibIo& io, uint32_t* pcbBlock);

@@ -1,0 +1,1 @@
+# Sources of bitmap/: plain logic, and code that calls Win32.

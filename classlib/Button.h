@@ -1,0 +1,15 @@
+// CButton: a system push-button control bound to an object, so that the
+// parent's owner-draw requests reach DrawItem.
+#pragma once
+#include "classlib/Wnd.h"
+
+class CButton : public CWnd
+{
+    DECLARE_MSG_TABLE()
+public:
+    BOOL Create(LPCSTR pszCaption, DWORD dwStyle, const RECT& rc, CWnd* pParent, UINT nId);
+    virtual void DrawItem(LPDRAWITEMSTRUCT pDrawItem);
+
+protected:
+    BOOL OnChildNotify(UINT nMsg, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
+};

@@ -1,0 +1,83 @@
+// Device-context wrappers. A CDC owns its context and deletes it (DeleteDC);
+// one that wraps a borrowed context must Detach it before it goes.
+// CClientDC gets and releases a window's context; CSelectObject and
+// CSelectPalette put back what was selected before when they go.
+#pragma once
+#include <windows.h>
+#include "classlib/GdiObject.h"
+
+class CWnd;
+
+class CDC
+{
+public:
+    CDC() : m_hDC(nullptr) {}
+    virtual ~CDC();
+    CDC(const CDC&) = delete;
+    CDC& operator=(const CDC&) = delete;
+
+    BOOL Attach(HDC hDC);
+    HDC  Detach();
+    HDC  GetSafeHdc() const { return m_hDC; }
+
+    BOOL CreateCompatibleDC(CDC* pDC);
+
+    // Returns the palette selected before, or none on failure.
+    HPALETTE SelectPalette(CPalette* pPalette, BOOL bForceBackground);
+    HPALETTE SelectPalette(HPALETTE hPalette, BOOL bForceBackground);
+    UINT     RealizePalette();
+    HGDIOBJ  SelectObject(HGDIOBJ hObject);
+
+    int  GetClipBox(LPRECT pRect) const;
+    int  ExcludeClipRect(LPCRECT pRect);
+    int  SelectClipRgn(HRGN hRgn);
+    void FillRect(LPCRECT pRect, CBrush* pBrush);
+    void FrameRect(LPCRECT pRect, CBrush* pBrush);
+    BOOL Rectangle(LPCRECT pRect);
+    BOOL BitBlt(int x, int y, int cx, int cy, CDC* pSrcDC, int xSrc, int ySrc, DWORD dwRop);
+    COLORREF SetTextColor(COLORREF cr);
+    int  SetBkMode(int nMode);
+    int  DrawText(LPCSTR psz, int nCount, LPRECT pRect, UINT nFormat);
+    BOOL GetTextMetrics(LPTEXTMETRICA pMetrics) const;
+
+    HDC m_hDC;
+};
+
+class CClientDC : public CDC
+{
+public:
+    explicit CClientDC(CWnd* pWnd);
+    ~CClientDC() override;
+private:
+    HWND m_hWnd;                          // not owned
+};
+
+// Selects an object for one scope and selects the old one back afterwards.
+// Declare the object before the guard, so the guard goes first.
+class CSelectObject
+{
+public:
+    CSelectObject(CDC* pDC, HGDIOBJ hObject) : m_pDC(pDC), m_hOld(pDC->SelectObject(hObject)) {}
+    ~CSelectObject() { if (m_hOld) m_pDC->SelectObject(m_hOld); }
+    CSelectObject(const CSelectObject&) = delete;
+    CSelectObject& operator=(const CSelectObject&) = delete;
+    BOOL Selected() const { return m_hOld != nullptr; }
+private:
+    CDC*    m_pDC;
+    HGDIOBJ m_hOld;                       // not owned
+};
+
+// Selects a palette (foreground unless asked otherwise) for one scope.
+class CSelectPalette
+{
+public:
+    CSelectPalette(CDC* pDC, CPalette* pPalette, BOOL bForceBackground = FALSE)
+        : m_pDC(pDC), m_hOld(pDC->SelectPalette(pPalette, bForceBackground)) {}
+    ~CSelectPalette() { if (m_hOld) m_pDC->SelectPalette(m_hOld, FALSE); }
+    CSelectPalette(const CSelectPalette&) = delete;
+    CSelectPalette& operator=(const CSelectPalette&) = delete;
+    BOOL Selected() const { return m_hOld != nullptr; }
+private:
+    CDC*     m_pDC;
+    HPALETTE m_hOld;                      // not owned
+};

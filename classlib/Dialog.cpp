@@ -1,0 +1,136 @@
+// CDialog: the modal run through the system's dialog manager, the owner rule
+// and the grey dialog colours.
+#include "classlib/Dialog.h"
+#include "classlib/WinApp.h"
+
+BEGIN_MSG_TABLE(CDialog, CWnd)
+    ON_BN_CLICKED(IDOK, OnOK)             // void OnOK()
+    ON_BN_CLICKED(IDCANCEL, OnCancel)     // void OnCancel(); also Escape and Close
+END_MSG_TABLE()
+
+CDialog::CDialog(UINT nIdTemplate, CWnd* pParent)
+    : m_nIdTemplate(nIdTemplate), m_pParentWnd(pParent)
+{
+}
+
+// The window a modal dialog is owned by: the given parent's top-level window;
+// with none, the main window's top-level window's last active pop-up; with no
+// main window, none.
+static HWND FindOwner(CWnd* pParent)
+{
+    HWND hWnd = pParent ? pParent->m_hWnd : nullptr;
+    BOOL bFromMain = FALSE;
+    if (!hWnd) {
+        CWinApp* pApp = GetApp();
+        if (pApp && pApp->m_pMainWnd) {
+            hWnd = pApp->m_pMainWnd->m_hWnd;
+            bFromMain = TRUE;
+        }
+    }
+    while (hWnd && (::GetWindowLongA(hWnd, GWL_STYLE) & WS_CHILD))
+        hWnd = ::GetParent(hWnd);
+    if (hWnd && bFromMain)
+        hWnd = ::GetLastActivePopup(hWnd);
+    return hWnd;
+}
+
+INT_PTR CDialog::DoModal()
+{
+    // The dialog manager disables the owner for the length of the run and
+    // enables it again afterwards.
+    return ::DialogBoxParamA(::GetModuleHandleA(nullptr), MAKEINTRESOURCEA(m_nIdTemplate),
+                             FindOwner(m_pParentWnd), DialogProc, reinterpret_cast<LPARAM>(this));
+}
+
+void CDialog::EndDialog(int nResult)
+{
+    ::EndDialog(m_hWnd, nResult);
+}
+
+BOOL CDialog::UpdateData(BOOL bSaveAndValidate)
+{
+    CDataExchange dx(this, bSaveAndValidate);
+    DoDataExchange(&dx);
+    return TRUE;
+}
+
+BOOL CDialog::OnInitDialog()
+{
+    UpdateData(FALSE);
+    return TRUE;
+}
+
+void CDialog::DoDataExchange(CDataExchange*)
+{
+}
+
+void CDialog::OnOK()
+{
+    EndDialog(IDOK);
+}
+
+void CDialog::OnCancel()
+{
+    EndDialog(IDCANCEL);
+}
+
+LRESULT CDialog::DefWindowProc(UINT, WPARAM, LPARAM)
+{
+    return 0;                             // the dialog manager's own processing follows
+}
+
+void DDX_Text(CDataExchange* pDX, int nIdc, CString& value)
+{
+    HWND hCtl = pDX->m_pDlgWnd->GetDlgItem(nIdc);
+    if (!pDX->m_bSaveAndValidate) {
+        ::SetWindowTextA(hCtl, value);
+        return;
+    }
+    int nLen = ::GetWindowTextLengthA(hCtl);
+    char* psz = new char[nLen + 1];
+    if (!psz)
+        return;
+    ::GetWindowTextA(hCtl, psz, nLen + 1);
+    value = psz;
+    delete[] psz;
+}
+
+INT_PTR CALLBACK DialogProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam)
+{
+    if (nMsg == WM_INITDIALOG) {
+        auto* pDlg = reinterpret_cast<CDialog*>(lParam);
+        pDlg->Attach(hWnd);
+        CurrentMsg saved = g_msgCur;
+        g_msgCur = { hWnd, nMsg, wParam, lParam };
+        BOOL bResult = pDlg->OnInitDialog();
+        g_msgCur = saved;
+        return bResult;
+    }
+    CWnd* pWnd = CWnd::FromHandlePermanent(hWnd);
+    if (!pWnd)
+        return FALSE;
+
+    CWinApp* pApp = GetApp();
+    switch (nMsg) {
+    case WM_CTLCOLORDLG:
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLORMSGBOX:
+        if (pApp && pApp->m_hDlgBkBrush) {
+            HDC hDC = reinterpret_cast<HDC>(wParam);
+            ::SetTextColor(hDC, pApp->m_crDlgText);
+            ::SetBkColor(hDC, pApp->m_crDlgBk);
+            return reinterpret_cast<INT_PTR>(pApp->m_hDlgBkBrush);
+        }
+        return FALSE;
+    case WM_NCDESTROY:
+        pWnd->OnFinalDestroy();
+        return FALSE;
+    }
+
+    LRESULT lResult = 0;
+    if (!pWnd->OnWndMsg(nMsg, wParam, lParam, &lResult))
+        return FALSE;
+    ::SetWindowLongPtrA(hWnd, DWLP_MSGRESULT, lResult);
+    return TRUE;
+}

@@ -1,0 +1,48 @@
+// CDialog: a modal dialog from a resource template, with data exchange.
+// While it runs, its owner's top-level window takes no input.
+#pragma once
+#include "classlib/Wnd.h"
+#include "classlib/String.h"
+
+class CDialog;
+
+// Direction and target of one data exchange.
+class CDataExchange
+{
+public:
+    CDataExchange(CDialog* pDlg, BOOL bSaveAndValidate)
+        : m_bSaveAndValidate(bSaveAndValidate), m_pDlgWnd(pDlg) {}
+    BOOL     m_bSaveAndValidate;          // TRUE: controls to members
+    CDialog* m_pDlgWnd;
+};
+
+// Copies between a control's text and a string.
+void DDX_Text(CDataExchange* pDX, int nIdc, CString& value);
+
+class CDialog : public CWnd
+{
+    DECLARE_MSG_TABLE()
+public:
+    CDialog(UINT nIdTemplate, CWnd* pParent = nullptr);
+
+    // Runs the dialog; returns what EndDialog was given, or -1 when the
+    // window could not be made.
+    virtual INT_PTR DoModal();
+    void EndDialog(int nResult);
+    BOOL UpdateData(BOOL bSaveAndValidate = TRUE);
+    void SetDlgItemText(int nId, LPCSTR psz) { ::SetDlgItemTextA(m_hWnd, nId, psz); }
+
+protected:
+    virtual BOOL OnInitDialog();
+    virtual void DoDataExchange(CDataExchange* pDX);
+    void OnOK();
+    void OnCancel();
+    LRESULT DefWindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) override;
+
+    UINT  m_nIdTemplate;
+    CWnd* m_pParentWnd;                   // not owned
+
+    friend INT_PTR CALLBACK DialogProc(HWND, UINT, WPARAM, LPARAM);
+};
+
+INT_PTR CALLBACK DialogProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam);

@@ -1,0 +1,42 @@
+// CFrameWnd: the default frame window class and self-deletion.
+#include "classlib/FrameWnd.h"
+
+BEGIN_MSG_TABLE(CFrameWnd, CWnd)
+END_MSG_TABLE()
+
+static const char kFrameClass[] = "PorticoFrame";
+
+static BOOL RegisterFrameClass()
+{
+    HINSTANCE hInstance = ::GetModuleHandleA(nullptr);
+    WNDCLASSA wc;
+    if (::GetClassInfoA(hInstance, kFrameClass, &wc))
+        return TRUE;
+    wc = WNDCLASSA();
+    wc.style = CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;
+    wc.lpfnWndProc = StdWndProc;
+    wc.hInstance = hInstance;
+    wc.hCursor = ::LoadCursorA(nullptr, IDC_ARROW);
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+    wc.lpszClassName = kFrameClass;
+    return ::RegisterClassA(&wc) != 0;
+}
+
+BOOL CFrameWnd::Create(LPCSTR pszClass, LPCSTR pszTitle, DWORD dwStyle, const RECT& rc,
+                       HWND hParent, LPCSTR pszMenu, DWORD dwExStyle)
+{
+    if (!pszClass) {
+        if (!RegisterFrameClass())
+            return FALSE;
+        pszClass = kFrameClass;
+    }
+    if (LOBYTE(LOWORD(::GetVersion())) >= 4)
+        dwExStyle |= WS_EX_CLIENTEDGE;
+    HMENU hMenu = pszMenu ? ::LoadMenuA(::GetModuleHandleA(nullptr), pszMenu) : nullptr;
+    return CreateEx(dwExStyle, pszClass, pszTitle, dwStyle, rc, hParent, hMenu);
+}
+
+void CFrameWnd::PostNcDestroy()
+{
+    delete this;
+}

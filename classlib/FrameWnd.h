@@ -1,0 +1,18 @@
+// CFrameWnd: a top-level window of the library's default frame class that
+// deletes its object once the window is gone.
+#pragma once
+#include "classlib/Wnd.h"
+
+class CFrameWnd : public CWnd
+{
+    DECLARE_MSG_TABLE()
+public:
+    // With no class name the default frame class is used. On version-4
+    // systems a sunken client edge is added, as such frames have there.
+    BOOL Create(LPCSTR pszClass, LPCSTR pszTitle, DWORD dwStyle, const RECT& rc,
+                HWND hParent = nullptr, LPCSTR pszMenu = nullptr, DWORD dwExStyle = 0);
+
+protected:
+    void PostNcDestroy() override;
+    int  OnCreate(LPCREATESTRUCT pcs) { return CWnd::OnCreate(pcs); }
+};

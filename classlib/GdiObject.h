@@ -1,0 +1,43 @@
+// GDI object wrappers: each owns at most one handle and deletes it when
+// destroyed; Attach and Detach hand ownership on.
+#pragma once
+#include <windows.h>
+
+class CGdiObject
+{
+public:
+    CGdiObject() : m_hObject(nullptr) {}
+    virtual ~CGdiObject() { DeleteObject(); }
+    CGdiObject(const CGdiObject&) = delete;
+    CGdiObject& operator=(const CGdiObject&) = delete;
+
+    BOOL    Attach(HGDIOBJ hObject);      // FALSE for none; deletes what was held
+    HGDIOBJ Detach();
+    BOOL    DeleteObject();
+    HGDIOBJ GetSafeHandle() const { return m_hObject; }
+
+    HGDIOBJ m_hObject;
+};
+
+class CBrush : public CGdiObject
+{
+public:
+    CBrush() {}
+    explicit CBrush(COLORREF cr) { CreateSolidBrush(cr); }   // empty on failure
+    BOOL CreateSolidBrush(COLORREF cr) { return Attach(::CreateSolidBrush(cr)); }
+    operator HBRUSH() const { return static_cast<HBRUSH>(m_hObject); }
+};
+
+class CPalette : public CGdiObject
+{
+public:
+    BOOL CreatePalette(const LOGPALETTE* pLogPalette) { return Attach(::CreatePalette(pLogPalette)); }
+    operator HPALETTE() const { return static_cast<HPALETTE>(m_hObject); }
+};
+
+class CFont : public CGdiObject
+{
+public:
+    BOOL CreateFontIndirect(const LOGFONTA* pLogFont) { return Attach(::CreateFontIndirectA(pLogFont)); }
+    operator HFONT() const { return static_cast<HFONT>(m_hObject); }
+};

@@ -1,0 +1,85 @@
+// Static message tables. A table is data: entries of {message, notification
+// code, control id, signature, handler}, ended by a zero entry, with a link
+// to the base class's table. CWnd::OnWndMsg walks the chain; messages that no
+// table names get the window's default processing.
+#pragma once
+#include <windows.h>
+
+class CCmdTarget;
+class CWnd;
+class CDC;
+struct CPoint;
+
+typedef void (CCmdTarget::*PHANDLER)();
+
+// How the dispatcher cracks wParam/lParam for a handler.
+enum MsgSig : unsigned char
+{
+    SigEnd = 0,
+    Sig_i_CS,       // int (LPCREATESTRUCT)
+    Sig_b_DC,       // BOOL (CDC*)
+    Sig_v_W,        // void (CWnd*)
+    Sig_b_v,        // BOOL ()
+    Sig_v_UP,       // void (UINT, CPoint)
+    Sig_v_v,        // void ()  -- commands
+};
+
+struct MsgEntry
+{
+    UINT   nMessage;
+    UINT   nCode;                         // WM_COMMAND only: notification code
+    UINT   nId;                           // WM_COMMAND only: control id
+    MsgSig nSig;
+    PHANDLER   pfn;
+};
+
+struct MsgTable
+{
+    const MsgTable* (*pfnGetBase)();      // null at the root
+    const MsgEntry* pEntries;
+};
+
+// Every object that can have a table.
+class CCmdTarget
+{
+public:
+    virtual ~CCmdTarget() {}
+    virtual const MsgTable* GetMessageMap() const { return GetThisMessageMap(); }
+    static const MsgTable* GetThisMessageMap();
+};
+
+#define DECLARE_MSG_TABLE() \
+public: \
+    const MsgTable* GetMessageMap() const override; \
+    static const MsgTable* GetThisMessageMap(); \
+private:
+
+#define BEGIN_MSG_TABLE(theClass, baseClass) \
+    const MsgTable* theClass::GetMessageMap() const { return GetThisMessageMap(); } \
+    const MsgTable* theClass::GetThisMessageMap() \
+    { \
+        typedef theClass ThisClass; \
+        typedef baseClass TheBaseClass; \
+        static const MsgEntry s_entries[] = {
+
+#define END_MSG_TABLE() \
+            { 0, 0, 0, SigEnd, nullptr } \
+        }; \
+        static const MsgTable s_table = { &TheBaseClass::GetThisMessageMap, s_entries }; \
+        (void)sizeof(ThisClass); \
+        return &s_table; \
+    }
+
+// Each macro casts the handler to its exact signature first, so a handler of
+// the wrong shape fails to compile.
+#define MSG_ENTRY(msg, sig, type, fn) \
+    { msg, 0, 0, sig, reinterpret_cast<PHANDLER>(static_cast<type>(&ThisClass::fn)) },
+
+#define ON_WM_CREATE()            MSG_ENTRY(WM_CREATE, Sig_i_CS, int (CWnd::*)(LPCREATESTRUCT), OnCreate)
+#define ON_WM_ERASEBKGND()        MSG_ENTRY(WM_ERASEBKGND, Sig_b_DC, BOOL (CWnd::*)(CDC*), OnEraseBkgnd)
+#define ON_WM_PALETTECHANGED()    MSG_ENTRY(WM_PALETTECHANGED, Sig_v_W, void (CWnd::*)(CWnd*), OnPaletteChanged)
+#define ON_WM_QUERYNEWPALETTE()   MSG_ENTRY(WM_QUERYNEWPALETTE, Sig_b_v, BOOL (CWnd::*)(), OnQueryNewPalette)
+#define ON_WM_MOUSEMOVE()         MSG_ENTRY(WM_MOUSEMOVE, Sig_v_UP, void (CWnd::*)(UINT, CPoint), OnMouseMove)
+
+#define ON_BN_CLICKED(id, fn) \
+    { WM_COMMAND, BN_CLICKED, id, Sig_v_v, static_cast<PHANDLER>(&ThisClass::fn) },

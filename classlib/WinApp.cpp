@@ -1,0 +1,91 @@
+// CWinApp: entry, message loop and exit.
+#include "classlib/WinApp.h"
+#include "classlib/Wnd.h"
+#include "classlib/EntryRules.h"
+
+static CWinApp* s_pApp;
+
+CWinApp* GetApp()
+{
+    return s_pApp;
+}
+
+const char* StepCharNextA(const char* p)
+{
+    return ::CharNextA(p);
+}
+
+CWinApp::CWinApp(LPCSTR)
+    : m_hInstance(nullptr), m_lpCmdLine(""), m_nCmdShow(SW_SHOWDEFAULT), m_pMainWnd(nullptr),
+      m_hDlgBkBrush(nullptr), m_crDlgBk(0), m_crDlgText(0), m_msgCur()
+{
+    s_pApp = this;
+}
+
+CWinApp::~CWinApp()
+{
+    if (m_hDlgBkBrush)
+        ::DeleteObject(m_hDlgBkBrush);
+    if (s_pApp == this)
+        s_pApp = nullptr;
+}
+
+BOOL CWinApp::InitInstance()
+{
+    return TRUE;
+}
+
+int CWinApp::ExitInstance()
+{
+    return static_cast<int>(m_msgCur.wParam);
+}
+
+void CWinApp::SetDialogBkColor(COLORREF crBk, COLORREF crText)
+{
+    if (m_hDlgBkBrush)
+        ::DeleteObject(m_hDlgBkBrush);
+    m_hDlgBkBrush = ::CreateSolidBrush(crBk);
+    m_crDlgBk = crBk;
+    m_crDlgText = crText;
+}
+
+BOOL CWinApp::PreTranslateMessage(MSG* pMsg)
+{
+    for (HWND hWnd = pMsg->hwnd; hWnd; hWnd = ::GetParent(hWnd)) {
+        CWnd* pWnd = CWnd::FromHandlePermanent(hWnd);
+        if (pWnd && pWnd->PreTranslateMessage(pMsg))
+            return TRUE;
+        if (!(::GetWindowLongA(hWnd, GWL_STYLE) & WS_CHILD))
+            break;
+    }
+    return FALSE;
+}
+
+int CWinApp::Run()
+{
+    if (!m_pMainWnd)
+        ::PostQuitMessage(0);
+    while (::GetMessageA(&m_msgCur, nullptr, 0, 0) > 0) {
+        if (PreTranslateMessage(&m_msgCur))
+            continue;
+        ::TranslateMessage(&m_msgCur);
+        ::DispatchMessageA(&m_msgCur);
+    }
+    return ExitInstance();
+}
+
+int RunWinApp(HINSTANCE hInstance)
+{
+    CWinApp* pApp = GetApp();
+    if (!pApp)
+        return 0;
+    pApp->m_hInstance = hInstance;
+    pApp->m_lpCmdLine = SkipProgramName(::GetCommandLineA(), StepCharNextA);
+    STARTUPINFOA si = {};
+    si.cb = sizeof si;
+    ::GetStartupInfoA(&si);
+    pApp->m_nCmdShow = ChooseShowCommand((si.dwFlags & STARTF_USESHOWWINDOW) != 0, si.wShowWindow);
+    if (!pApp->InitInstance())
+        return pApp->ExitInstance();
+    return pApp->Run();
+}

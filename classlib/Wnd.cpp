@@ -1,0 +1,232 @@
+// CWnd: binding objects to window handles and dispatching through tables.
+#include "classlib/Wnd.h"
+#include "classlib/DC.h"
+#include "classlib/WinApp.h"
+#include <windowsx.h>
+
+const MsgTable* CCmdTarget::GetThisMessageMap()
+{
+    static const MsgEntry s_entries[] = { { 0, 0, 0, SigEnd, nullptr } };
+    static const MsgTable s_table = { nullptr, s_entries };
+    return &s_table;
+}
+
+BEGIN_MSG_TABLE(CWnd, CCmdTarget)
+END_MSG_TABLE()
+
+CurrentMsg g_msgCur;
+
+static const char kObjectProp[] = "PorticoWndObject";
+
+CWnd::CWnd() : m_hWnd(nullptr), m_pfnSuper(nullptr) {}
+
+CWnd::~CWnd()
+{
+    if (m_hWnd)
+        ::DestroyWindow(m_hWnd);
+}
+
+CWnd* CWnd::FromHandlePermanent(HWND hWnd)
+{
+    return hWnd ? static_cast<CWnd*>(::GetPropA(hWnd, kObjectProp)) : nullptr;
+}
+
+void CWnd::Attach(HWND hWnd)
+{
+    m_hWnd = hWnd;
+    ::SetPropA(hWnd, kObjectProp, this);
+}
+
+BOOL CWnd::SubclassControl(HWND hWnd)
+{
+    if (!hWnd)
+        return FALSE;
+    Attach(hWnd);
+    m_pfnSuper = reinterpret_cast<WNDPROC>(
+        ::SetWindowLongPtrA(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(StdWndProc)));
+    return TRUE;
+}
+
+BOOL CWnd::CreateEx(DWORD dwExStyle, LPCSTR pszClass, LPCSTR pszTitle, DWORD dwStyle,
+                    const RECT& rc, HWND hParent, HMENU hMenuOrId)
+{
+    HWND hWnd = ::CreateWindowExA(dwExStyle, pszClass, pszTitle, dwStyle, rc.left, rc.top,
+                                  rc.right - rc.left, rc.bottom - rc.top, hParent, hMenuOrId,
+                                  ::GetModuleHandleA(nullptr), this);
+    return hWnd != nullptr;
+}
+
+BOOL CWnd::DestroyWindow()
+{
+    return m_hWnd ? ::DestroyWindow(m_hWnd) : FALSE;
+}
+
+BOOL CWnd::PreTranslateMessage(MSG*)
+{
+    return FALSE;
+}
+
+LRESULT CWnd::DefWindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam)
+{
+    if (m_pfnSuper)
+        return ::CallWindowProcA(m_pfnSuper, m_hWnd, nMsg, wParam, lParam);
+    return ::DefWindowProcA(m_hWnd, nMsg, wParam, lParam);
+}
+
+LRESULT CWnd::Default()
+{
+    return DefWindowProc(g_msgCur.nMsg, g_msgCur.wParam, g_msgCur.lParam);
+}
+
+BOOL CWnd::OnChildNotify(UINT, WPARAM, LPARAM, LRESULT*)
+{
+    return FALSE;
+}
+
+LRESULT CWnd::WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam)
+{
+    LRESULT lResult = 0;
+    if (!OnWndMsg(nMsg, wParam, lParam, &lResult))
+        lResult = DefWindowProc(nMsg, wParam, lParam);
+    return lResult;
+}
+
+// Calls the handler of one entry with the message cracked for it.
+static LRESULT CallHandler(CWnd* pWnd, const MsgEntry& e, WPARAM wParam, LPARAM lParam)
+{
+    switch (e.nSig) {
+    case Sig_i_CS:
+        return (pWnd->*reinterpret_cast<int (CWnd::*)(LPCREATESTRUCT)>(e.pfn))(
+            reinterpret_cast<LPCREATESTRUCT>(lParam));
+    case Sig_b_DC: {
+        CDC dc;                           // borrowed: detached before it goes
+        dc.Attach(reinterpret_cast<HDC>(wParam));
+        LRESULT r = (pWnd->*reinterpret_cast<BOOL (CWnd::*)(CDC*)>(e.pfn))(&dc);
+        dc.Detach();
+        return r;
+    }
+    case Sig_v_W: {
+        HWND hOther = reinterpret_cast<HWND>(wParam);
+        CWnd* pOther = CWnd::FromHandlePermanent(hOther);
+        CWnd wndTemp;                     // stands for a window that is not ours
+        if (!pOther) {
+            wndTemp.m_hWnd = hOther;
+            pOther = &wndTemp;
+        }
+        (pWnd->*reinterpret_cast<void (CWnd::*)(CWnd*)>(e.pfn))(pOther);
+        wndTemp.m_hWnd = nullptr;
+        return 0;
+    }
+    case Sig_b_v:
+        return (pWnd->*reinterpret_cast<BOOL (CWnd::*)()>(e.pfn))();
+    case Sig_v_UP:
+        (pWnd->*reinterpret_cast<void (CWnd::*)(UINT, CPoint)>(e.pfn))(
+            static_cast<UINT>(wParam), CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)));
+        return 0;
+    case Sig_v_v:
+        (pWnd->*e.pfn)();
+        return 0;
+    case SigEnd:
+        break;
+    }
+    return 0;
+}
+
+BOOL CWnd::OnWndMsg(UINT nMsg, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
+{
+    UINT nCode = HIWORD(wParam);
+    UINT nId = LOWORD(wParam);
+    for (const MsgTable* pTable = GetMessageMap(); pTable;
+         pTable = pTable->pfnGetBase ? pTable->pfnGetBase() : nullptr) {
+        for (const MsgEntry* e = pTable->pEntries; e->nSig != SigEnd; ++e) {
+            if (e->nMessage != nMsg)
+                continue;
+            if (nMsg == WM_COMMAND && (e->nCode != nCode || e->nId != nId))
+                continue;
+            CurrentMsg saved = g_msgCur;
+            g_msgCur = { m_hWnd, nMsg, wParam, lParam };
+            *pResult = CallHandler(this, *e, wParam, lParam);
+            g_msgCur = saved;
+            return TRUE;
+        }
+    }
+    // Owner-draw requests go to the control that asked for them.
+    if (nMsg == WM_DRAWITEM) {
+        auto* pDraw = reinterpret_cast<LPDRAWITEMSTRUCT>(lParam);
+        CWnd* pChild = FromHandlePermanent(pDraw->hwndItem);
+        if (pChild && pChild->OnChildNotify(nMsg, wParam, lParam, pResult))
+            return TRUE;
+    }
+    return FALSE;
+}
+
+void CWnd::OnFinalDestroy()
+{
+    // The main window's end is the application's end.
+    CWinApp* pApp = GetApp();
+    if (pApp && pApp->m_pMainWnd == this) {
+        ::PostQuitMessage(0);
+        pApp->m_pMainWnd = nullptr;
+    }
+    ::RemovePropA(m_hWnd, kObjectProp);
+    m_hWnd = nullptr;
+    PostNcDestroy();
+}
+
+LRESULT CALLBACK StdWndProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam)
+{
+    CWnd* pWnd = CWnd::FromHandlePermanent(hWnd);
+    if (!pWnd && nMsg == WM_NCCREATE) {
+        pWnd = static_cast<CWnd*>(reinterpret_cast<LPCREATESTRUCTA>(lParam)->lpCreateParams);
+        if (pWnd)
+            pWnd->Attach(hWnd);
+    }
+    if (!pWnd)
+        return ::DefWindowProcA(hWnd, nMsg, wParam, lParam);
+
+    CurrentMsg saved = g_msgCur;
+    g_msgCur = { hWnd, nMsg, wParam, lParam };
+    LRESULT lResult;
+    if (nMsg == WM_NCDESTROY) {
+        WNDPROC pfnSuper = pWnd->m_pfnSuper;
+        lResult = pWnd->DefWindowProc(nMsg, wParam, lParam);
+        if (pfnSuper)
+            ::SetWindowLongPtrA(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(pfnSuper));
+        pWnd->OnFinalDestroy();
+    } else {
+        lResult = pWnd->WindowProc(nMsg, wParam, lParam);
+    }
+    g_msgCur = saved;
+    return lResult;
+}
+
+void CWnd::CenterWindow(CWnd* pAlternateOwner)
+{
+    HWND hCenter = pAlternateOwner ? pAlternateOwner->m_hWnd : ::GetWindow(m_hWnd, GW_OWNER);
+    if (hCenter && (!::IsWindowVisible(hCenter) || ::IsIconic(hCenter)))
+        hCenter = nullptr;
+
+    // Systems before version 4 have no work area; the screen stands for it.
+    RECT rcArea;
+    if (!::SystemParametersInfoA(SPI_GETWORKAREA, 0, &rcArea, 0))
+        ::SetRect(&rcArea, 0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN));
+    RECT rcCenter = rcArea;
+    if (hCenter)
+        ::GetWindowRect(hCenter, &rcCenter);
+
+    RECT rc;
+    ::GetWindowRect(m_hWnd, &rc);
+    int cx = rc.right - rc.left;
+    int cy = rc.bottom - rc.top;
+    int x = (rcCenter.left + rcCenter.right) / 2 - cx / 2;
+    int y = (rcCenter.top + rcCenter.bottom) / 2 - cy / 2;
+    if (x + cx > rcArea.right)
+        x = rcArea.right - cx;
+    if (x < rcArea.left)
+        x = rcArea.left;
+    if (y + cy > rcArea.bottom)
+        y = rcArea.bottom - cy;
+    if (y < rcArea.top)
+        y = rcArea.top;
+    ::SetWindowPos(m_hWnd, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}

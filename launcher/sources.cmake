@@ -1,0 +1,1 @@
+# Sources of launcher/: plain logic, and code that calls Win32.

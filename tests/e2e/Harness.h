@@ -1,0 +1,201 @@
+// End-to-end test harness: prepares a scratch CD folder, starts the real
+// launcher under Wine, inspects and drives its windows from outside, reads
+// what the probe recorded and takes screenshots. Everything waits by polling
+// with a bounded timeout, so a hung launcher fails the test instead of the run.
+#pragma once
+#include <windows.h>
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace e2e {
+
+// ---- Where things are ----------------------------------------------------
+
+std::string ToWindowsPath(const std::string& strUnixPath);  // "/a/b" -> "Z:\a\b"
+std::string LauncherExe();       // the built launcher
+std::string ProbeExe();          // the built probe
+std::string WorkDir();           // scratch space of this run, with a trailing backslash
+std::string CurrentTestName();   // "Suite.Test" of the running test, '/' replaced
+
+// ---- What the probe recorded ---------------------------------------------
+
+struct ProbeRecord
+{
+    std::map<std::string, std::string> fields;   // every key=value of the record
+    std::string cmdline;         // raw GetCommandLineA, trailing blanks kept
+    std::string exe;             // the probe's own path
+    std::string cwd;             // current folder
+    DWORD flags = 0;             // STARTUPINFO.dwFlags
+    int show = -1;               // STARTUPINFO.wShowWindow
+    DWORD version = 0;           // GetVersion
+    UINT acp = 0;                // GetACP
+};
+std::vector<ProbeRecord> ParseProbeLog(const std::string& strText);
+
+// ---- Files ---------------------------------------------------------------
+
+bool ReadWholeFile(const std::string& strPath, std::string* pContent);
+bool WriteWholeFile(const std::string& strPath, const std::string& strContent);
+bool MakeDirs(const std::string& strDir);          // every missing level
+bool RemoveTree(const std::string& strDir);        // the folder and all in it
+
+// A fresh folder standing for the CD: under WorkDir(), named after the test,
+// or the root of drive D: (mapped by with-wine.sh) with kDriveD. A second
+// folder in the same test gets a "-2" suffix, and so on.
+class CdFolder
+{
+public:
+    enum Location { kScratch, kDriveD };
+    explicit CdFolder(const std::string& strExeName = "SETUP.EXE", Location where = kScratch);
+
+    bool Ok() const { return m_bOk; }
+    const std::string& Dir() const { return m_strDir; }         // trailing backslash
+    const std::string& ExeName() const { return m_strExeName; }
+    std::string Path(const std::string& strName) const { return m_strDir + strName; }
+    std::string ExePath() const { return Path(m_strExeName); }
+    std::string InfoName() const;                               // SETUP.EXE -> SETUP.CD
+
+    // The launcher under ExeName() and its information file.
+    bool WriteInfo(const std::string& strText) const;
+    // Any file; names may have folders ("DISK1\\SETUP.EXE"), made as needed.
+    bool WriteFile(const std::string& strName, const std::string& strContent) const;
+    bool CopyIn(const std::string& strSource, const std::string& strName) const;
+    bool AddProbe(const std::string& strName = "PROBE.EXE") const;
+    // What probes in the folder (or in its sub-folder) recorded, oldest first.
+    std::vector<ProbeRecord> ProbeRecords(const std::string& strSubDir = "") const;
+
+private:
+    std::string m_strExeName;
+    std::string m_strDir;
+    bool m_bOk = false;
+};
+
+// ---- Registry settings of the Wine prefix ---------------------------------
+
+// The Windows version Wine reports to programs of this file name (win95,
+// nt351, winxp, win7, win10...); empty removes the setting. Read at process
+// start, so set it before starting.
+bool SetWindowsVersion(const std::string& strExeName, const std::string& strVersion);
+// Makes files ending in strExt (".ptd") open with strProgram "%1".
+bool RegisterDocumentType(const std::string& strExt, const std::string& strProgram);
+
+// ---- The launcher process --------------------------------------------------
+
+struct StartOptions
+{
+    std::string cmdLine;         // the whole command line; empty: the exe path in quotes
+    int showCmd = -1;            // with STARTF_USESHOWWINDOW when >= 0
+    std::string version;         // Windows version for the exe's name; empty: prefix default
+    std::string curDir;          // empty: the exe's folder
+};
+
+class Process
+{
+public:
+    Process() = default;
+    Process(const Process&) = delete;
+    Process& operator=(const Process&) = delete;
+    ~Process();                               // kills what is still running
+
+    bool Start(const std::string& strExePath, const StartOptions& opt = StartOptions());
+    bool Start(const CdFolder& cd, const StartOptions& opt = StartOptions());
+
+    DWORD Id() const { return m_pi.dwProcessId; }
+    bool Running() const;
+    // TRUE when it ended within the time; its exit code then goes to *pCode.
+    bool WaitForExit(DWORD nMs, DWORD* pCode = nullptr) const;
+    void Kill();
+
+    // Its top-level windows, in Z order.
+    std::vector<HWND> Windows(bool bVisibleOnly = true) const;
+    // The first visible top-level window for which pred holds (any when empty).
+    HWND WaitForWindow(DWORD nMs = 15000, const std::function<bool(HWND)>& pred = {}) const;
+    HWND WaitForWindowTitled(const std::string& strTitle, DWORD nMs = 15000) const;
+    // The process's window at the top of the Z order changes away from hOld.
+    HWND WaitForOtherWindow(HWND hOld, DWORD nMs = 15000) const;
+
+private:
+    PROCESS_INFORMATION m_pi = {};
+};
+
+// ---- Looking at windows ----------------------------------------------------
+
+struct WindowInfo
+{
+    HWND hwnd = nullptr;
+    std::string className;
+    std::string text;
+    DWORD style = 0;
+    DWORD exStyle = 0;
+    int id = 0;                  // GetDlgCtrlID
+    RECT window = {};            // screen coordinates
+    RECT client = {};            // client area in screen coordinates
+    bool visible = false;
+    bool enabled = false;
+    HWND owner = nullptr;
+    HWND parent = nullptr;
+    int Width() const { return window.right - window.left; }
+    int Height() const { return window.bottom - window.top; }
+    int ClientWidth() const { return client.right - client.left; }
+    int ClientHeight() const { return client.bottom - client.top; }
+};
+WindowInfo Inspect(HWND hwnd);
+std::vector<WindowInfo> Children(HWND hwnd, bool bVisibleOnly = false);  // direct children
+std::string TextOf(HWND hwnd);
+int DefaultButtonId(HWND hDlg);             // DM_GETDEFID; 0 when none
+HICON WindowIcon(HWND hwnd, WPARAM nType);  // WM_GETICON, ICON_BIG or ICON_SMALL
+HICON StaticIcon(HWND hStatic);             // STM_GETICON
+
+struct ThreadFocus
+{
+    HWND active = nullptr;
+    HWND focus = nullptr;
+    HWND capture = nullptr;
+};
+ThreadFocus FocusOf(HWND hAnyWindowOfThread);
+
+// Polls f every 20 ms until it holds or nMs have passed.
+bool WaitUntil(const std::function<bool()>& f, DWORD nMs = 5000);
+
+// ---- Driving it --------------------------------------------------------------
+
+bool BringToFront(HWND hwnd);
+void PressKey(WORD vk, bool bShift = false);   // SendInput down and up
+inline void Tab() { PressKey(VK_TAB); }
+inline void ShiftTab() { PressKey(VK_TAB, true); }
+inline void Enter() { PressKey(VK_RETURN); }
+inline void Escape() { PressKey(VK_ESCAPE); }
+inline void Space() { PressKey(VK_SPACE); }
+// Absolute pointer moves and left clicks at client coordinates of hwnd;
+// TRUE when the cursor is where it was sent.
+bool MoveMouse(HWND hwnd, POINT ptClient);
+bool Click(HWND hwnd, POINT ptClient);
+bool ClickCentre(HWND hChild);                // the middle of a control
+void PostClose(HWND hwnd);                    // WM_CLOSE
+void PostSysClose(HWND hwnd);                 // WM_SYSCOMMAND SC_CLOSE
+
+// ---- Screenshots ---------------------------------------------------------------
+
+class Screenshot
+{
+public:
+    bool Take();                              // the whole screen, BitBlt into a 24-bit DIB
+    int Width() const { return m_nWidth; }
+    int Height() const { return m_nHeight; }
+    COLORREF Pixel(int x, int y) const;       // screen coordinates; CLR_INVALID outside
+    COLORREF ClientPixel(HWND hwnd, int x, int y) const;
+    bool SaveBmp(const std::string& strPath) const;
+    // Saves under WorkDir()\shots\ as <test>-<tag>.bmp; returns the path or "".
+    std::string Save(const std::string& strTag) const;
+
+private:
+    int m_nWidth = 0;
+    int m_nHeight = 0;
+    int m_nStride = 0;
+    std::vector<unsigned char> m_bits;        // top-down rows of blue, green, red
+};
+
+}  // namespace e2e

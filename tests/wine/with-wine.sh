@@ -1,0 +1,141 @@
+#!/bin/bash
+# Runs one command under Wine on a display and prefix of its own, so tests can
+# run in parallel without seeing each other:
+#   with-wine.sh [--depth 8|24] [--locale L] [--name N] [--root DIR]
+#                [--timeout S] [--keep] -- command...
+# It starts an Xvfb of the given depth, copies a private 32-bit prefix from a
+# template made once under DIR (wineboot is slow, a copy is not), maps D: to
+# an empty folder of the run, runs the command with DISPLAY, WINEPREFIX and
+# LC_ALL set and returns its exit code. On the way out, however the command
+# ended, it stops this prefix's wineserver and this Xvfb, and nothing else.
+#
+# The command sees: DISPLAY, WINEPREFIX, WINEARCH=win32, WINEDEBUG=-all,
+# LC_ALL, PORTICO_RIG_NAME (the --name) and PORTICO_RIG_DIR (the run folder;
+# D: is its drive-d).
+set -uo pipefail
+
+depth=24
+loc=C.UTF-8
+name=run
+root=${PORTICO_WINE_ROOT:-${TMPDIR:-/tmp}/portico-wine-$(id -u)}
+limit=900
+keep=0
+while [ $# -gt 0 ]; do
+    case "$1" in
+        --depth) depth=$2; shift 2 ;;
+        --locale) loc=$2; shift 2 ;;
+        --name) name=$2; shift 2 ;;
+        --root) root=$2; shift 2 ;;
+        --timeout) limit=$2; shift 2 ;;
+        --keep) keep=1; shift ;;
+        --) shift; break ;;
+        *) echo "with-wine: unknown option $1" >&2; exit 2 ;;
+    esac
+done
+if [ $# -eq 0 ]; then
+    echo "usage: with-wine.sh [--depth 8|24] [--locale L] [--name N] -- command..." >&2
+    exit 2
+fi
+case "$depth" in 8|15|16|24) ;; *) echo "with-wine: depth $depth not supported" >&2; exit 2 ;; esac
+if ! locale -a 2>/dev/null | grep -qix "$(echo "$loc" | sed 's/\.UTF-8$/.utf-\\?8/I')"; then
+    echo "with-wine: locale $loc is not generated (run tools/setup-deps.sh)" >&2
+    exit 2
+fi
+
+export WINEARCH=win32 WINEDEBUG=-all
+# No desktop menu entries, and no Mono or Gecko installers during wineboot.
+export WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=;mshtml="
+unset WINESERVER WINELOADER
+
+mkdir -p "$root"
+root=$(cd "$root" && pwd)
+template=$root/template
+stamp="wine=$(wine --version 2>/dev/null) script=2"
+
+# The template prefix, made once and shared read-only by every run. A lock
+# keeps parallel first runs from building it twice.
+make_template() {
+    rm -rf "$template"
+    local t=$template.new
+    rm -rf "$t"
+    (
+        export WINEPREFIX=$t LC_ALL=C.UTF-8
+        unset DISPLAY
+        wineboot -i >/dev/null 2>&1 || exit 1
+        # Wine draws the frame and caption itself, since Xvfb has no window
+        # manager; crashes end the process instead of waiting in a dialog.
+        wine reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /d N /f >/dev/null 2>&1 || exit 1
+        wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1 || exit 1
+        wineserver -w
+    ) || { echo "with-wine: could not make the Wine prefix template" >&2; rm -rf "$t"; return 1; }
+    echo "$stamp" > "$t/.portico-template"
+    mv "$t" "$template"
+}
+(
+    flock 9
+    if [ "$(cat "$template/.portico-template" 2>/dev/null)" != "$stamp" ]; then
+        make_template || exit 1
+    fi
+) 9>"$root/template.lock" || exit 1
+
+run=$(mktemp -d "$root/run-$name-XXXXXX")
+prefix=$run/prefix
+xvfb_pid=
+cmd_pid=
+cleanup() {
+    trap - EXIT INT TERM HUP
+    [ -n "$cmd_pid" ] && kill "$cmd_pid" 2>/dev/null
+    if [ -d "$prefix" ]; then
+        WINEPREFIX=$prefix wineserver -k >/dev/null 2>&1
+        WINEPREFIX=$prefix wineserver -w >/dev/null 2>&1
+    fi
+    if [ -n "$xvfb_pid" ]; then
+        kill "$xvfb_pid" 2>/dev/null
+        wait "$xvfb_pid" 2>/dev/null
+    fi
+    [ $keep -eq 1 ] || rm -rf "$run"
+}
+trap cleanup EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM HUP
+
+# The copy hard-links the binaries, which Wine only reads, and copies
+# everything else (registry, .ini files), which Wine rewrites in place.
+cp -al "$template" "$prefix"
+find "$prefix" -type f ! -iname '*.dll' ! -iname '*.exe' ! -iname '*.drv' ! -iname '*.sys' \
+    ! -iname '*.ocx' ! -iname '*.tlb' ! -iname '*.cpl' ! -iname '*.acm' ! -iname '*.ax' \
+    ! -iname '*.ds' ! -iname '*.msstyles' ! -iname '*.ttf' ! -iname '*.fon' ! -iname '*.nls' \
+    -print0 | while IFS= read -r -d '' f; do
+        cp -p "$f" "$f.copy" && mv -f "$f.copy" "$f"
+    done
+mkdir -p "$run/drive-d"
+ln -sfn "$run/drive-d" "$prefix/dosdevices/d:"
+
+# Xvfb prints its display number on the descriptor once it accepts clients.
+dfile=$run/display
+Xvfb -displayfd 3 -screen 0 "1024x768x$depth" -nolisten tcp -noreset \
+    3>"$dfile" >"$run/xvfb.log" 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 1 200); do
+    [ -s "$dfile" ] && break
+    if ! kill -0 "$xvfb_pid" 2>/dev/null; then
+        echo "with-wine: Xvfb did not start:" >&2
+        cat "$run/xvfb.log" >&2
+        xvfb_pid=
+        exit 1
+    fi
+    sleep 0.05
+done
+if [ ! -s "$dfile" ]; then
+    echo "with-wine: Xvfb gave no display number" >&2
+    exit 1
+fi
+
+export DISPLAY=:$(head -n1 "$dfile") WINEPREFIX=$prefix LC_ALL=$loc
+export PORTICO_RIG_NAME=$name PORTICO_RIG_DIR=$run
+timeout --kill-after=10 "$limit" "$@" &
+cmd_pid=$!
+wait $cmd_pid
+rc=$?
+[ $rc -eq 124 ] && echo "with-wine: timed out after $limit s: $*" >&2
+exit $rc

@@ -1,0 +1,67 @@
+#!/bin/bash
+# Installs what building and testing Portico needs on Debian: the mingw-w64
+# cross compiler, Wine (32-bit), Xvfb and screenshot tools, GoogleTest and the
+# locales the code-page tests run under. As root it installs what is missing;
+# otherwise it prints the command to run. A second run finds everything and is
+# quick.
+set -euo pipefail
+
+PACKAGES=(
+    g++-mingw-w64-i686 binutils-mingw-w64-i686
+    wine wine32:i386
+    xvfb x11-apps imagemagick netpbm xdotool
+    locales
+    cmake make g++ googletest libgtest-dev libbenchmark-dev
+    clang libclang-rt-14-dev
+    python3
+)
+# Code pages the tests need from Wine: 932 and 1250 (1252 comes from C.UTF-8).
+LOCALES=(ja_JP pl_PL)
+
+missing=()
+for p in "${PACKAGES[@]}"; do
+    if ! dpkg-query -W -f='${Status}\n' "$p" 2>/dev/null | grep -q "install ok installed"; then
+        missing+=("$p")
+    fi
+done
+
+has_locale() {
+    locale -a 2>/dev/null | grep -qix "$1.utf-\?8"
+}
+missing_locales=()
+for l in "${LOCALES[@]}"; do
+    has_locale "$l" || missing_locales+=("$l")
+done
+
+needs_i386=0
+if ! dpkg --print-foreign-architectures | grep -qx i386; then
+    needs_i386=1
+fi
+
+if [ ${#missing[@]} -eq 0 ] && [ ${#missing_locales[@]} -eq 0 ]; then
+    exit 0
+fi
+
+if [ "$(id -u)" -ne 0 ]; then
+    echo "Missing packages or locales. Run as root:" >&2
+    cmd=""
+    [ $needs_i386 -eq 1 ] && cmd="dpkg --add-architecture i386 && "
+    cmd+="apt-get update && apt-get install -y ${PACKAGES[*]}"
+    for l in "${LOCALES[@]}"; do
+        cmd+=" && localedef -i $l -f UTF-8 $l.UTF-8"
+    done
+    echo "  sudo sh -c '$cmd'" >&2
+    exit 1
+fi
+
+if [ ${#missing[@]} -gt 0 ]; then
+    [ $needs_i386 -eq 1 ] && dpkg --add-architecture i386
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get update -q
+    apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi
+
+# localedef writes into the system archive; "locales" provides the sources.
+for l in "${LOCALES[@]}"; do
+    has_locale "$l" || localedef -i "$l" -f UTF-8 "$l.UTF-8"
+done
