@@ -1,12 +1,27 @@
-// Placeholder error report until the message box exists.
+// The error report: a string-table message in the launcher's own message box.
+#include "dialogs/ErrorReport.h"
 #include "app/LaunchApp.h"
-#include "classlib/String.h"
-#include "classlib/Wnd.h"
+#include "dialogs/MessageDlg.h"
 
+int ShowMessage(CString strText, CString strCaption, UINT nStyle)
+{
+    int nResult = 0;
+    CMessageDlg* pBox = new CMessageDlg(g_pMessageOwner);
+    if (pBox) {
+        pBox->m_strText = strText;
+        pBox->m_strCaption = strCaption;
+        pBox->m_nStyle = nStyle;
+        nResult = static_cast<int>(pBox->DoModal());
+        delete pBox;
+    }
+    return nResult;
+}
+
+// Every report looks the same: "Internal Error", the exclamation icon and one
+// OK button. The caller decides what happens next, whatever the user pressed.
 void CLaunchApp::ReportError(UINT nIdMessage)
 {
     CString strText;
-    strText.LoadString(nIdMessage);
-    ::MessageBoxA(g_pMessageOwner ? g_pMessageOwner->m_hWnd : nullptr, strText, "Internal Error",
-                  MB_OK | MB_ICONEXCLAMATION);
+    strText.LoadString(nIdMessage);       // a missing entry gives an empty box
+    ShowMessage(strText, "Internal Error", MB_OK | MB_ICONEXCLAMATION);
 }

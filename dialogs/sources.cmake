@@ -1,3 +1,6 @@
-# Sources of dialogs/: the chooser dialog, the message box and error reports.
-list(APPEND PORTICO_WIN32_SOURCES
-    ${CMAKE_CURRENT_LIST_DIR}/ErrorReport.cpp)
+# Sources of dialogs/: the message box and error reports, and the chooser.
+foreach(part messages chooser)
+    if(EXISTS ${CMAKE_CURRENT_LIST_DIR}/${part}.cmake)
+        include(${CMAKE_CURRENT_LIST_DIR}/${part}.cmake)
+    endif()
+endforeach()
