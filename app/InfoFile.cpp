@@ -1,6 +1,5 @@
 // CD information file rules (plain logic).
 #include "app/InfoFile.h"
-#include <stdio.h>
 #include <string.h>
 
 void EndAtLastDot(char* pszPath, CharStepper step)
@@ -28,7 +27,24 @@ bool AppendIfRoom(char* pszPath, int nCapacity, const char* pszTail)
 
 void FormatProductKey(char* pszKey, int nProduct)
 {
-    snprintf(pszKey, 20, "Product%d", nProduct);
+    // Written by hand: a printf would more than double the launcher's size.
+    static const char kPrefix[] = "Product";
+    memcpy(pszKey, kPrefix, sizeof kPrefix - 1);
+    char* p = pszKey + sizeof kPrefix - 1;
+    uint32_t nValue = static_cast<uint32_t>(nProduct);
+    if (nProduct < 0) {
+        *p++ = '-';
+        nValue = 0u - nValue;
+    }
+    char szDigits[10];
+    int nDigits = 0;
+    do {
+        szDigits[nDigits++] = static_cast<char>('0' + nValue % 10);
+        nValue /= 10;
+    } while (nValue);
+    while (nDigits)
+        *p++ = szDigits[--nDigits];
+    *p = '\0';
 }
 
 uint32_t MakeFocusColor(int r, int g, int b)

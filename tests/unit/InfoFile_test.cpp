@@ -59,6 +59,10 @@ TEST(FormatProductKey, DecimalWithoutLeadingZero)
     EXPECT_STREQ("Product3", sz);
     FormatProductKey(sz, 12);
     EXPECT_STREQ("Product12", sz);
+    FormatProductKey(sz, 0);
+    EXPECT_STREQ("Product0", sz);
+    FormatProductKey(sz, -2147483647 - 1);
+    EXPECT_STREQ("Product-2147483648", sz);
 }
 
 TEST(MakeFocusColor, LowBytesCombined)
