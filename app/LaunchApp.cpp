@@ -88,7 +88,12 @@ BOOL CLaunchApp::FindInfoFile(LPSTR pszBuffer, int nCapacity)
     if (!AppendIfRoom(pszBuffer, nCapacity, ".CD"))
         return FALSE;
     OFSTRUCT of;
-    return ::OpenFile(pszBuffer, &of, OF_EXIST) != HFILE_ERROR;
+    if (::OpenFile(pszBuffer, &of, OF_EXIST) != HFILE_ERROR)
+        return TRUE;
+    // OpenFile takes paths of at most 127 characters; a launcher deeper in
+    // a folder tree would otherwise never find a file that is there.
+    DWORD dwAttributes = ::GetFileAttributesA(pszBuffer);
+    return dwAttributes != INVALID_FILE_ATTRIBUTES && !(dwAttributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
 void CLaunchApp::StripExtension(LPSTR pszPath)

@@ -15,9 +15,11 @@ namespace e2e {
 // ---- Where things are ----------------------------------------------------
 
 std::string ToWindowsPath(const std::string& strUnixPath);  // "/a/b" -> "Z:\a\b"
-std::string LauncherExe();       // the built launcher
+// The Unix path of a file on any drive (D: too), for Unix programs; "" if none.
+std::string ToUnixPath(const std::string& strWindowsPath);
+std::string LauncherExe();       // the built launcher, or $PORTICO_E2E_LAUNCHER
 std::string ProbeExe();          // the built probe
-std::string WorkDir();           // scratch space of this run, with a trailing backslash
+std::string WorkDir();           // build-dir scratch space (screenshots), trailing backslash
 std::string CurrentTestName();   // "Suite.Test" of the running test, '/' replaced
 
 // ---- What the probe recorded ---------------------------------------------
@@ -42,9 +44,10 @@ bool WriteWholeFile(const std::string& strPath, const std::string& strContent);
 bool MakeDirs(const std::string& strDir);          // every missing level
 bool RemoveTree(const std::string& strDir);        // the folder and all in it
 
-// A fresh folder standing for the CD: under WorkDir(), named after the test,
-// or the root of drive D: (mapped by with-wine.sh) with kDriveD. A second
-// folder in the same test gets a "-2" suffix, and so on.
+// A fresh folder standing for the CD, on a short path: under with-wine.sh a
+// folder of drive D: named after the test ("D:\03-Suite_Test\"), else under
+// WorkDir(). With kDriveD it is the root of D: itself, emptied first, so make
+// that one before any other folder of the test.
 class CdFolder
 {
 public:
@@ -73,6 +76,9 @@ private:
     bool m_bOk = false;
 };
 
+// The bytes of a 24-bit bitmap file of one colour.
+std::string SolidBitmapFile(int nWidth, int nHeight, COLORREF cr);
+
 // ---- Registry settings of the Wine prefix ---------------------------------
 
 // The Windows version Wine reports to programs of this file name (win95,
@@ -88,7 +94,7 @@ struct StartOptions
 {
     std::string cmdLine;         // the whole command line; empty: the exe path in quotes
     int showCmd = -1;            // with STARTF_USESHOWWINDOW when >= 0
-    std::string version;         // Windows version for the exe's name; empty: prefix default
+    std::string version;         // Windows version for the exe's file name; empty: prefix default
     std::string curDir;          // empty: the exe's folder
 };
 
@@ -148,6 +154,11 @@ std::string TextOf(HWND hwnd);
 int DefaultButtonId(HWND hDlg);             // DM_GETDEFID; 0 when none
 HICON WindowIcon(HWND hwnd, WPARAM nType);  // WM_GETICON, ICON_BIG or ICON_SMALL
 HICON StaticIcon(HWND hStatic);             // STM_GETICON
+
+// The client size a dialog template of the launcher's resources gets in this
+// process (same locale and fonts as the launcher): what a dialog made from it
+// measures before it resizes itself.
+SIZE TemplateClientSize(WORD nTemplateId);
 
 struct ThreadFocus
 {

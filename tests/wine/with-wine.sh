@@ -2,16 +2,19 @@
 # Runs one command under Wine on a display and prefix of its own, so tests can
 # run in parallel without seeing each other:
 #   with-wine.sh [--depth 8|24] [--locale L] [--name N] [--root DIR]
-#                [--timeout S] [--keep] -- command...
+#                [--timeout S] [--keep] [--use-display] [--drive-d DIR] -- command...
 # It starts an Xvfb of the given depth, copies a private 32-bit prefix from a
-# template made once under DIR (wineboot is slow, a copy is not), maps D: to
-# an empty folder of the run, runs the command with DISPLAY, WINEPREFIX and
-# LC_ALL set and returns its exit code. On the way out, however the command
+# template made once under the --root folder (wineboot takes 10 s, a copy a
+# fraction of one), maps D: to the --drive-d folder (else one of the run),
+# runs the command with DISPLAY, WINEPREFIX and LC_ALL set and returns its
+# exit code. On the way out, however the command
 # ended, it stops this prefix's wineserver and this Xvfb, and nothing else.
 #
 # The command sees: DISPLAY, WINEPREFIX, WINEARCH=win32, WINEDEBUG=-all,
-# LC_ALL, PORTICO_RIG_NAME (the --name) and PORTICO_RIG_DIR (the run folder;
-# D: is its drive-d).
+# LC_ALL, PORTICO_RIG_NAME (the --name) and PORTICO_RIG_DIR (the run folder).
+#
+# --use-display runs on the display in $DISPLAY instead of a new Xvfb, with
+# the window manager in charge of frames, for people to watch.
 set -uo pipefail
 
 depth=24
@@ -20,6 +23,8 @@ name=run
 root=${PORTICO_WINE_ROOT:-${TMPDIR:-/tmp}/portico-wine-$(id -u)}
 limit=900
 keep=0
+use_display=0
+drive_d=
 while [ $# -gt 0 ]; do
     case "$1" in
         --depth) depth=$2; shift 2 ;;
@@ -28,6 +33,8 @@ while [ $# -gt 0 ]; do
         --root) root=$2; shift 2 ;;
         --timeout) limit=$2; shift 2 ;;
         --keep) keep=1; shift ;;
+        --use-display) use_display=1; shift ;;
+        --drive-d) drive_d=$2; shift 2 ;;
         --) shift; break ;;
         *) echo "with-wine: unknown option $1" >&2; exit 2 ;;
     esac
@@ -50,7 +57,7 @@ unset WINESERVER WINELOADER
 mkdir -p "$root"
 root=$(cd "$root" && pwd)
 template=$root/template
-stamp="wine=$(wine --version 2>/dev/null) script=2"
+stamp="wine=$(wine --version 2>/dev/null) script=3"
 
 # The template prefix, made once and shared read-only by every run. A lock
 # keeps parallel first runs from building it twice.
@@ -62,9 +69,12 @@ make_template() {
         export WINEPREFIX=$t LC_ALL=C.UTF-8
         unset DISPLAY
         wineboot -i >/dev/null 2>&1 || exit 1
-        # Wine draws the frame and caption itself, since Xvfb has no window
-        # manager; crashes end the process instead of waiting in a dialog.
+        # Xvfb has no window manager: Wine draws the frame and caption itself,
+        # and does not wait for one to withdraw windows (which would cost
+        # 2 s for every window hidden). Crashes end the process instead of
+        # waiting in a dialog.
         wine reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /d N /f >/dev/null 2>&1 || exit 1
+        wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1 || exit 1
         wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1 || exit 1
         wineserver -w
     ) || { echo "with-wine: could not make the Wine prefix template" >&2; rm -rf "$t"; return 1; }
@@ -108,30 +118,45 @@ find "$prefix" -type f ! -iname '*.dll' ! -iname '*.exe' ! -iname '*.drv' ! -ina
     -print0 | while IFS= read -r -d '' f; do
         cp -p "$f" "$f.copy" && mv -f "$f.copy" "$f"
     done
-mkdir -p "$run/drive-d"
-ln -sfn "$run/drive-d" "$prefix/dosdevices/d:"
+# D: gives tests short paths, like a real CD's.
+[ -n "$drive_d" ] || drive_d=$run/drive-d
+mkdir -p "$drive_d"
+ln -sfn "$(cd "$drive_d" && pwd)" "$prefix/dosdevices/d:"
 
-# Xvfb prints its display number on the descriptor once it accepts clients.
-dfile=$run/display
-Xvfb -displayfd 3 -screen 0 "1024x768x$depth" -nolisten tcp -noreset \
-    3>"$dfile" >"$run/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 1 200); do
-    [ -s "$dfile" ] && break
-    if ! kill -0 "$xvfb_pid" 2>/dev/null; then
-        echo "with-wine: Xvfb did not start:" >&2
-        cat "$run/xvfb.log" >&2
-        xvfb_pid=
+if [ $use_display -eq 1 ]; then
+    if [ -z "${DISPLAY:-}" ]; then
+        echo "with-wine: --use-display needs DISPLAY" >&2
+        exit 2
+    fi
+    # A real desktop has a window manager: let it frame and place windows.
+    for v in Decorated Managed; do
+        WINEPREFIX=$prefix wine reg add 'HKCU\Software\Wine\X11 Driver' /v $v /d Y /f >/dev/null 2>&1
+    done
+    display=$DISPLAY
+else
+    # Xvfb prints its display number on the descriptor once it accepts clients.
+    dfile=$run/display
+    Xvfb -displayfd 3 -screen 0 "1024x768x$depth" -nolisten tcp -noreset \
+        3>"$dfile" >"$run/xvfb.log" 2>&1 &
+    xvfb_pid=$!
+    for _ in $(seq 1 200); do
+        [ -s "$dfile" ] && break
+        if ! kill -0 "$xvfb_pid" 2>/dev/null; then
+            echo "with-wine: Xvfb did not start:" >&2
+            cat "$run/xvfb.log" >&2
+            xvfb_pid=
+            exit 1
+        fi
+        sleep 0.05
+    done
+    if [ ! -s "$dfile" ]; then
+        echo "with-wine: Xvfb gave no display number" >&2
         exit 1
     fi
-    sleep 0.05
-done
-if [ ! -s "$dfile" ]; then
-    echo "with-wine: Xvfb gave no display number" >&2
-    exit 1
+    display=:$(head -n1 "$dfile")
 fi
 
-export DISPLAY=:$(head -n1 "$dfile") WINEPREFIX=$prefix LC_ALL=$loc
+export DISPLAY=$display WINEPREFIX=$prefix LC_ALL=$loc
 export PORTICO_RIG_NAME=$name PORTICO_RIG_DIR=$run
 timeout --kill-after=10 "$limit" "$@" &
 cmd_pid=$!

@@ -1,0 +1,778 @@
+// The end-to-end harness: files, registry, processes, windows, input and
+// screenshots, all from outside the launcher (see Harness.h).
+#include "Harness.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+// Unix paths of the built programs and of the scratch space, from CMake.
+#ifndef PORTICO_EXE_UNIX
+#error "PORTICO_EXE_UNIX must name the built launcher"
+#endif
+#ifndef PROBE_EXE_UNIX
+#error "PROBE_EXE_UNIX must name the built probe"
+#endif
+#ifndef E2E_WORK_UNIX
+#error "E2E_WORK_UNIX must name the scratch folder"
+#endif
+
+namespace e2e {
+
+// ---- Where things are ----------------------------------------------------
+
+std::string ToWindowsPath(const std::string& strUnixPath)
+{
+    std::string s = "Z:" + strUnixPath;
+    for (char& c : s)
+        if (c == '/')
+            c = '\\';
+    return s;
+}
+
+std::string ToUnixPath(const std::string& strWindowsPath)
+{
+    // Wine's kernel32 exports the mapping that its own file calls use.
+    typedef char*(__cdecl * UnixNameFn)(const WCHAR*);
+    UnixNameFn pfn = reinterpret_cast<UnixNameFn>(reinterpret_cast<void*>(
+        GetProcAddress(GetModuleHandleA("kernel32.dll"), "wine_get_unix_file_name")));
+    if (!pfn)
+        return std::string();
+    WCHAR wsz[MAX_PATH];
+    if (!MultiByteToWideChar(CP_ACP, 0, strWindowsPath.c_str(), -1, wsz, MAX_PATH))
+        return std::string();
+    char* psz = pfn(wsz);
+    if (!psz)
+        return std::string();
+    std::string s = psz;
+    HeapFree(GetProcessHeap(), 0, psz);
+    return s;
+}
+
+std::string LauncherExe()
+{
+    // PORTICO_E2E_LAUNCHER (a Windows path) runs the tests against another build.
+    const char* psz = std::getenv("PORTICO_E2E_LAUNCHER");
+    return psz && *psz ? std::string(psz) : ToWindowsPath(PORTICO_EXE_UNIX);
+}
+std::string ProbeExe() { return ToWindowsPath(PROBE_EXE_UNIX); }
+
+std::string WorkDir()
+{
+    return ToWindowsPath(E2E_WORK_UNIX) + "\\";
+}
+
+std::string CurrentTestName()
+{
+    const ::testing::TestInfo* pInfo = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string s = pInfo ? std::string(pInfo->test_suite_name()) + "." + pInfo->name() : "none";
+    for (char& c : s)
+        if (c == '/' || c == '\\' || c == ':')
+            c = '_';
+    return s;
+}
+
+// ---- What the probe recorded ---------------------------------------------
+
+std::vector<ProbeRecord> ParseProbeLog(const std::string& strText)
+{
+    std::vector<ProbeRecord> records;
+    ProbeRecord rec;
+    bool bOpen = false;
+    size_t pos = 0;
+    while (pos < strText.size()) {
+        size_t end = strText.find('\n', pos);
+        if (end == std::string::npos)
+            end = strText.size();
+        std::string line = strText.substr(pos, end - pos);
+        pos = end + 1;
+        if (line.empty()) {
+            if (bOpen)
+                records.push_back(rec);
+            rec = ProbeRecord();
+            bOpen = false;
+            continue;
+        }
+        size_t eq = line.find('=');
+        if (eq == std::string::npos)
+            continue;
+        const std::string key = line.substr(0, eq);
+        const std::string v = line.substr(eq + 1);
+        rec.fields[key] = v;
+        bOpen = true;
+        if (key == "cmdline") rec.cmdline = v;
+        else if (key == "exe") rec.exe = v;
+        else if (key == "cwd") rec.cwd = v;
+        else if (key == "flags") rec.flags = std::strtoul(v.c_str(), nullptr, 0);
+        else if (key == "show") rec.show = std::atoi(v.c_str());
+        else if (key == "version") rec.version = std::strtoul(v.c_str(), nullptr, 0);
+        else if (key == "acp") rec.acp = std::strtoul(v.c_str(), nullptr, 0);
+    }
+    // A record without its closing blank line was cut while being written.
+    return records;
+}
+
+// ---- Files ---------------------------------------------------------------
+
+bool ReadWholeFile(const std::string& strPath, std::string* pContent)
+{
+    pContent->clear();
+    HANDLE h = CreateFileA(strPath.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                           nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        return false;
+    char buf[4096];
+    DWORD n = 0;
+    while (ReadFile(h, buf, sizeof buf, &n, nullptr) && n > 0)
+        pContent->append(buf, n);
+    CloseHandle(h);
+    return true;
+}
+
+bool WriteWholeFile(const std::string& strPath, const std::string& strContent)
+{
+    HANDLE h = CreateFileA(strPath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        return false;
+    DWORD n = 0;
+    BOOL bOk = WriteFile(h, strContent.data(), static_cast<DWORD>(strContent.size()), &n, nullptr);
+    CloseHandle(h);
+    return bOk && n == strContent.size();
+}
+
+// The position of the last backslash that is a separator: on double-byte
+// systems a character's second byte may be 0x5C too.
+static size_t LastSeparator(const std::string& str)
+{
+    size_t nLast = std::string::npos;
+    for (const char* p = str.c_str(); *p; p = CharNextA(p))
+        if (*p == '\\')
+            nLast = static_cast<size_t>(p - str.c_str());
+    return nLast;
+}
+
+bool MakeDirs(const std::string& strDir)
+{
+    std::string dir = strDir;
+    while (!dir.empty() && LastSeparator(dir) == dir.size() - 1)
+        dir.pop_back();
+    if (dir.empty() || (dir.size() == 2 && dir[1] == ':'))
+        return true;
+    DWORD attr = GetFileAttributesA(dir.c_str());
+    if (attr != INVALID_FILE_ATTRIBUTES)
+        return (attr & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    size_t slash = LastSeparator(dir);
+    if (slash != std::string::npos && !MakeDirs(dir.substr(0, slash)))
+        return false;
+    return CreateDirectoryA(dir.c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS;
+}
+
+namespace {
+
+// Removes what is inside strDir (with trailing backslash), keeping strDir.
+bool EmptyTree(const std::string& strDir)
+{
+    WIN32_FIND_DATAA fd;
+    HANDLE hFind = FindFirstFileA((strDir + "*").c_str(), &fd);
+    if (hFind == INVALID_HANDLE_VALUE)
+        return true;
+    bool bOk = true;
+    do {
+        std::string name = fd.cFileName;
+        if (name == "." || name == "..")
+            continue;
+        std::string path = strDir + name;
+        if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+            bOk = RemoveTree(path) && bOk;
+        else {
+            SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+            bOk = DeleteFileA(path.c_str()) && bOk;
+        }
+    } while (FindNextFileA(hFind, &fd));
+    FindClose(hFind);
+    return bOk;
+}
+
+}  // namespace
+
+bool RemoveTree(const std::string& strDir)
+{
+    std::string dir = strDir;
+    while (!dir.empty() && dir.back() == '\\')
+        dir.pop_back();
+    if (GetFileAttributesA(dir.c_str()) == INVALID_FILE_ATTRIBUTES)
+        return true;
+    return EmptyTree(dir + "\\") && RemoveDirectoryA(dir.c_str());
+}
+
+CdFolder::CdFolder(const std::string& strExeName, Location where)
+    : m_strExeName(strExeName)
+{
+    if (where == kDriveD) {
+        // Only the drive with-wine.sh made for this run may be emptied.
+        if (!std::getenv("PORTICO_RIG_DIR") || GetDriveTypeA("D:\\") == DRIVE_NO_ROOT_DIR) {
+            ADD_FAILURE() << "drive D: needs the run folder of with-wine.sh";
+            return;
+        }
+        m_strDir = "D:\\";
+        m_bOk = EmptyTree(m_strDir);
+    } else {
+        // Short paths, as on a real CD: the launcher's file calls take at
+        // most 127 characters. Under with-wine.sh the folders go on D:,
+        // numbered in the order they are made and named after the test.
+        static int s_nFolders = 0;
+        char szSeq[16];
+        std::snprintf(szSeq, sizeof szSeq, "%02d-", ++s_nFolders);
+        std::string name = CurrentTestName();
+        for (char& c : name)
+            if (c == '.')
+                c = '_';
+        if (name.size() > 40)
+            name = name.substr(0, 15) + "~" + name.substr(name.size() - 24);
+        name = szSeq + name;
+        if (std::getenv("PORTICO_RIG_DIR") && GetDriveTypeA("D:\\") != DRIVE_NO_ROOT_DIR)
+            m_strDir = "D:\\" + name + "\\";
+        else
+            m_strDir = WorkDir() + "cd\\" + name + "\\";
+        m_bOk = RemoveTree(m_strDir) && MakeDirs(m_strDir);
+    }
+    if (!m_bOk)
+        ADD_FAILURE() << "cannot prepare the CD folder " << m_strDir;
+}
+
+std::string CdFolder::InfoName() const
+{
+    size_t dot = m_strExeName.find_last_of('.');
+    size_t slash = LastSeparator(m_strExeName);
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
+        return m_strExeName + ".CD";
+    return m_strExeName.substr(0, dot) + ".CD";
+}
+
+bool CdFolder::WriteInfo(const std::string& strText) const
+{
+    return CopyIn(LauncherExe(), m_strExeName) && WriteFile(InfoName(), strText);
+}
+
+bool CdFolder::WriteFile(const std::string& strName, const std::string& strContent) const
+{
+    std::string path = Path(strName);
+    return MakeDirs(path.substr(0, LastSeparator(path))) && WriteWholeFile(path, strContent);
+}
+
+bool CdFolder::CopyIn(const std::string& strSource, const std::string& strName) const
+{
+    std::string path = Path(strName);
+    return MakeDirs(path.substr(0, LastSeparator(path)))
+        && CopyFileA(strSource.c_str(), path.c_str(), FALSE);
+}
+
+bool CdFolder::AddProbe(const std::string& strName) const
+{
+    return CopyIn(ProbeExe(), strName);
+}
+
+std::vector<ProbeRecord> CdFolder::ProbeRecords(const std::string& strSubDir) const
+{
+    std::string dir = m_strDir;
+    if (!strSubDir.empty())
+        dir += strSubDir + "\\";
+    std::string text;
+    ReadWholeFile(dir + "probe.log", &text);
+    return ParseProbeLog(text);
+}
+
+namespace {
+
+// File and info header of a bottom-up 24-bit bitmap file.
+std::string Bmp24Header(int nWidth, int nHeight, DWORD nImage)
+{
+    std::string out;
+    auto put16 = [&](unsigned v) { out += char(v & 0xFF); out += char((v >> 8) & 0xFF); };
+    auto put32 = [&](DWORD v) { put16(v & 0xFFFF); put16(v >> 16); };
+    out += "BM";
+    put32(14 + 40 + nImage);
+    put32(0);
+    put32(14 + 40);
+    put32(40);
+    put32(static_cast<DWORD>(nWidth));
+    put32(static_cast<DWORD>(nHeight));
+    put16(1);
+    put16(24);
+    put32(BI_RGB);
+    put32(nImage);
+    put32(2835);
+    put32(2835);
+    put32(0);
+    put32(0);
+    return out;
+}
+
+}  // namespace
+
+std::string SolidBitmapFile(int nWidth, int nHeight, COLORREF cr)
+{
+    const DWORD nStride = (static_cast<DWORD>(nWidth) * 3 + 3) & ~3u;
+    std::string out = Bmp24Header(nWidth, nHeight, nStride * static_cast<DWORD>(nHeight));
+    std::string row;
+    for (int x = 0; x < nWidth; ++x) {
+        row += char(GetBValue(cr));
+        row += char(GetGValue(cr));
+        row += char(GetRValue(cr));
+    }
+    row.resize(nStride, '\0');
+    for (int y = 0; y < nHeight; ++y)
+        out += row;
+    return out;
+}
+
+// ---- Registry settings of the Wine prefix ---------------------------------
+
+namespace {
+
+bool SetString(HKEY hRoot, const std::string& strKey, const char* pszName, const std::string& strValue)
+{
+    HKEY h = nullptr;
+    if (RegCreateKeyExA(hRoot, strKey.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr, &h, nullptr)
+        != ERROR_SUCCESS)
+        return false;
+    LONG r = RegSetValueExA(h, pszName, 0, REG_SZ, reinterpret_cast<const BYTE*>(strValue.c_str()),
+                            static_cast<DWORD>(strValue.size() + 1));
+    RegCloseKey(h);
+    return r == ERROR_SUCCESS;
+}
+
+}  // namespace
+
+bool SetWindowsVersion(const std::string& strExeName, const std::string& strVersion)
+{
+    std::string key = "Software\\Wine\\AppDefaults\\" + strExeName;
+    if (!strVersion.empty())
+        return SetString(HKEY_CURRENT_USER, key, "Version", strVersion);
+    HKEY h = nullptr;
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, key.c_str(), 0, KEY_SET_VALUE, &h) != ERROR_SUCCESS)
+        return true;
+    LONG r = RegDeleteValueA(h, "Version");
+    RegCloseKey(h);
+    return r == ERROR_SUCCESS || r == ERROR_FILE_NOT_FOUND;
+}
+
+bool RegisterDocumentType(const std::string& strExt, const std::string& strProgram)
+{
+    std::string progId = "PorticoTest" + strExt.substr(1);
+    return SetString(HKEY_CLASSES_ROOT, strExt, nullptr, progId)
+        && SetString(HKEY_CLASSES_ROOT, progId + "\\shell\\open\\command", nullptr,
+                     "\"" + strProgram + "\" \"%1\"");
+}
+
+// ---- The launcher process --------------------------------------------------
+
+Process::~Process()
+{
+    Kill();
+}
+
+bool Process::Start(const std::string& strExePath, const StartOptions& opt)
+{
+    Kill();
+    if (!SetWindowsVersion(strExePath.substr(LastSeparator(strExePath) + 1), opt.version))
+        return false;
+    std::string cmd = opt.cmdLine.empty() ? "\"" + strExePath + "\"" : opt.cmdLine;
+    std::string dir = opt.curDir;
+    if (dir.empty())
+        dir = strExePath.substr(0, LastSeparator(strExePath) + 1);
+    STARTUPINFOA si = {};
+    si.cb = sizeof si;
+    if (opt.showCmd >= 0) {
+        si.dwFlags = STARTF_USESHOWWINDOW;
+        si.wShowWindow = static_cast<WORD>(opt.showCmd);
+    }
+    std::vector<char> buf(cmd.begin(), cmd.end());
+    buf.push_back('\0');
+    if (!CreateProcessA(strExePath.c_str(), buf.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                        dir.c_str(), &si, &m_pi)) {
+        m_pi = PROCESS_INFORMATION();
+        return false;
+    }
+    WaitForInputIdle(m_pi.hProcess, 5000);
+    return true;
+}
+
+bool Process::Start(const CdFolder& cd, const StartOptions& opt)
+{
+    return Start(cd.ExePath(), opt);
+}
+
+bool Process::Running() const
+{
+    return m_pi.hProcess && WaitForSingleObject(m_pi.hProcess, 0) == WAIT_TIMEOUT;
+}
+
+bool Process::WaitForExit(DWORD nMs, DWORD* pCode) const
+{
+    if (!m_pi.hProcess || WaitForSingleObject(m_pi.hProcess, nMs) != WAIT_OBJECT_0)
+        return false;
+    if (pCode)
+        GetExitCodeProcess(m_pi.hProcess, pCode);
+    return true;
+}
+
+void Process::Kill()
+{
+    if (!m_pi.hProcess)
+        return;
+    if (Running()) {
+        TerminateProcess(m_pi.hProcess, 0xDEAD);
+        WaitForSingleObject(m_pi.hProcess, 5000);
+    }
+    CloseHandle(m_pi.hThread);
+    CloseHandle(m_pi.hProcess);
+    m_pi = PROCESS_INFORMATION();
+}
+
+namespace {
+
+struct EnumState
+{
+    DWORD pid;
+    bool bVisibleOnly;
+    std::vector<HWND>* pOut;
+};
+
+BOOL CALLBACK CollectWindow(HWND hwnd, LPARAM lp)
+{
+    EnumState* p = reinterpret_cast<EnumState*>(lp);
+    DWORD pid = 0;
+    GetWindowThreadProcessId(hwnd, &pid);
+    if (pid == p->pid && (!p->bVisibleOnly || IsWindowVisible(hwnd)))
+        p->pOut->push_back(hwnd);
+    return TRUE;
+}
+
+}  // namespace
+
+std::vector<HWND> Process::Windows(bool bVisibleOnly) const
+{
+    std::vector<HWND> out;
+    if (!m_pi.hProcess)
+        return out;
+    EnumState st = { m_pi.dwProcessId, bVisibleOnly, &out };
+    EnumWindows(CollectWindow, reinterpret_cast<LPARAM>(&st));
+    return out;
+}
+
+HWND Process::WaitForWindow(DWORD nMs, const std::function<bool(HWND)>& pred) const
+{
+    HWND found = nullptr;
+    WaitUntil([&] {
+        for (HWND h : Windows())
+            if (!pred || pred(h)) {
+                found = h;
+                return true;
+            }
+        return !Running() && Windows().empty();
+    }, nMs);
+    return found;
+}
+
+HWND Process::WaitForWindowTitled(const std::string& strTitle, DWORD nMs) const
+{
+    return WaitForWindow(nMs, [&](HWND h) { return TextOf(h) == strTitle; });
+}
+
+HWND Process::WaitForOtherWindow(HWND hOld, DWORD nMs) const
+{
+    return WaitForWindow(nMs, [&](HWND h) { return h != hOld; });
+}
+
+// ---- Looking at windows ----------------------------------------------------
+
+std::string TextOf(HWND hwnd)
+{
+    // WM_GETTEXT reaches controls of other processes too (GetWindowText does not).
+    char sz[1024] = "";
+    SendMessageTimeoutA(hwnd, WM_GETTEXT, sizeof sz, reinterpret_cast<LPARAM>(sz),
+                        SMTO_ABORTIFHUNG, 2000, nullptr);
+    return sz;
+}
+
+WindowInfo Inspect(HWND hwnd)
+{
+    WindowInfo w;
+    w.hwnd = hwnd;
+    char sz[256] = "";
+    GetClassNameA(hwnd, sz, sizeof sz);
+    w.className = sz;
+    w.text = TextOf(hwnd);
+    w.style = static_cast<DWORD>(GetWindowLongA(hwnd, GWL_STYLE));
+    w.exStyle = static_cast<DWORD>(GetWindowLongA(hwnd, GWL_EXSTYLE));
+    w.id = GetDlgCtrlID(hwnd);
+    GetWindowRect(hwnd, &w.window);
+    RECT rc = {};
+    GetClientRect(hwnd, &rc);
+    POINT pt = { 0, 0 };
+    ClientToScreen(hwnd, &pt);
+    w.client = { pt.x, pt.y, pt.x + rc.right, pt.y + rc.bottom };
+    w.visible = IsWindowVisible(hwnd) != FALSE;
+    w.enabled = IsWindowEnabled(hwnd) != FALSE;
+    w.owner = GetWindow(hwnd, GW_OWNER);
+    w.parent = GetAncestor(hwnd, GA_PARENT);
+    return w;
+}
+
+std::vector<WindowInfo> Children(HWND hwnd, bool bVisibleOnly)
+{
+    std::vector<WindowInfo> out;
+    for (HWND h = GetWindow(hwnd, GW_CHILD); h; h = GetWindow(h, GW_HWNDNEXT))
+        if (!bVisibleOnly || IsWindowVisible(h))
+            out.push_back(Inspect(h));
+    return out;
+}
+
+int DefaultButtonId(HWND hDlg)
+{
+    DWORD_PTR r = 0;
+    SendMessageTimeoutA(hDlg, DM_GETDEFID, 0, 0, SMTO_ABORTIFHUNG, 2000, &r);
+    return HIWORD(r) == DC_HASDEFID ? LOWORD(r) : 0;
+}
+
+HICON WindowIcon(HWND hwnd, WPARAM nType)
+{
+    DWORD_PTR r = 0;
+    SendMessageTimeoutA(hwnd, WM_GETICON, nType, 0, SMTO_ABORTIFHUNG, 2000, &r);
+    return reinterpret_cast<HICON>(r);
+}
+
+HICON StaticIcon(HWND hStatic)
+{
+    DWORD_PTR r = 0;
+    SendMessageTimeoutA(hStatic, STM_GETICON, 0, 0, SMTO_ABORTIFHUNG, 2000, &r);
+    return reinterpret_cast<HICON>(r);
+}
+
+namespace {
+
+INT_PTR CALLBACK PassiveDialogProc(HWND, UINT, WPARAM, LPARAM)
+{
+    return FALSE;
+}
+
+}  // namespace
+
+SIZE TemplateClientSize(WORD nTemplateId)
+{
+    SIZE size = { 0, 0 };
+    HWND h = CreateDialogParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(nTemplateId), nullptr,
+                                PassiveDialogProc, 0);
+    if (!h)
+        return size;
+    RECT rc = {};
+    GetClientRect(h, &rc);
+    DestroyWindow(h);
+    size.cx = rc.right;
+    size.cy = rc.bottom;
+    return size;
+}
+
+ThreadFocus FocusOf(HWND hAnyWindowOfThread)
+{
+    ThreadFocus f;
+    GUITHREADINFO gti = {};
+    gti.cbSize = sizeof gti;
+    if (GetGUIThreadInfo(GetWindowThreadProcessId(hAnyWindowOfThread, nullptr), &gti)) {
+        f.active = gti.hwndActive;
+        f.focus = gti.hwndFocus;
+        f.capture = gti.hwndCapture;
+    }
+    return f;
+}
+
+bool WaitUntil(const std::function<bool()>& f, DWORD nMs)
+{
+    DWORD start = GetTickCount();
+    for (;;) {
+        if (f())
+            return true;
+        if (GetTickCount() - start >= nMs)
+            return f();
+        Sleep(20);
+    }
+}
+
+// ---- Driving it --------------------------------------------------------------
+
+bool BringToFront(HWND hwnd)
+{
+    HWND top = GetAncestor(hwnd, GA_ROOT);
+    if (GetForegroundWindow() != top)
+        SetForegroundWindow(top);
+    return WaitUntil([&] { return GetForegroundWindow() == top; }, 2000);
+}
+
+namespace {
+
+INPUT KeyInput(WORD vk, bool bUp)
+{
+    INPUT in = {};
+    in.type = INPUT_KEYBOARD;
+    in.ki.wVk = vk;
+    in.ki.wScan = static_cast<WORD>(MapVirtualKeyA(vk, 0));
+    in.ki.dwFlags = bUp ? KEYEVENTF_KEYUP : 0;
+    return in;
+}
+
+INPUT MouseInput(DWORD dwFlags, LONG dx = 0, LONG dy = 0)
+{
+    INPUT in = {};
+    in.type = INPUT_MOUSE;
+    in.mi.dx = dx;
+    in.mi.dy = dy;
+    in.mi.dwFlags = dwFlags;
+    return in;
+}
+
+// The target handles input in its own time; a short pause lets it do so
+// before the next event or the next look.
+void LetItRun()
+{
+    Sleep(60);
+}
+
+}  // namespace
+
+void PressKey(WORD vk, bool bShift)
+{
+    std::vector<INPUT> in;
+    if (bShift)
+        in.push_back(KeyInput(VK_SHIFT, false));
+    in.push_back(KeyInput(vk, false));
+    in.push_back(KeyInput(vk, true));
+    if (bShift)
+        in.push_back(KeyInput(VK_SHIFT, true));
+    SendInput(static_cast<UINT>(in.size()), in.data(), sizeof(INPUT));
+    LetItRun();
+}
+
+bool MoveMouse(HWND hwnd, POINT ptClient)
+{
+    POINT pt = ptClient;
+    ClientToScreen(hwnd, &pt);
+    // Absolute input is in 1/65536 of the screen; the pixel reached is
+    // floor(n * width / 65536), so round the fraction up.
+    LONG cx = GetSystemMetrics(SM_CXSCREEN);
+    LONG cy = GetSystemMetrics(SM_CYSCREEN);
+    LONG nx = static_cast<LONG>((pt.x * 65536LL + cx - 1) / cx);
+    LONG ny = static_cast<LONG>((pt.y * 65536LL + cy - 1) / cy);
+    INPUT in = MouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, nx, ny);
+    SendInput(1, &in, sizeof in);
+    LetItRun();
+    POINT now = {};
+    GetCursorPos(&now);
+    return now.x == pt.x && now.y == pt.y;
+}
+
+bool Click(HWND hwnd, POINT ptClient)
+{
+    BringToFront(hwnd);
+    bool bThere = MoveMouse(hwnd, ptClient);
+    INPUT in[2] = { MouseInput(MOUSEEVENTF_LEFTDOWN), MouseInput(MOUSEEVENTF_LEFTUP) };
+    SendInput(2, in, sizeof(INPUT));
+    LetItRun();
+    return bThere;
+}
+
+bool ClickCentre(HWND hChild)
+{
+    RECT rc = {};
+    GetClientRect(hChild, &rc);
+    return Click(hChild, POINT{ rc.right / 2, rc.bottom / 2 });
+}
+
+void PostClose(HWND hwnd)
+{
+    PostMessageA(hwnd, WM_CLOSE, 0, 0);
+}
+
+void PostSysClose(HWND hwnd)
+{
+    PostMessageA(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+}
+
+// ---- Screenshots ---------------------------------------------------------------
+
+bool Screenshot::Take()
+{
+    m_nWidth = GetSystemMetrics(SM_CXSCREEN);
+    m_nHeight = GetSystemMetrics(SM_CYSCREEN);
+    m_nStride = (m_nWidth * 3 + 3) & ~3;
+    m_bits.assign(static_cast<size_t>(m_nStride) * m_nHeight, 0);
+
+    BITMAPINFO bi = {};
+    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+    bi.bmiHeader.biWidth = m_nWidth;
+    bi.bmiHeader.biHeight = -m_nHeight;            // top-down
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 24;
+    bi.bmiHeader.biCompression = BI_RGB;
+
+    HDC hScreen = GetDC(nullptr);
+    if (!hScreen)
+        return false;
+    HDC hMem = CreateCompatibleDC(hScreen);
+    void* pBits = nullptr;
+    HBITMAP hBmp = CreateDIBSection(hScreen, &bi, DIB_RGB_COLORS, &pBits, nullptr, 0);
+    bool bOk = false;
+    if (hMem && hBmp) {
+        HGDIOBJ hOld = SelectObject(hMem, hBmp);
+        bOk = BitBlt(hMem, 0, 0, m_nWidth, m_nHeight, hScreen, 0, 0, SRCCOPY) != FALSE;
+        GdiFlush();
+        if (bOk)
+            std::memcpy(m_bits.data(), pBits, m_bits.size());
+        SelectObject(hMem, hOld);
+    }
+    if (hBmp)
+        DeleteObject(hBmp);
+    if (hMem)
+        DeleteDC(hMem);
+    ReleaseDC(nullptr, hScreen);
+    return bOk;
+}
+
+COLORREF Screenshot::Pixel(int x, int y) const
+{
+    if (x < 0 || y < 0 || x >= m_nWidth || y >= m_nHeight)
+        return CLR_INVALID;
+    const unsigned char* p = &m_bits[static_cast<size_t>(y) * m_nStride + x * 3];
+    return RGB(p[2], p[1], p[0]);
+}
+
+COLORREF Screenshot::ClientPixel(HWND hwnd, int x, int y) const
+{
+    POINT pt = { x, y };
+    ClientToScreen(hwnd, &pt);
+    return Pixel(pt.x, pt.y);
+}
+
+bool Screenshot::SaveBmp(const std::string& strPath) const
+{
+    if (m_bits.empty())
+        return false;
+    // A bottom-up file, which every viewer reads.
+    std::string out = Bmp24Header(m_nWidth, m_nHeight, static_cast<DWORD>(m_bits.size()));
+    for (int y = m_nHeight - 1; y >= 0; --y)
+        out.append(reinterpret_cast<const char*>(&m_bits[static_cast<size_t>(y) * m_nStride]),
+                   m_nStride);
+    return WriteWholeFile(strPath, out);
+}
+
+std::string Screenshot::Save(const std::string& strTag) const
+{
+    std::string dir = WorkDir() + "shots\\";
+    std::string path = dir + CurrentTestName() + "-" + strTag + ".bmp";
+    return MakeDirs(dir) && SaveBmp(path) ? path : std::string();
+}
+
+}  // namespace e2e
