@@ -8,7 +8,7 @@ set -euo pipefail
 
 PACKAGES=(
     g++-mingw-w64-i686 binutils-mingw-w64-i686
-    wine wine32:i386
+    wine wine32:i386 fonts-wine fonts-liberation
     xvfb x11-apps imagemagick netpbm xdotool
     locales
     cmake make g++ googletest libgtest-dev libbenchmark-dev
@@ -58,7 +58,9 @@ if [ ${#missing[@]} -gt 0 ]; then
     [ $needs_i386 -eq 1 ] && dpkg --add-architecture i386
     export DEBIAN_FRONTEND=noninteractive
     apt-get update -q
-    apt-get install -y -q --no-install-recommends "${missing[@]}"
+    # With recommends: Wine's fonts and X extensions come that way, and the
+    # dialogs' look and metrics depend on them.
+    apt-get install -y -q "${missing[@]}"
 fi
 
 # localedef writes into the system archive; "locales" provides the sources.
