@@ -5,3 +5,7 @@ list(APPEND PORTICO_PLAIN_SOURCES
 list(APPEND PORTICO_WIN32_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/LaunchApp.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Launch.cpp)
+# Product launch: the command line and the launch steps (plain).
+list(APPEND PORTICO_PLAIN_SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/CommandLine.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/LaunchFlow.cpp)

@@ -1,9 +1,34 @@
-// CProductDlg: the chooser dialog of the plain face (placeholder until it is built).
+// CProductDlg: the chooser dialog of the plain face: one button and one line
+// of description per product above Cancel, sized to the product count.
 #pragma once
 #include "classlib/Dialog.h"
+#include "res/resource.h"
 
 class CProductDlg : public CDialog
 {
+    DECLARE_MSG_TABLE()
 public:
-    explicit CProductDlg(UINT nIdTemplate) : CDialog(nIdTemplate) {}
+    // The template is IDD, or IDD_JA (a Japanese face) on code page 932.
+    enum { IDD = IDD_PRODUCTS, IDD_JA = IDD_PRODUCTS_JA };
+
+    explicit CProductDlg(UINT nIdTemplate);
+    ~CProductDlg() override;
+
+protected:
+    BOOL OnInitDialog() override;
+    void DoDataExchange(CDataExchange* pDX) override;   // no data: texts come from the file
+
+    // Hides the rows past the count and moves Cancel and the dialog's bottom up.
+    void LayoutRows();
+    // Cancel's caption, the title, and each row's button and description.
+    void FillTexts();
+
+    void OnProduct1();
+    void OnProduct2();
+    void OnProduct3();
+    void OnProduct4();
+    void OnProduct5();
+    void OnProduct6();
+
+    int m_nCount;                         // the product count, read when the dialog starts
 };

@@ -1,0 +1,112 @@
+// CProductDlg: the chooser dialog, its layout for the product count and its texts.
+#include "dialogs/ProductDlg.h"
+#include "app/InfoFile.h"
+#include "app/LaunchApp.h"
+#include "dialogs/ChooserLayout.h"
+
+BEGIN_MSG_TABLE(CProductDlg, CDialog)
+    ON_BN_CLICKED(IDC_PRODUCT1, OnProduct1)   // void OnProductN()
+    ON_BN_CLICKED(IDC_PRODUCT2, OnProduct2)
+    ON_BN_CLICKED(IDC_PRODUCT3, OnProduct3)
+    ON_BN_CLICKED(IDC_PRODUCT4, OnProduct4)
+    ON_BN_CLICKED(IDC_PRODUCT5, OnProduct5)
+    ON_BN_CLICKED(IDC_PRODUCT6, OnProduct6)
+END_MSG_TABLE()
+
+static const char kProducts[] = "Products";
+
+CProductDlg::CProductDlg(UINT nIdTemplate)
+    : CDialog(nIdTemplate), m_nCount(kChooserRows)
+{
+}
+
+CProductDlg::~CProductDlg() {}
+
+BOOL CProductDlg::OnInitDialog()
+{
+    CDialog::OnInitDialog();
+    LayoutRows();
+    CenterWindow();                       // no owner: over the work area
+    FillTexts();
+    return TRUE;                          // focus to the first visible tab stop
+}
+
+void CProductDlg::DoDataExchange(CDataExchange*)
+{
+}
+
+// A control's rectangle in the dialog's client coordinates.
+static ChooserRect ClientRectOf(HWND hDlg, HWND hCtl)
+{
+    RECT rc;
+    ::GetClientRect(hCtl, &rc);
+    ::MapWindowPoints(hCtl, hDlg, reinterpret_cast<POINT*>(&rc), 2);
+    return { rc.left, rc.top, rc.right, rc.bottom };
+}
+
+void CProductDlg::LayoutRows()
+{
+    m_nCount = theApp.ReadInteger(kProducts, "Count", kChooserRows);
+    int nFirstId = FirstRowPastCount(m_nCount);
+    HWND hRow = nFirstId ? GetDlgItem(nFirstId) : nullptr;
+    HWND hCancel = GetDlgItem(IDCANCEL);
+    if (!hRow || !hCancel)
+        return;
+
+    RECT rcDlg;
+    GetWindowRect(&rcDlg);
+    ChooserMove move = MoveCancelToRow(ClientRectOf(m_hWnd, hCancel),
+                                       ClientRectOf(m_hWnd, hRow).top, rcDlg.bottom - rcDlg.top);
+    const ChooserRect& rc = move.rcCancel;
+    ::MoveWindow(hCancel, rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top, TRUE);
+    ::MoveWindow(m_hWnd, rcDlg.left, rcDlg.top, rcDlg.right - rcDlg.left, move.cyDialog, TRUE);
+
+    for (int nId = nFirstId; nId <= IDC_DESC6; ++nId) {
+        HWND hCtl = GetDlgItem(nId);
+        if (hCtl)
+            ::ShowWindow(hCtl, SW_HIDE);
+    }
+}
+
+void CProductDlg::FillTexts()
+{
+    char sz[256];
+    if (theApp.ReadSetting(kProducts, "Cancel", sz)) {
+        SetDlgItemText(IDCANCEL, sz);
+    } else {
+        // The window menu's Close item speaks the system's language.
+        HMENU hMenu = ::GetSystemMenu(m_hWnd, FALSE);
+        if (hMenu && ::GetMenuStringA(hMenu, SC_CLOSE, sz, sizeof sz, MF_BYCOMMAND) > 0) {
+            EndAtFirstTab(sz);
+            SetDlgItemText(IDCANCEL, sz);
+        }
+    }
+
+    if (theApp.ReadSetting(kProducts, "Caption", sz))
+        SetWindowText(sz);
+
+    int nRows = RowsToFill(m_nCount);
+    for (int i = 1; i <= nRows; ++i) {
+        int nButton = ProductButtonId(i);
+        char szKey[20];
+        char szSection[256];
+        FormatProductKey(szKey, i);
+        if (!theApp.ReadSetting(kProducts, szKey, szSection)) {
+            // The band stays empty: the rows below keep their places.
+            ::ShowWindow(GetDlgItem(nButton), SW_HIDE);
+            ::ShowWindow(GetDlgItem(nButton + 1), SW_HIDE);
+            continue;
+        }
+        if (theApp.ReadSetting(szSection, "Button", sz))
+            SetDlgItemText(nButton, sz);
+        if (theApp.ReadSetting(szSection, "Description", sz))
+            SetDlgItemText(nButton + 1, sz);
+    }
+}
+
+void CProductDlg::OnProduct1() { theApp.LaunchProduct(1); }
+void CProductDlg::OnProduct2() { theApp.LaunchProduct(2); }
+void CProductDlg::OnProduct3() { theApp.LaunchProduct(3); }
+void CProductDlg::OnProduct4() { theApp.LaunchProduct(4); }
+void CProductDlg::OnProduct5() { theApp.LaunchProduct(5); }
+void CProductDlg::OnProduct6() { theApp.LaunchProduct(6); }

@@ -1,0 +1,121 @@
+// The elevation fallback with the real shell and program search. Wine never
+// asks for elevation, so WinExec's failure with error 740 is played here and
+// everything after it is the launcher's own Win32 code: the program found in
+// the process start's folders, ShellExecuteExA, its parameters and show
+// command. The probe (built beside this program) stands for a setup program
+// that needs administrator rights.
+#include <gtest/gtest.h>
+#include <string>
+#include "app/Launch.h"
+
+namespace {
+
+std::string Folder(const std::string& strPath)
+{
+    return strPath.substr(0, strPath.find_last_of('\\') + 1);
+}
+
+std::string ReadAll(const std::string& strPath)
+{
+    std::string text;
+    HANDLE h = CreateFileA(strPath.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        return text;
+    char buf[4096];
+    DWORD n = 0;
+    while (ReadFile(h, buf, sizeof buf, &n, nullptr) && n > 0)
+        text.append(buf, n);
+    CloseHandle(h);
+    return text;
+}
+
+// The value of one "key=value" line of the probe's log.
+std::string Field(const std::string& strLog, const std::string& strKey)
+{
+    size_t pos = strLog.find(strKey + "=");
+    if (pos == std::string::npos)
+        return "(none)";
+    pos += strKey.size() + 1;
+    return strLog.substr(pos, strLog.find('\n', pos) - pos);
+}
+
+class LaunchFallback : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        char szExe[MAX_PATH];
+        GetModuleFileNameA(nullptr, szExe, MAX_PATH);
+        std::string probe = Folder(szExe) + "probe.exe";
+        ASSERT_NE(INVALID_FILE_ATTRIBUTES, GetFileAttributesA(probe.c_str())) << "probe.exe is not built";
+
+        // A program whose name has a blank, in a folder that is current only.
+        char szTemp[MAX_PATH];
+        GetTempPathA(MAX_PATH, szTemp);
+        m_strDir = std::string(szTemp) + "portico fallback\\";
+        CreateDirectoryA(m_strDir.c_str(), nullptr);
+        DeleteFileA((m_strDir + "probe.log").c_str());
+        ASSERT_TRUE(CopyFileA(probe.c_str(), (m_strDir + "Disk Setup.exe").c_str(), FALSE));
+        GetCurrentDirectoryA(MAX_PATH, m_szOldDir);
+        ASSERT_TRUE(SetCurrentDirectoryA(m_strDir.c_str()));
+
+        m_calls = PlatformLaunchCalls();
+        m_calls.pfnWinExec = [](void*, const char*, int) { return 11u; };
+        m_calls.pfnLastError = [](void*) { return kErrorElevationRequired; };
+    }
+    void TearDown() override
+    {
+        SetCurrentDirectoryA(m_szOldDir);
+        DeleteFileA((m_strDir + "Disk Setup.exe").c_str());
+        DeleteFileA((m_strDir + "probe.log").c_str());
+        RemoveDirectoryA(m_strDir.c_str());
+    }
+    std::string WaitForLog()
+    {
+        std::string log;
+        for (int i = 0; i < 250 && log.find("\n\n") == std::string::npos; ++i) {
+            Sleep(20);
+            log = ReadAll(m_strDir + "probe.log");
+        }
+        return log;
+    }
+
+    std::string m_strDir;
+    char m_szOldDir[MAX_PATH] = "";
+    LaunchCalls m_calls = {};
+};
+
+// "Disk" names nothing, "Disk Setup.exe" the program; the parameters go on
+// unchanged, with the same show command and working folder.
+TEST_F(LaunchFallback, ShellStartsTheProgramWinExecWouldHaveFound)
+{
+    EXPECT_TRUE(StartSetupCommand("Disk Setup.exe -a  b ", SW_SHOWMINIMIZED, m_calls));
+    std::string log = WaitForLog();
+    ASSERT_NE(std::string::npos, log.find("\n\n")) << "the program did not start";
+    EXPECT_EQ(m_strDir + "Disk Setup.exe", Field(log, "exe"));
+    std::string cmdline = Field(log, "cmdline");
+    ASSERT_GE(cmdline.size(), 6u);
+    EXPECT_EQ("-a  b ", cmdline.substr(cmdline.size() - 6)) << cmdline;
+    EXPECT_EQ(std::to_string(SW_SHOWMINIMIZED), Field(log, "show"));
+    EXPECT_EQ(m_strDir.substr(0, m_strDir.size() - 1), Field(log, "cwd"));
+}
+
+TEST_F(LaunchFallback, QuotedNameWithoutParameters)
+{
+    EXPECT_TRUE(StartSetupCommand(("\"" + m_strDir + "Disk Setup.exe\" ").c_str(), SW_SHOWNORMAL, m_calls));
+    std::string log = WaitForLog();
+    EXPECT_EQ(m_strDir + "Disk Setup.exe", Field(log, "exe"));
+    EXPECT_EQ(std::to_string(SW_SHOWNORMAL), Field(log, "show"));
+}
+
+// What the shell cannot start, as when the user declines the prompt, is a
+// failure: the launcher then reports 1003 (the decision is tested natively).
+TEST_F(LaunchFallback, ShellFailureIsReported)
+{
+    EXPECT_FALSE(StartSetupCommand("NoSuchSetup.exe /s", SW_SHOWNORMAL, m_calls));
+    Sleep(200);
+    EXPECT_EQ("", ReadAll(m_strDir + "probe.log"));
+}
+
+}  // namespace
