@@ -1,6 +1,8 @@
 // Reads a bitmap file into a packed bitmap (see DibReader.h).
 #include "bitmap/DibReader.h"
 
+#include <cstring>
+
 #include "bitmap/LittleEndian.h"
 
 namespace {
@@ -16,6 +18,12 @@ uint16_t ColorsForBitCount(uint16_t nBitCount)
     case 8: return 256;
     default: return 0;
     }
+}
+
+void ClearBytes(uint8_t* p, uint32_t cb)
+{
+    if (cb != 0)
+        std::memset(p, 0, cb);
 }
 
 // The image size of a header with biSizeImage 0: rows of whole 32-bit words.
@@ -164,7 +172,8 @@ uint8_t* ReadBitmapHeader(DibIo& io, uint32_t nStart, uint32_t* pnBitsPos)
     uint8_t* pTable = pBlock + kInfoHeaderBytes;
     if (nColors != 0)
     {
-        io.ReadAt(nPos, pTable, cbFileTable);
+        uint32_t cbGot = io.ReadAt(nPos, pTable, cbFileTable);
+        ClearBytes(pTable + cbGot, 4u * nColors - cbGot);
         if (nForm == kCoreHeaderBytes)
             WidenTriples(pTable, nColors);
     }
@@ -187,7 +196,9 @@ uint8_t* ReadBitmapFile(DibIo& io, uint32_t* pcbBlock)
     if (!pBlock)
         return nullptr;
     // Bits cut short by the end of the file leave the rest of the block zero.
-    ReadInChunks(io, nBitsPos, pBlock + kInfoHeaderBytes + cbTable, cbImage);
+    uint8_t* pBits = pBlock + kInfoHeaderBytes + cbTable;
+    uint32_t cbGot = ReadInChunks(io, nBitsPos, pBits, cbImage);
+    ClearBytes(pBits + cbGot, cbImage - cbGot);
     *pcbBlock = cbBlock;
     return pBlock;
 }

@@ -55,8 +55,10 @@ public:
     virtual uint32_t ReadAt(uint32_t nPos, uint8_t* pDest, uint32_t cb) = 0;
 
     // Makes the block cb bytes long: the first call allocates it, a later one
-    // grows it, keeping its contents; every byte added reads as zero. Returns
-    // the block's address, or null, in which case the block stays as it was.
+    // grows it, keeping its contents. The bytes added may hold anything: the
+    // reader writes or clears every one (the Windows block comes zero-filled
+    // anyway). Returns the block's address, or null, in which case the block
+    // stays as it was.
     virtual uint8_t* GrowBlock(uint32_t cb) = 0;
 
 protected:

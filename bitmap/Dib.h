@@ -1,0 +1,42 @@
+// CDib: the launcher's bitmap. Loads a bitmap file into a packed bitmap, makes
+// a palette from its colour table, and draws it with that palette realised.
+#pragma once
+#include <windows.h>
+
+class CDC;
+class CPalette;
+
+class CDib
+{
+public:
+    CDib();
+    ~CDib();
+    CDib(const CDib&) = delete;
+    CDib& operator=(const CDib&) = delete;
+
+    // Releases what the object held first; FALSE leaves it empty. A bitmap
+    // without a colour table loads without a palette.
+    BOOL LoadFile(LPCSTR pszFileName);
+
+    // Width and height in pixels: the low 16 bits of each, unsigned. Only
+    // after a LoadFile that returned TRUE.
+    void GetSize(SIZE* pSize) const;
+
+    // The palette, or none; the object keeps it.
+    CPalette* GetPalette() const { return m_pPalette; }
+
+    // With a palette, copies the whole bitmap with its top-left corner at
+    // (x, y); without one, fills the clip box with the button-face colour.
+    void Draw(CDC* pDC, int x, int y);
+
+    void Free();
+
+private:
+    void BuildPalette(const BITMAPINFOHEADER* pHeader, UINT nEntries);
+    void DrawBits(CDC* pDC, int x, int y);
+    static void FillWithButtonFace(CDC* pDC);
+
+    HGLOBAL m_hBlock;                      // owned packed bitmap, or none
+    CPalette* m_pPalette;                  // owned, or none
+    BITMAPINFOHEADER* m_pHeader;           // start of m_hBlock, or none
+};

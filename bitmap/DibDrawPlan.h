@@ -1,0 +1,30 @@
+// Decides how much of a packed bitmap may be handed to the platform's DIB
+// conversion, so that no header can make it read outside the block.
+#pragma once
+
+#include <cstdint>
+
+// Compression values of the info header that the conversion takes.
+enum : uint32_t
+{
+    kCompressionRgb = 0,
+    kCompressionRle8 = 1,
+    kCompressionRle4 = 2,
+    kCompressionBitFields = 3,
+};
+
+struct DibDrawPlan
+{
+    uint32_t nWidth;        // device bitmap and copy: pixels across
+    uint32_t nHeight;       // device bitmap and copy: pixels down (|biHeight|)
+    uint32_t nScanLines;    // scan lines to convert, from scan line 0
+    uint32_t nBitsOffset;   // the bits' offset in the block: 40 + 4 x biClrUsed
+};
+
+// Fills the plan for the block of cbBlock bytes and returns true when the
+// conversion, given the block's header, its colour table and nScanLines rows
+// from nBitsOffset, reads only bytes inside the block and inside the stored
+// image size. Returns false when nothing can be drawn safely: a header form,
+// bit count or compression the conversion does not take, a side of 0 or more
+// than 65,535 pixels, a table or bits outside the block, or not one whole row.
+bool PlanDibDraw(const uint8_t* pBlock, uint32_t cbBlock, DibDrawPlan* pPlan);
