@@ -1,7 +1,35 @@
-// CLaunchWnd: the bitmap face's main window (placeholder until it is built).
+// CLaunchWnd: the bitmap face's main window. Over the backdrop window's
+// image it lays out one product button per product in a column at the right
+// edge, walks the focus over them with Tab and the mouse, and launches the
+// product whose button is clicked.
 #pragma once
-#include "classlib/FrameWnd.h"
+#include "launcher/BitmapWnd.h"
+#include "launcher/FocusRing.h"
 
-class CLaunchWnd : public CFrameWnd
+class CLaunchWnd : public CBitmapWnd
 {
+    DECLARE_MSG_TABLE()
+public:
+    CLaunchWnd();
+    BOOL PreTranslateMessage(MSG* pMsg) override;
+
+protected:
+    ~CLaunchWnd() override;               // deleted by the frame after WM_NCDESTROY
+
+    int  OnCreate(LPCREATESTRUCT pcs);
+    void OnMouseMove(UINT nFlags, CPoint pt);
+    void OnProduct1();
+    void OnProduct2();
+    void OnProduct3();
+    void OnProduct4();
+    void OnProduct5();
+    void OnProduct6();
+
+private:
+    void CreateButtons();
+    void ConvertLineBreaks(char* pszCaption);    // 256 bytes, rewritten in place
+    COLORREF ReadFocusTextColor();
+
+    CWnd* m_pTabStops[kRingSize];         // 0-5 owned product buttons or null; 6 is this window
+    int   m_nProducts;
 };

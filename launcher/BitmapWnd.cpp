@@ -1,0 +1,107 @@
+// CBitmapWnd: image placement, the backdrop paint and palette realisation.
+#include "launcher/BitmapWnd.h"
+#include "bitmap/Dib.h"
+#include "classlib/DC.h"
+#include "launcher/ImagePlace.h"
+
+BEGIN_MSG_TABLE(CBitmapWnd, CFrameWnd)
+    ON_WM_CREATE()                        // int OnCreate(LPCREATESTRUCT)
+    ON_WM_ERASEBKGND()                    // BOOL OnEraseBkgnd(CDC*)
+    ON_WM_PALETTECHANGED()                // void OnPaletteChanged(CWnd*)
+    ON_WM_QUERYNEWPALETTE()               // BOOL OnQueryNewPalette()
+END_MSG_TABLE()
+
+CBitmapWnd::CBitmapWnd() : m_pDib(nullptr)
+{
+    ::SetRect(&m_rcImage, 0, 0, 640, 480);
+}
+
+CBitmapWnd::~CBitmapWnd()
+{
+    delete m_pDib;
+}
+
+int CBitmapWnd::OnCreate(LPCREATESTRUCT pcs)
+{
+    if (CFrameWnd::OnCreate(pcs) == -1)
+        return -1;
+    // Without the brush the backdrop stays unpainted; not worth failing for.
+    m_brBackdrop.CreateSolidBrush(RGB(0, 0, 0));
+    return 0;
+}
+
+void CBitmapWnd::LoadImageFile(LPCSTR pszFileName)
+{
+    int cx = 640;
+    int cy = 480;
+    if (!m_pDib) {
+        m_pDib = new CDib;
+        if (!m_pDib)
+            return;
+    }
+    ::SetCursor(::LoadCursorA(nullptr, IDC_WAIT));
+    if (m_pDib->LoadFile(pszFileName)) {
+        SIZE size;
+        m_pDib->GetSize(&size);
+        cx = size.cx;
+        cy = size.cy;
+    }
+    RECT rcClient;
+    GetClientRect(&rcClient);
+    LayoutRect rc = CentreImage({ rcClient.left, rcClient.top, rcClient.right, rcClient.bottom },
+                                cx, cy);
+    ::SetRect(&m_rcImage, rc.left, rc.top, rc.right, rc.bottom);
+    ::SetCursor(::LoadCursorA(nullptr, IDC_ARROW));
+}
+
+BOOL CBitmapWnd::OnEraseBkgnd(CDC* pDC)
+{
+    RECT rcClip;
+    if (pDC->GetClipBox(&rcClip) == ERROR || ::IsRectEmpty(&rcClip))
+        return TRUE;
+    // An object without a palette (nothing loaded, or an image without a
+    // colour table) fills the clip box with the button-face colour instead;
+    // excluding the image rectangle keeps that colour visible there.
+    if (m_pDib) {
+        m_pDib->Draw(pDC, m_rcImage.left, m_rcImage.top);
+        pDC->ExcludeClipRect(&m_rcImage);
+    }
+    if (m_brBackdrop.GetSafeHandle())
+        pDC->FillRect(&rcClip, &m_brBackdrop);
+    pDC->SelectClipRgn(nullptr);
+    return TRUE;
+}
+
+BOOL CBitmapWnd::OnQueryNewPalette()
+{
+    return RealizeImagePalette();
+}
+
+void CBitmapWnd::OnPaletteChanged(CWnd* pFocusWnd)
+{
+    CFrameWnd::OnPaletteChanged(pFocusWnd);
+    // Our own realisation changed the palette: answering it would loop.
+    if (!pFocusWnd || pFocusWnd->m_hWnd != m_hWnd)
+        RealizeImagePalette();
+}
+
+BOOL CBitmapWnd::RealizeImagePalette()
+{
+    CPalette* pPalette = m_pDib ? m_pDib->GetPalette() : nullptr;
+    if (!pPalette)
+        return FALSE;
+    UINT nMapped;
+    {
+        CClientDC dc(this);
+        if (!dc.GetSafeHdc())
+            return FALSE;
+        // Left selected when the context is released: a window context's
+        // selections end with it.
+        dc.SelectPalette(pPalette, FALSE);
+        nMapped = dc.RealizePalette();
+    }
+    if (nMapped == 0 || nMapped == GDI_ERROR)
+        return FALSE;
+    InvalidateRect(nullptr, TRUE);
+    return TRUE;
+}

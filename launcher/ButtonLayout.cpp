@@ -1,0 +1,26 @@
+// The product buttons' column (plain logic).
+#include "launcher/ButtonLayout.h"
+
+int CutProductCount(int nCount, bool* pbTooMany)
+{
+    *pbTooMany = nCount > kMaxProducts;
+    return *pbTooMany ? kMaxProducts : nCount;
+}
+
+void LayoutButtons(int nClientWidth, int nProducts, bool bNewLook, LayoutRect arc[kMaxProducts])
+{
+    if (nProducts <= 0 || nProducts > kMaxProducts)
+        return;
+    const int nStep = 440 / nProducts;
+    const int nLastBottom = bNewLook ? 438 : 439;
+    LayoutRect rc = { nClientWidth - 198, 0, bNewLook ? nClientWidth - 1 : nClientWidth, nStep };
+    for (int i = 0; i < nProducts; ++i) {
+        arc[i] = rc;
+        rc.top += nStep;
+        rc.bottom += nStep;
+        // The rows do not share the 440 pixels out evenly: the last one
+        // takes what is left and stops at the fixed bottom edge.
+        if (i >= nProducts - 2)
+            rc.bottom = nLastBottom;
+    }
+}

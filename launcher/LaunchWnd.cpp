@@ -1,0 +1,146 @@
+// CLaunchWnd: creation, the product column, the Tab ring and the clicks.
+#include "launcher/LaunchWnd.h"
+#include "app/InfoFile.h"
+#include "app/LaunchApp.h"
+#include "classlib/WinApp.h"
+#include "launcher/ButtonLayout.h"
+#include "launcher/LineBreaks.h"
+#include "launcher/ProductButton.h"
+#include "res/resource.h"
+
+BEGIN_MSG_TABLE(CLaunchWnd, CBitmapWnd)
+    ON_WM_CREATE()                        // int OnCreate(LPCREATESTRUCT)
+    ON_WM_MOUSEMOVE()                     // void OnMouseMove(UINT, CPoint)
+    ON_BN_CLICKED(IDC_PRODUCT1, OnProduct1)  // void OnProductN()
+    ON_BN_CLICKED(IDC_PRODUCT2, OnProduct2)
+    ON_BN_CLICKED(IDC_PRODUCT3, OnProduct3)
+    ON_BN_CLICKED(IDC_PRODUCT4, OnProduct4)
+    ON_BN_CLICKED(IDC_PRODUCT5, OnProduct5)
+    ON_BN_CLICKED(IDC_PRODUCT6, OnProduct6)
+END_MSG_TABLE()
+
+static const char kProducts[] = "Products";
+static const char kDefaultTitle[] = "Velmar Setup";
+static const DWORD kButtonStyle = BS_OWNERDRAW | WS_CHILD | WS_VISIBLE;
+
+CLaunchWnd::CLaunchWnd() : m_nProducts(0)
+{
+    for (CWnd*& pStop : m_pTabStops)
+        pStop = nullptr;
+}
+
+CLaunchWnd::~CLaunchWnd()
+{
+    // Entry 6 is this window itself.
+    for (int i = 0; i < kRingWindow; ++i)
+        delete m_pTabStops[i];
+}
+
+int CLaunchWnd::OnCreate(LPCREATESTRUCT pcs)
+{
+    if (CBitmapWnd::OnCreate(pcs) == -1)
+        return -1;
+
+    // Start-up passes the bitmap's file name as the first title.
+    char szText[256];
+    GetWindowText(szText, 254);
+    LoadImageFile(szText);
+
+    if (!theApp.ReadSetting(kProducts, "Caption", szText))
+        lstrcpyA(szText, kDefaultTitle);
+    SetWindowText(szText);
+    CenterWindow();
+
+    CreateButtons();
+
+    HINSTANCE hInstance = ::GetModuleHandleA(nullptr);
+    SetIcon(::LoadIconA(hInstance, MAKEINTRESOURCEA(IDI_APP)), TRUE);
+    SetIcon(::LoadIconA(hInstance, MAKEINTRESOURCEA(IDI_APP)), FALSE);
+    return 0;
+}
+
+void CLaunchWnd::CreateButtons()
+{
+    m_pTabStops[kRingWindow] = this;
+    COLORREF crFocus = ReadFocusTextColor();
+
+    bool bTooMany = false;
+    m_nProducts = CutProductCount(theApp.ReadInteger(kProducts, "Count", 6), &bTooMany);
+    // Shown during creation, so before the window is: it has no owner yet.
+    if (bTooMany)
+        theApp.ReportError(IDS_TOO_MANY);
+    if (m_nProducts <= 0)
+        return;
+
+    RECT rcClient;
+    GetClientRect(&rcClient);
+    LayoutRect arc[kMaxProducts];
+    LayoutButtons(rcClient.right, m_nProducts, theApp.m_bNewLook != FALSE, arc);
+
+    for (int i = 0; i < m_nProducts; ++i) {
+        char szKey[20];
+        char szSection[256];
+        char szCaption[256];
+        FormatProductKey(szKey, i + 1);
+        if (!theApp.ReadSetting(kProducts, szKey, szSection)
+            || !theApp.ReadSetting(szSection, "Button2", szCaption))
+            continue;                     // an empty place in the column
+        ConvertLineBreaks(szCaption);
+        CProductButton* pButton = new CProductButton;
+        if (!pButton)
+            continue;
+        RECT rc = { arc[i].left, arc[i].top, arc[i].right, arc[i].bottom };
+        // A button object without a control would take the focus to nowhere
+        // on the Tab ring: leave its place empty instead.
+        if (!pButton->Create(szCaption, kButtonStyle, rc, this, IDC_PRODUCT1 + 2 * i)) {
+            delete pButton;
+            continue;
+        }
+        pButton->SetFocusTextColor(crFocus);
+        m_pTabStops[i] = pButton;
+    }
+}
+
+void CLaunchWnd::ConvertLineBreaks(char* pszCaption)
+{
+    ::ConvertLineBreaks(pszCaption, theApp.m_nCodePage, StepCharNextA);
+}
+
+COLORREF CLaunchWnd::ReadFocusTextColor()
+{
+    return MakeFocusColor(theApp.ReadInteger(kProducts, "r", 255),
+                          theApp.ReadInteger(kProducts, "g", 0),
+                          theApp.ReadInteger(kProducts, "b", 255));
+}
+
+BOOL CLaunchWnd::PreTranslateMessage(MSG* pMsg)
+{
+    if (pMsg->message != WM_KEYDOWN || pMsg->wParam != VK_TAB)
+        return CBitmapWnd::PreTranslateMessage(pMsg);
+
+    HWND hFocus = ::GetFocus();
+    int nPlace = RingPlaceOf(hFocus == m_hWnd, hFocus ? ::GetDlgCtrlID(hFocus) : 0);
+    bool abPresent[kRingSize];
+    for (int i = 0; i < kRingSize; ++i)
+        abPresent[i] = m_pTabStops[i] != nullptr;
+    int nNext = NextRingPlace(nPlace, ::GetKeyState(VK_SHIFT) < 0, abPresent);
+    // Entry 6 is set by CreateButtons, which runs before any key can arrive.
+    CWnd* pNext = m_pTabStops[nNext] ? m_pTabStops[nNext] : this;
+    pNext->SetFocus();
+    return TRUE;
+}
+
+void CLaunchWnd::OnMouseMove(UINT nFlags, CPoint pt)
+{
+    CBitmapWnd::OnMouseMove(nFlags, pt);
+    // Over the image or the backdrop no button stays lit.
+    if (::GetActiveWindow() == m_hWnd)
+        SetFocus();
+}
+
+void CLaunchWnd::OnProduct1() { theApp.LaunchProduct(1); }
+void CLaunchWnd::OnProduct2() { theApp.LaunchProduct(2); }
+void CLaunchWnd::OnProduct3() { theApp.LaunchProduct(3); }
+void CLaunchWnd::OnProduct4() { theApp.LaunchProduct(4); }
+void CLaunchWnd::OnProduct5() { theApp.LaunchProduct(5); }
+void CLaunchWnd::OnProduct6() { theApp.LaunchProduct(6); }

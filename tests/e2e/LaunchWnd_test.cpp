@@ -1,0 +1,851 @@
+// The bitmap face seen from outside: the launcher window's frame and title;
+// the product column for every count in both looks, with gaps; the
+// too-many report; the Tab ring and the focus following the mouse; clicks;
+// and, from screenshots, where the image lies and how it and the buttons are
+// painted, checked against ImageMagick's decode of the same files.
+#include "Harness.h"
+#include "resource.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+using namespace e2e;
+
+namespace {
+
+const DWORD kExitMs = 10000;
+const char kCaption[] = "Portico Test CD";
+const COLORREF kBlack = RGB(0, 0, 0);
+const COLORREF kWhite = RGB(255, 255, 255);
+const COLORREF kMagenta = RGB(255, 0, 255);
+
+// ---- Bitmap files made for the tests ------------------------------------------
+
+void Put16(std::string& s, unsigned v)
+{
+    s += char(v & 0xFF);
+    s += char((v >> 8) & 0xFF);
+}
+
+void Put32(std::string& s, DWORD v)
+{
+    Put16(s, v & 0xFFFF);
+    Put16(s, v >> 16);
+}
+
+// An 8-bit bitmap file with the given colour table; index(x, y) counts y
+// from the top.
+std::string Bitmap8File(int nWidth, int nHeight, const std::vector<COLORREF>& table,
+                        const std::function<int(int, int)>& index)
+{
+    int nStride = (nWidth + 3) & ~3;
+    DWORD nImage = static_cast<DWORD>(nStride * nHeight);
+    DWORD nOffset = 14 + 40 + 4 * static_cast<DWORD>(table.size());
+    std::string s = "BM";
+    Put32(s, nOffset + nImage);
+    Put32(s, 0);
+    Put32(s, nOffset);
+    Put32(s, 40);
+    Put32(s, static_cast<DWORD>(nWidth));
+    Put32(s, static_cast<DWORD>(nHeight));
+    Put16(s, 1);
+    Put16(s, 8);
+    Put32(s, BI_RGB);
+    Put32(s, nImage);
+    Put32(s, 2835);
+    Put32(s, 2835);
+    Put32(s, static_cast<DWORD>(table.size()));
+    Put32(s, 0);
+    for (COLORREF cr : table) {
+        s += char(GetBValue(cr));
+        s += char(GetGValue(cr));
+        s += char(GetRValue(cr));
+        s += '\0';
+    }
+    for (int y = nHeight - 1; y >= 0; --y) {             // bottom-up rows
+        for (int x = 0; x < nWidth; ++x)
+            s += char(index(x, y));
+        s.append(static_cast<size_t>(nStride - nWidth), '\0');
+    }
+    return s;
+}
+
+// 256 colours, and a pattern in which a pixel one place off differs.
+std::string RichBitmap(int nWidth, int nHeight)
+{
+    std::vector<COLORREF> table;
+    for (int i = 0; i < 256; ++i)
+        table.push_back(RGB(i, (i * 37) & 0xFF, 255 - ((i * 11) & 0xFF)));
+    return Bitmap8File(nWidth, nHeight, table,
+                       [](int x, int y) { return (x * 7 + y * 13 + (x / 16) * (y / 16)) & 0xFF; });
+}
+
+// Only the 16 VGA colours, which a 256-colour display shows exactly.
+std::string VgaBitmap(int nWidth, int nHeight)
+{
+    const std::vector<COLORREF> vga = {
+        RGB(0, 0, 0), RGB(128, 0, 0), RGB(0, 128, 0), RGB(128, 128, 0), RGB(0, 0, 128),
+        RGB(128, 0, 128), RGB(0, 128, 128), RGB(192, 192, 192), RGB(128, 128, 128),
+        RGB(255, 0, 0), RGB(0, 255, 0), RGB(255, 255, 0), RGB(0, 0, 255), RGB(255, 0, 255),
+        RGB(0, 255, 255), RGB(255, 255, 255),
+    };
+    return Bitmap8File(nWidth, nHeight, vga,
+                       [](int x, int y) { return (x / 5 + (y / 3) * 3 + x * y) % 16; });
+}
+
+// The Unix path of a file, as Wine maps it (any drive); for a file that
+// does not exist yet its folder must.
+std::string UnixPathOf(const std::string& strWinPath)
+{
+    typedef char* (CDECL * UnixNameFn)(const WCHAR*);
+    auto pfn = reinterpret_cast<UnixNameFn>(reinterpret_cast<void*>(
+        GetProcAddress(GetModuleHandleA("kernel32.dll"), "wine_get_unix_file_name")));
+    WCHAR wsz[MAX_PATH];
+    if (!pfn || !MultiByteToWideChar(CP_ACP, 0, strWinPath.c_str(), -1, wsz, MAX_PATH))
+        return std::string();
+    char* psz = pfn(wsz);
+    if (!psz)
+        return std::string();
+    std::string s = psz;
+    HeapFree(GetProcessHeap(), 0, psz);
+    return s;
+}
+
+// ImageMagick's decode of a bitmap file, top row first; Wine starts a Unix
+// program given by its path on Z: like any other.
+bool DecodeWithImageMagick(const std::string& strBmp, int nWidth, int nHeight,
+                           std::vector<COLORREF>* pPixels)
+{
+    std::string strOut = strBmp + ".rgb";
+    DeleteFileA(strOut.c_str());
+    std::string strUnixBmp = UnixPathOf(strBmp), strUnixOut = UnixPathOf(strOut);
+    if (strUnixBmp.empty() || strUnixOut.empty())
+        return false;
+    std::string cmd = "Z:\\usr\\bin\\convert " + strUnixBmp + " -depth 8 rgb:" + strUnixOut;
+    std::vector<char> buf(cmd.begin(), cmd.end());
+    buf.push_back('\0');
+    STARTUPINFOA si = {};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi = {};
+    if (!CreateProcessA(nullptr, buf.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
+        return false;
+    CloseHandle(pi.hThread);
+    CloseHandle(pi.hProcess);
+    // Wine cannot wait for a Unix process: wait for the whole output instead.
+    std::string raw;
+    size_t nBytes = static_cast<size_t>(nWidth) * nHeight * 3;
+    if (!WaitUntil([&] { return ReadWholeFile(strOut, &raw) && raw.size() == nBytes; }, 15000))
+        return false;
+    pPixels->clear();
+    for (size_t i = 0; i < nBytes; i += 3)
+        pPixels->push_back(RGB(static_cast<unsigned char>(raw[i]),
+                               static_cast<unsigned char>(raw[i + 1]),
+                               static_cast<unsigned char>(raw[i + 2])));
+    return true;
+}
+
+std::string Hex(DWORD n)
+{
+    char sz[16];
+    std::snprintf(sz, sizeof sz, "0x%06lX", static_cast<unsigned long>(n));
+    return sz;
+}
+
+// ---- Information files ----------------------------------------------------------
+
+struct Product
+{
+    std::string strKey;          // the section name under ProductN; empty: no key
+    std::string strButton2;      // empty: no Button2
+    std::string strSetup = "PROBE.EXE";
+    bool bSection = true;        // false: the key names a section that is not there
+};
+
+std::string InfoText(int nCount, const std::vector<Product>& products, const std::string& strExtra = "",
+                     const std::string& strBitmap = "IMAGE.BMP")
+{
+    std::string s = "[Products]\r\nCount=" + std::to_string(nCount) + "\r\nBitmap=" + strBitmap
+        + "\r\nCaption=" + kCaption + "\r\n" + strExtra;
+    for (size_t i = 0; i < products.size(); ++i)
+        if (!products[i].strKey.empty())
+            s += "Product" + std::to_string(i + 1) + "=" + products[i].strKey + "\r\n";
+    for (const Product& p : products) {
+        if (p.strKey.empty() || !p.bSection)
+            continue;
+        s += "[" + p.strKey + "]\r\nButton=" + p.strKey + "\r\nSetup=" + p.strSetup + "\r\n";
+        if (!p.strButton2.empty())
+            s += "Button2=" + p.strButton2 + "\r\n";
+    }
+    return s;
+}
+
+std::vector<Product> FullProducts(int n)
+{
+    std::vector<Product> v;
+    for (int i = 1; i <= n; ++i)
+        v.push_back({ "Prod" + std::to_string(i), "Product " + std::to_string(i) });
+    return v;
+}
+
+// ---- Running the launcher ----------------------------------------------------------
+
+// The pointer goes to the screen's corner, away from the launcher, so that
+// no mouse move changes the focus behind a test's back.
+void ParkMouse()
+{
+    SetCursorPos(0, 0);
+    Sleep(60);
+}
+
+HWND FindLauncherWindow(const Process& launcher, DWORD nMs = 15000)
+{
+    return launcher.WaitForWindowTitled(kCaption, nMs);
+}
+
+// Writes the CD (with a probe and the image), starts the launcher and waits
+// for its window, in front.
+HWND StartCd(const CdFolder& cd, Process& launcher, const std::string& strInfo,
+             const std::string& strImage, const std::string& strVersion = "")
+{
+    ParkMouse();
+    if (!cd.Ok() || !cd.WriteInfo(strInfo) || !cd.AddProbe())
+        return nullptr;
+    if (!strImage.empty() && !cd.WriteFile("IMAGE.BMP", strImage))
+        return nullptr;
+    StartOptions opt;
+    opt.version = strVersion;
+    if (!launcher.Start(cd, opt))
+        return nullptr;
+    HWND hwnd = FindLauncherWindow(launcher);
+    if (hwnd)
+        BringToFront(hwnd);
+    return hwnd;
+}
+
+// A child's rectangle in its parent's client coordinates.
+RECT ClientRectOf(const WindowInfo& parent, const WindowInfo& child)
+{
+    RECT rc = child.window;
+    OffsetRect(&rc, -parent.client.left, -parent.client.top);
+    return rc;
+}
+
+std::string RectText(const RECT& rc)
+{
+    return "(" + std::to_string(rc.left) + ", " + std::to_string(rc.top) + ")-("
+        + std::to_string(rc.right) + ", " + std::to_string(rc.bottom) + ")";
+}
+
+HWND FocusIn(HWND hwnd)
+{
+    return FocusOf(hwnd).focus;
+}
+
+// A screenshot read in the launcher window's client coordinates. The
+// window's place is asked for once: every question to another process's
+// window is a round trip.
+class ClientShot
+{
+public:
+    ClientShot() = default;
+    explicit ClientShot(HWND hwnd) : m_hwnd(hwnd)
+    {
+        ClientToScreen(hwnd, &m_ptOrigin);
+        m_shot.Take();
+    }
+    COLORREF At(int x, int y) const { return m_shot.Pixel(x + m_ptOrigin.x, y + m_ptOrigin.y); }
+    std::string Save(const std::string& strTag) const { return m_shot.Save(strTag); }
+    HWND Window() const { return m_hwnd; }
+
+private:
+    HWND m_hwnd = nullptr;
+    POINT m_ptOrigin = { 0, 0 };
+    Screenshot m_shot;
+};
+
+// A screenshot once the launcher has stopped painting: two shots in a row
+// with the same client pixels.
+ClientShot SettledShot(HWND hwnd)
+{
+    ClientShot prev(hwnd);
+    RECT rc = {};
+    GetClientRect(hwnd, &rc);
+    for (int i = 0; i < 30; ++i) {
+        Sleep(100);
+        ClientShot next(hwnd);
+        bool bSame = true;
+        for (int y = 0; y < rc.bottom && bSame; ++y)
+            for (int x = 0; x < rc.right && bSame; ++x)
+                bSame = prev.At(x, y) == next.At(x, y);
+        prev = next;
+        if (bSame)
+            break;
+    }
+    return prev;
+}
+
+// ---- The window -------------------------------------------------------------------------
+
+TEST(LaunchWnd, FrameTitleAndPlace)
+{
+    CdFolder cd;
+    Process launcher;
+    HWND hwnd = StartCd(cd, launcher, InfoText(2, FullProducts(2)), RichBitmap(300, 201));
+    ASSERT_NE(nullptr, hwnd);
+    WindowInfo w = Inspect(hwnd);
+    EXPECT_EQ(Hex(WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU), Hex(w.style & ~WS_CLIPSIBLINGS));
+    EXPECT_TRUE(w.exStyle & WS_EX_CLIENTEDGE);
+    EXPECT_EQ(nullptr, w.owner);
+    EXPECT_EQ(639, w.ClientWidth());
+    EXPECT_EQ(439, w.ClientHeight());
+    EXPECT_EQ(kCaption, w.text);
+    // The icons are checked in-process: Wine answers WM_GETICON from
+    // another process with none.
+    // Centred on the work area, which is the whole screen here.
+    int cxScreen = GetSystemMetrics(SM_CXSCREEN), cyScreen = GetSystemMetrics(SM_CYSCREEN);
+    EXPECT_EQ(cxScreen / 2 - w.Width() / 2, w.window.left);
+    EXPECT_EQ(cyScreen / 2 - w.Height() / 2, w.window.top);
+    EXPECT_EQ(hwnd, FocusIn(hwnd)) << "the window itself starts with the focus";
+    EXPECT_EQ(1u, launcher.Windows().size());
+}
+
+TEST(LaunchWnd, DefaultTitleWithoutCaption)
+{
+    CdFolder cd;
+    ASSERT_TRUE(cd.WriteInfo("[Products]\r\nCount=2\r\nBitmap=IMAGE.BMP\r\nCaption=\r\n"));
+    ASSERT_TRUE(cd.WriteFile("IMAGE.BMP", RichBitmap(300, 201)));
+    Process launcher;
+    ASSERT_TRUE(launcher.Start(cd));
+    HWND hwnd = launcher.WaitForWindowTitled("Velmar Setup");
+    ASSERT_NE(nullptr, hwnd) << "the launcher shows no window titled Velmar Setup";
+    EXPECT_TRUE(Children(hwnd).empty()) << "no product has a section";
+}
+
+// ---- The product column -------------------------------------------------------------------
+
+struct ColumnCase
+{
+    int nCount;
+    bool bNewLook;
+};
+
+// Top and bottom of every row, as the column of the bitmap face defines them.
+const int kRowEdges[7][7] = {
+    {}, {},
+    { 0, 220, 439 },
+    { 0, 146, 292, 439 },
+    { 0, 110, 220, 330, 439 },
+    { 0, 88, 176, 264, 352, 439 },
+    { 0, 73, 146, 219, 292, 365, 439 },
+};
+
+RECT ExpectedRow(const WindowInfo& w, int nCount, int nRow, bool bNewLook)
+{
+    int cw = w.ClientWidth();
+    RECT rc = { cw - 198, kRowEdges[nCount][nRow], bNewLook ? cw - 1 : cw,
+                kRowEdges[nCount][nRow + 1] };
+    if (bNewLook && nRow == nCount - 1)
+        rc.bottom = 438;
+    return rc;
+}
+
+void ExpectButtons(HWND hwnd, int nCount, const std::vector<int>& present, bool bNewLook)
+{
+    WindowInfo w = Inspect(hwnd);
+    std::vector<WindowInfo> kids = Children(hwnd);
+    ASSERT_EQ(present.size(), kids.size());
+    for (size_t i = 0; i < present.size(); ++i) {
+        int n = present[i];
+        HWND hButton = GetDlgItem(hwnd, IDC_PRODUCT1 + 2 * (n - 1));
+        ASSERT_NE(nullptr, hButton) << "product " << n << " has no button";
+        WindowInfo b = Inspect(hButton);
+        EXPECT_EQ("Button", b.className);
+        EXPECT_EQ(Hex(0x5000000B), Hex(b.style)) << "product " << n;
+        EXPECT_EQ("Product " + std::to_string(n), b.text);
+        EXPECT_EQ(RectText(ExpectedRow(w, nCount, n - 1, bNewLook)), RectText(ClientRectOf(w, b)))
+            << nCount << " products, product " << n << (bNewLook ? ", new look" : ", old look");
+    }
+}
+
+class LaunchWndColumn : public ::testing::TestWithParam<ColumnCase> {};
+
+TEST_P(LaunchWndColumn, RowsForEachCount)
+{
+    const ColumnCase& c = GetParam();
+    CdFolder cd;
+    Process launcher;
+    HWND hwnd = StartCd(cd, launcher, InfoText(c.nCount, FullProducts(c.nCount)),
+                        RichBitmap(300, 201), c.bNewLook ? "" : "nt351");
+    ASSERT_NE(nullptr, hwnd);
+    WindowInfo w = Inspect(hwnd);
+    // The old look asks for a window without the client edge, one vertical
+    // border smaller (Wine then draws a frame of its own size).
+    EXPECT_EQ(c.bNewLook, (w.exStyle & WS_EX_CLIENTEDGE) != 0);
+    EXPECT_EQ(c.bNewLook ? 649 : 641, w.Width());
+    EXPECT_EQ(c.bNewLook ? 468 : 459, w.Height());
+    std::vector<int> all;
+    for (int n = 1; n <= c.nCount; ++n)
+        all.push_back(n);
+    ExpectButtons(hwnd, c.nCount, all, c.bNewLook);
+}
+
+INSTANTIATE_TEST_SUITE_P(Counts, LaunchWndColumn,
+    ::testing::Values(ColumnCase{ 2, true }, ColumnCase{ 3, true }, ColumnCase{ 4, true },
+                      ColumnCase{ 5, true }, ColumnCase{ 6, true }, ColumnCase{ 2, false },
+                      ColumnCase{ 3, false }, ColumnCase{ 4, false }, ColumnCase{ 5, false },
+                      ColumnCase{ 6, false }),
+    [](const ::testing::TestParamInfo<ColumnCase>& i) {
+        return std::to_string(i.param.nCount) + (i.param.bNewLook ? "NewLook" : "OldLook");
+    });
+
+TEST(LaunchWnd, ProductsWithoutButtonLeaveTheirPlaceEmpty)
+{
+    std::vector<Product> products = FullProducts(6);
+    products[2].strButton2.clear();       // a section without Button2
+    products[4].strKey.clear();           // no Product5 key at all
+    products[5].bSection = false;         // Product6 names a section that is not there
+    CdFolder cd;
+    Process launcher;
+    HWND hwnd = StartCd(cd, launcher, InfoText(6, products), RichBitmap(300, 201));
+    ASSERT_NE(nullptr, hwnd);
+    ExpectButtons(hwnd, 6, { 1, 2, 4 }, true);
+}
+
+TEST(LaunchWnd, CountAboveSixIsReportedBeforeTheWindow)
+{
+    CdFolder cd;
+    ASSERT_TRUE(cd.WriteInfo(InfoText(7, FullProducts(7))));
+    ASSERT_TRUE(cd.WriteFile("IMAGE.BMP", RichBitmap(300, 201)));
+    ASSERT_TRUE(cd.AddProbe());
+    Process launcher;
+    ASSERT_TRUE(launcher.Start(cd));
+
+    HWND hBox = launcher.WaitForWindow();
+    ASSERT_NE(nullptr, hBox);
+    WindowInfo box = Inspect(hBox);
+    EXPECT_EQ("Internal Error", box.text);
+    EXPECT_EQ("Too many products defined - 'Count=' is wrong.",
+              TextOf(GetDlgItem(hBox, IDC_MSG_TEXT)));
+    EXPECT_EQ(nullptr, box.owner) << "the launcher window does not own it yet";
+    EXPECT_EQ(1u, launcher.Windows().size()) << "the launcher window is not shown yet";
+
+    ASSERT_TRUE(ClickCentre(GetDlgItem(hBox, IDOK)));
+    HWND hwnd = FindLauncherWindow(launcher);
+    ASSERT_NE(nullptr, hwnd);
+    ExpectButtons(hwnd, 6, { 1, 2, 3, 4, 5, 6 }, true);
+}
+
+TEST(LaunchWnd, CountZeroOrBelowShowsNoButtonsAndNoMessage)
+{
+    for (int nCount : { 0, -2 }) {
+        CdFolder cd;
+        Process launcher;
+        HWND hwnd = StartCd(cd, launcher, InfoText(nCount, FullProducts(6)), RichBitmap(300, 201));
+        ASSERT_NE(nullptr, hwnd) << nCount;
+        EXPECT_TRUE(Children(hwnd).empty()) << nCount;
+        EXPECT_EQ(1u, launcher.Windows().size()) << "no message for a count of " << nCount;
+        Tab();
+        EXPECT_EQ(hwnd, FocusIn(hwnd)) << "Tab keeps the focus on the window";
+        ShiftTab();
+        EXPECT_EQ(hwnd, FocusIn(hwnd));
+    }
+}
+
+// ---- Focus ---------------------------------------------------------------------------------
+
+HWND Button(HWND hwnd, int n)
+{
+    return GetDlgItem(hwnd, IDC_PRODUCT1 + 2 * (n - 1));
+}
+
+// Presses Tab (or Shift+Tab) once per expected stop and checks where the
+// focus went; 0 stands for the window itself.
+void ExpectTabWalk(HWND hwnd, bool bBackwards, const std::vector<int>& stops)
+{
+    for (size_t i = 0; i < stops.size(); ++i) {
+        bBackwards ? ShiftTab() : Tab();
+        HWND hWant = stops[i] ? Button(hwnd, stops[i]) : hwnd;
+        EXPECT_EQ(hWant, FocusIn(hwnd)) << (bBackwards ? "Shift+Tab" : "Tab") << " step " << i + 1
+                                        << " should reach " << (stops[i] ? "product " : "the window")
+                                        << (stops[i] ? std::to_string(stops[i]) : "");
+    }
+}
+
+TEST(LaunchWnd, TabRingWithAllSix)
+{
+    CdFolder cd;
+    Process launcher;
+    HWND hwnd = StartCd(cd, launcher, InfoText(6, FullProducts(6)), RichBitmap(300, 201));
+    ASSERT_NE(nullptr, hwnd);
+    ASSERT_EQ(hwnd, FocusIn(hwnd));
+    ExpectTabWalk(hwnd, false, { 1, 2, 3, 4, 5, 6, 0, 1 });
+    ExpectTabWalk(hwnd, true, { 0, 6, 5, 4, 3, 2, 1, 0 });
+}
+
+TEST(LaunchWnd, TabRingSkipsMissingProducts)
+{
+    std::vector<Product> products = FullProducts(5);
+    products[2].strButton2.clear();
+    CdFolder cd;
+    Process launcher;
+    HWND hwnd = StartCd(cd, launcher, InfoText(5, products), RichBitmap(300, 201));
+    ASSERT_NE(nullptr, hwnd);
+    ASSERT_EQ(hwnd, FocusIn(hwnd));
+    ExpectTabWalk(hwnd, false, { 1, 2, 4, 5, 0, 1 });
+    ExpectTabWalk(hwnd, true, { 0, 5, 4, 2, 1, 0 });
+}
+
+POINT CentreOf(HWND hwnd, HWND hChild)
+{
+    WindowInfo w = Inspect(hwnd);
+    RECT rc = ClientRectOf(w, Inspect(hChild));
+    return { (rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2 };
+}
+
+void MouseButton(bool bDown)
+{
+    INPUT in = {};
+    in.type = INPUT_MOUSE;
+    in.mi.dwFlags = bDown ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_LEFTUP;
+    SendInput(1, &in, sizeof in);
+    Sleep(60);
+}
+
+TEST(LaunchWnd, FocusFollowsTheMouse)
+{
+    CdFolder cd;
+    Process launcher;
+    HWND hwnd = StartCd(cd, launcher, InfoText(6, FullProducts(6)), RichBitmap(300, 201));
+    ASSERT_NE(nullptr, hwnd);
+    ASSERT_TRUE(MoveMouse(hwnd, CentreOf(hwnd, Button(hwnd, 3))));
+    EXPECT_EQ(Button(hwnd, 3), FocusIn(hwnd));
+    ASSERT_TRUE(MoveMouse(hwnd, CentreOf(hwnd, Button(hwnd, 5))));
+    EXPECT_EQ(Button(hwnd, 5), FocusIn(hwnd));
+    ASSERT_TRUE(MoveMouse(hwnd, { 200, 200 }));
+    EXPECT_EQ(hwnd, FocusIn(hwnd)) << "over the image no button keeps the focus";
+    ASSERT_TRUE(MoveMouse(hwnd, { 5, 430 }));
+    ASSERT_TRUE(MoveMouse(hwnd, CentreOf(hwnd, Button(hwnd, 1))));
+    ASSERT_TRUE(MoveMouse(hwnd, { 300, 10 }));
+    EXPECT_EQ(hwnd, FocusIn(hwnd));
+
+    // With the left button held, moving onto a button does not move the focus.
+    MouseButton(true);
+    ASSERT_TRUE(MoveMouse(hwnd, CentreOf(hwnd, Button(hwnd, 2))));
+    EXPECT_EQ(hwnd, FocusIn(hwnd)) << "the focus moved during a drag";
+    MouseButton(false);
+    EXPECT_TRUE(cd.ProbeRecords().empty()) << "a release without a press is no click";
+}
+
+// ---- Clicks ---------------------------------------------------------------------------------
+
+TEST(LaunchWnd, ClickStartsTheProductAndTheLauncherEnds)
+{
+    CdFolder cd;
+    Process launcher;
+    HWND hwnd = StartCd(cd, launcher, InfoText(3, FullProducts(3)), RichBitmap(300, 201));
+    ASSERT_NE(nullptr, hwnd);
+    ASSERT_TRUE(ClickCentre(Button(hwnd, 2)));
+    DWORD nCode = 0xFFFFFFFF;
+    ASSERT_TRUE(launcher.WaitForExit(kExitMs, &nCode)) << "the launcher stayed open";
+    EXPECT_EQ(0u, nCode);
+    ASSERT_TRUE(WaitUntil([&] { return !cd.ProbeRecords().empty(); }));
+    EXPECT_EQ(1u, cd.ProbeRecords().size());
+}
+
+TEST(LaunchWnd, FailedStartKeepsTheWindowAndBlocksItWhileReporting)
+{
+    std::vector<Product> products = FullProducts(3);
+    products[0].strSetup = "NOSUCH.EXE";
+    CdFolder cd;
+    Process launcher;
+    HWND hwnd = StartCd(cd, launcher, InfoText(3, products), RichBitmap(300, 201));
+    ASSERT_NE(nullptr, hwnd);
+    ASSERT_TRUE(ClickCentre(Button(hwnd, 1)));
+
+    HWND hBox = launcher.WaitForOtherWindow(hwnd);
+    ASSERT_NE(nullptr, hBox);
+    WindowInfo box = Inspect(hBox);
+    EXPECT_EQ("Internal Error", box.text);
+    EXPECT_EQ("Unable to start setup program.", TextOf(GetDlgItem(hBox, IDC_MSG_TEXT)));
+    EXPECT_EQ(hwnd, box.owner);
+    EXPECT_FALSE(IsWindowEnabled(hwnd)) << "the window takes input behind its message box";
+
+    // Neither the mouse nor a click reaches the window meanwhile.
+    ASSERT_TRUE(MoveMouse(hwnd, CentreOf(hwnd, Button(hwnd, 2))));
+    EXPECT_NE(Button(hwnd, 2), FocusIn(hwnd));
+    Click(hwnd, CentreOf(hwnd, Button(hwnd, 3)));
+    Sleep(300);
+    EXPECT_TRUE(cd.ProbeRecords().empty()) << "a click went through the message box";
+
+    ASSERT_TRUE(ClickCentre(GetDlgItem(hBox, IDOK)));
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindow(hBox); }));
+    EXPECT_TRUE(launcher.Running());
+    EXPECT_TRUE(IsWindowVisible(hwnd));
+    EXPECT_TRUE(IsWindowEnabled(hwnd));
+    EXPECT_EQ(3u, Children(hwnd).size());
+}
+
+// ---- Pixels ---------------------------------------------------------------------------------
+
+// Checks every client pixel left of the button column: the decoded image
+// inside rcImage, black outside.
+void ExpectImageAt(HWND hwnd, const ClientShot& shot, const RECT& rcImage,
+                   const std::vector<COLORREF>& decoded)
+{
+    RECT rcClient = {};
+    GetClientRect(hwnd, &rcClient);
+    int nWidth = rcImage.right - rcImage.left;
+    int nWrong = 0;
+    for (int y = 0; y < rcClient.bottom; ++y) {
+        for (int x = 0; x < rcClient.right - 198; ++x) {
+            POINT pt = { x, y };
+            COLORREF crWant = PtInRect(&rcImage, pt)
+                ? decoded[static_cast<size_t>(y - rcImage.top) * nWidth + (x - rcImage.left)]
+                : kBlack;
+            COLORREF crGot = shot.At(x, y);
+            if (crGot != crWant && ++nWrong <= 5)
+                ADD_FAILURE() << "pixel (" << x << ", " << y << "): " << Hex(crGot) << ", want "
+                              << Hex(crWant);
+        }
+    }
+    EXPECT_EQ(0, nWrong) << "pixels that differ; screenshot " << shot.Save("image");
+}
+
+struct ImageCase
+{
+    const char* name;
+    int cx, cy;
+    RECT rc;                     // where it must lie in the 639 x 439 client area
+};
+
+class LaunchWndImage : public ::testing::TestWithParam<ImageCase> {};
+
+TEST_P(LaunchWndImage, CentredAndAsTheDecoderSeesIt)
+{
+    const ImageCase& c = GetParam();
+    CdFolder cd;
+    Process launcher;
+    HWND hwnd = StartCd(cd, launcher, InfoText(2, FullProducts(2)), RichBitmap(c.cx, c.cy));
+    ASSERT_NE(nullptr, hwnd);
+    std::vector<COLORREF> decoded;
+    ASSERT_TRUE(DecodeWithImageMagick(cd.Path("IMAGE.BMP"), c.cx, c.cy, &decoded));
+    ExpectImageAt(hwnd, SettledShot(hwnd), c.rc, decoded);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, LaunchWndImage,
+    ::testing::Values(ImageCase{ "Small", 300, 201, { 169, 119, 469, 320 } },
+                      ImageCase{ "FullScreen", 640, 480, { 0, -20, 640, 460 } },
+                      ImageCase{ "ClientSized", 639, 439, { 0, 0, 639, 439 } }),
+    [](const ::testing::TestParamInfo<ImageCase>& i) { return std::string(i.param.name); });
+
+// A file that does not load, and one without a colour table, show the
+// button-face colour where the image would be, black around it.
+TEST(LaunchWndPixels, UnshownImageLeavesButtonFace)
+{
+    struct Case { const char* name; std::string image; RECT rc; } cases[] = {
+        { "missing", "", { 0, -20, 640, 460 } },
+        { "24-bit", SolidBitmapFile(100, 50, RGB(255, 0, 0)), { 269, 194, 369, 244 } },
+    };
+    COLORREF crFace = GetSysColor(COLOR_BTNFACE);
+    for (const Case& c : cases) {
+        CdFolder cd;
+        Process launcher;
+        HWND hwnd = StartCd(cd, launcher, InfoText(2, FullProducts(2)), c.image);
+        ASSERT_NE(nullptr, hwnd) << c.name;
+        int cx = c.rc.right - c.rc.left, cy = c.rc.bottom - c.rc.top;
+        ExpectImageAt(hwnd, SettledShot(hwnd), c.rc,
+                      std::vector<COLORREF>(static_cast<size_t>(cx) * cy, crFace));
+    }
+}
+
+// Colours met inside a button, its frame left out.
+std::set<COLORREF> InnerColours(HWND hwnd, const ClientShot& shot, HWND hButton)
+{
+    RECT rc = ClientRectOf(Inspect(hwnd), Inspect(hButton));
+    std::set<COLORREF> out;
+    for (int y = rc.top + 1; y < rc.bottom - 1; ++y)
+        for (int x = rc.left + 1; x < rc.right - 1; ++x)
+            out.insert(shot.At(x, y));
+    return out;
+}
+
+// The black face framed one pixel wide in the shadow colour.
+void ExpectFaceAndFrame(HWND hwnd, const ClientShot& shot, HWND hButton)
+{
+    RECT rc = ClientRectOf(Inspect(hwnd), Inspect(hButton));
+    COLORREF crShadow = GetSysColor(COLOR_BTNSHADOW);
+    int nWrong = 0;
+    for (int y = rc.top; y < rc.bottom; ++y)
+        for (int x = rc.left; x < rc.right; ++x) {
+            bool bFrame = y == rc.top || y == rc.bottom - 1 || x == rc.left || x == rc.right - 1;
+            COLORREF cr = shot.At(x, y);
+            if (bFrame ? cr != crShadow : false)
+                ++nWrong;
+        }
+    EXPECT_EQ(0, nWrong) << "frame pixels not in the shadow colour " << Hex(crShadow);
+    // Near the corners, away from the caption, the face is black.
+    EXPECT_EQ(Hex(kBlack), Hex(shot.At(rc.left + 2, rc.top + 2)));
+    EXPECT_EQ(Hex(kBlack), Hex(shot.At(rc.right - 3, rc.bottom - 3)));
+}
+
+// The bounding box of the caption: pixels that are neither black nor frame.
+RECT CaptionBox(HWND hwnd, const ClientShot& shot, HWND hButton)
+{
+    RECT rc = ClientRectOf(Inspect(hwnd), Inspect(hButton));
+    RECT box = { 100000, 100000, -1, -1 };
+    for (int y = rc.top + 1; y < rc.bottom - 1; ++y)
+        for (int x = rc.left + 1; x < rc.right - 1; ++x)
+            if (shot.At(x, y) != kBlack) {
+                box.left = std::min<LONG>(box.left, x);
+                box.top = std::min<LONG>(box.top, y);
+                box.right = std::max<LONG>(box.right, x + 1);
+                box.bottom = std::max<LONG>(box.bottom, y + 1);
+            }
+    return box;
+}
+
+TEST(LaunchWndPixels, ButtonLooksUnfocusedFocusedAndPressed)
+{
+    CdFolder cd;
+    Process launcher;
+    // r = 300 reaches the button as red 44.
+    HWND hwnd = StartCd(cd, launcher, InfoText(2, FullProducts(2), "r=300\r\ng=128\r\nb=0\r\n"),
+                        RichBitmap(300, 201));
+    ASSERT_NE(nullptr, hwnd);
+    const COLORREF crFocus = RGB(44, 128, 0);
+    HWND h1 = Button(hwnd, 1), h2 = Button(hwnd, 2);
+
+    ClientShot plain = SettledShot(hwnd);
+    for (HWND h : { h1, h2 }) {
+        ExpectFaceAndFrame(hwnd, plain, h);
+        std::set<COLORREF> colours = InnerColours(hwnd, plain, h);
+        EXPECT_TRUE(colours.count(kWhite)) << "an unfocused caption is white";
+        EXPECT_FALSE(colours.count(crFocus));
+    }
+    RECT rcPlain2 = CaptionBox(hwnd, plain, h2);
+    // The caption block sits in the middle of the button.
+    RECT rc2 = ClientRectOf(Inspect(hwnd), Inspect(h2));
+    EXPECT_LE(std::abs((rcPlain2.top - rc2.top) - (rc2.bottom - rcPlain2.bottom)), 4)
+        << RectText(rcPlain2) << " in " << RectText(rc2);
+
+    Tab();
+    ASSERT_EQ(h1, FocusIn(hwnd));
+    ClientShot focused = SettledShot(hwnd);
+    ExpectFaceAndFrame(hwnd, focused, h1);
+    std::set<COLORREF> colours1 = InnerColours(hwnd, focused, h1);
+    EXPECT_TRUE(colours1.count(crFocus)) << "no caption pixel in the focus colour; "
+                                         << focused.Save("focused");
+    EXPECT_FALSE(colours1.count(kWhite));
+    EXPECT_TRUE(InnerColours(hwnd, focused, h2).count(kWhite));
+
+    // Held down: white again, and one pixel right and down.
+    ASSERT_TRUE(MoveMouse(hwnd, CentreOf(hwnd, h2)));
+    ASSERT_EQ(h2, FocusIn(hwnd));
+    MouseButton(true);
+    ClientShot pressed = SettledShot(hwnd);
+    ExpectFaceAndFrame(hwnd, pressed, h2);
+    EXPECT_TRUE(InnerColours(hwnd, pressed, h2).count(kWhite)) << pressed.Save("pressed");
+    EXPECT_FALSE(InnerColours(hwnd, pressed, h2).count(crFocus));
+    RECT rcPressed2 = CaptionBox(hwnd, pressed, h2);
+    OffsetRect(&rcPlain2, 1, 1);
+    EXPECT_EQ(RectText(rcPlain2), RectText(rcPressed2));
+    int nWrong = 0;
+    for (int y = rcPlain2.top; y < rcPlain2.bottom; ++y)
+        for (int x = rcPlain2.left; x < rcPlain2.right; ++x)
+            nWrong += pressed.At(x, y) != plain.At(x - 1, y - 1);
+    EXPECT_EQ(0, nWrong) << "the pressed caption is not the plain one moved by (1, 1)";
+
+    // Let go away from the button: no click.
+    ASSERT_TRUE(MoveMouse(hwnd, { 100, 100 }));
+    MouseButton(false);
+    Sleep(200);
+    EXPECT_TRUE(cd.ProbeRecords().empty());
+}
+
+TEST(LaunchWndPixels, UnsetFocusColourPaintsMagenta)
+{
+    for (const char* pszColour : { "r=0\r\ng=0\r\nb=0\r\n", "" }) {
+        CdFolder cd;
+        Process launcher;
+        HWND hwnd = StartCd(cd, launcher, InfoText(2, FullProducts(2), pszColour),
+                            RichBitmap(300, 201));
+        ASSERT_NE(nullptr, hwnd);
+        Tab();
+        ASSERT_EQ(Button(hwnd, 1), FocusIn(hwnd));
+        ClientShot shot = SettledShot(hwnd);
+        std::set<COLORREF> colours = InnerColours(hwnd, shot, Button(hwnd, 1));
+        EXPECT_TRUE(colours.count(kMagenta)) << (*pszColour ? "r, g, b all 0" : "no r, g, b");
+        EXPECT_FALSE(colours.count(kWhite));
+    }
+}
+
+// Rows of the button that hold caption pixels, as runs of consecutive rows.
+int TextLines(HWND hwnd, const ClientShot& shot, HWND hButton)
+{
+    RECT rc = ClientRectOf(Inspect(hwnd), Inspect(hButton));
+    int nRuns = 0;
+    bool bInRun = false;
+    for (int y = rc.top + 1; y < rc.bottom - 1; ++y) {
+        bool bText = false;
+        for (int x = rc.left + 1; x < rc.right - 1 && !bText; ++x)
+            bText = shot.At(x, y) != kBlack;
+        if (bText && !bInRun)
+            ++nRuns;
+        bInRun = bText;
+    }
+    return nRuns;
+}
+
+// A Button2 of "Install\nTools": its caption and the lines it shows.
+void ExpectCaptionBreak(bool bConverted)
+{
+    std::vector<Product> products = FullProducts(2);
+    products[0].strButton2 = "Install\\nTools";
+    CdFolder cd;
+    Process launcher;
+    HWND hwnd = StartCd(cd, launcher, InfoText(2, products), RichBitmap(300, 201));
+    ASSERT_NE(nullptr, hwnd);
+    EXPECT_EQ(bConverted ? "Install\r\nTools" : "Install\\nTools", TextOf(Button(hwnd, 1)));
+    ClientShot shot = SettledShot(hwnd);
+    EXPECT_EQ(bConverted ? 2 : 1, TextLines(hwnd, shot, Button(hwnd, 1))) << shot.Save("caption");
+    EXPECT_EQ(1, TextLines(hwnd, shot, Button(hwnd, 2)));
+}
+
+TEST(LaunchWndPixels, CaptionLineBreakUnderCodePage1252)
+{
+    ExpectCaptionBreak(true);
+}
+
+TEST(LaunchWndCp1250, CaptionLineBreakConverted)
+{
+    ExpectCaptionBreak(true);
+}
+
+TEST(LaunchWndCp932, CaptionBackslashNKept)
+{
+    ExpectCaptionBreak(false);
+}
+
+// ---- A 256-colour palette display ---------------------------------------------------------
+
+TEST(LaunchWndDepth8, BitmapFaceInTheImagesOwnColours)
+{
+    CdFolder cd;
+    Process launcher;
+    HWND hwnd = StartCd(cd, launcher, InfoText(2, FullProducts(2)), VgaBitmap(300, 201));
+    ASSERT_NE(nullptr, hwnd) << "no bitmap face on a 256-colour display";
+    EXPECT_NE("#32770", Inspect(hwnd).className);
+    EXPECT_EQ(2u, Children(hwnd).size());
+    std::vector<COLORREF> decoded;
+    ASSERT_TRUE(DecodeWithImageMagick(cd.Path("IMAGE.BMP"), 300, 201, &decoded));
+    ExpectImageAt(hwnd, SettledShot(hwnd), { 169, 119, 469, 320 }, decoded);
+}
+
+}  // namespace

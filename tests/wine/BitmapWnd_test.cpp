@@ -1,0 +1,355 @@
+// The backdrop window in-process: where LoadImageFile puts the image, what
+// the erase-background paint leaves in a memory bitmap for full, partial and
+// empty clip boxes, and the palette handlers on a 256-colour display.
+#include <gtest/gtest.h>
+#include <functional>
+#include <string>
+#include <vector>
+#include "launcher/BitmapWnd.h"
+
+namespace {
+
+const int kClientWidth = 639;
+const int kClientHeight = 439;
+const COLORREF kBlack = RGB(0, 0, 0);
+const DWORD kSentinel = 0x010203;
+
+class CTestBitmapWnd : public CBitmapWnd
+{
+public:
+    using CBitmapWnd::LoadImageFile;
+};
+
+void Put16(std::string& s, unsigned v)
+{
+    s += char(v & 0xFF);
+    s += char((v >> 8) & 0xFF);
+}
+
+void Put32(std::string& s, DWORD v)
+{
+    Put16(s, v & 0xFFFF);
+    Put16(s, v >> 16);
+}
+
+// A bitmap file of nBits (8 or 24) per pixel; colour(x, y) counts y from the
+// top and gives the table index (8) or the colour (24).
+std::string BitmapFile(int nWidth, int nHeight, int nBits, const std::vector<COLORREF>& table,
+                       const std::function<DWORD(int, int)>& colour)
+{
+    int nStride = ((nWidth * nBits / 8) + 3) & ~3;
+    DWORD nImage = static_cast<DWORD>(nStride * nHeight);
+    DWORD nOffset = 14 + 40 + 4 * static_cast<DWORD>(table.size());
+    std::string s = "BM";
+    Put32(s, nOffset + nImage);
+    Put32(s, 0);
+    Put32(s, nOffset);
+    Put32(s, 40);
+    Put32(s, static_cast<DWORD>(nWidth));
+    Put32(s, static_cast<DWORD>(nHeight));
+    Put16(s, 1);
+    Put16(s, static_cast<unsigned>(nBits));
+    Put32(s, BI_RGB);
+    Put32(s, nImage);
+    Put32(s, 0);
+    Put32(s, 0);
+    Put32(s, static_cast<DWORD>(table.size()));
+    Put32(s, 0);
+    for (COLORREF cr : table) {
+        s += char(GetBValue(cr));
+        s += char(GetGValue(cr));
+        s += char(GetRValue(cr));
+        s += '\0';
+    }
+    for (int y = nHeight - 1; y >= 0; --y) {
+        std::string row;
+        for (int x = 0; x < nWidth; ++x) {
+            DWORD v = colour(x, y);
+            if (nBits == 8) {
+                row += char(v);
+            } else {
+                row += char(GetBValue(v));
+                row += char(GetGValue(v));
+                row += char(GetRValue(v));
+            }
+        }
+        row.resize(static_cast<size_t>(nStride), '\0');
+        s += row;
+    }
+    return s;
+}
+
+std::vector<COLORREF> RichTable()
+{
+    std::vector<COLORREF> table;
+    for (int i = 0; i < 256; ++i)
+        table.push_back(RGB(i, (i * 37) & 0xFF, 255 - ((i * 11) & 0xFF)));
+    return table;
+}
+
+int RichIndex(int x, int y)
+{
+    return (x * 7 + y * 13) & 0xFF;
+}
+
+std::string TempPath(const char* pszName)
+{
+    char szDir[MAX_PATH];
+    GetTempPathA(MAX_PATH, szDir);
+    return std::string(szDir) + pszName;
+}
+
+bool WriteFileBytes(const std::string& strPath, const std::string& strBytes)
+{
+    HANDLE h = CreateFileA(strPath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        return false;
+    DWORD n = 0;
+    BOOL bOk = WriteFile(h, strBytes.data(), static_cast<DWORD>(strBytes.size()), &n, nullptr);
+    CloseHandle(h);
+    return bOk && n == strBytes.size();
+}
+
+// A hidden backdrop window with a 639 x 439 client area, and a memory
+// bitmap of that size to paint into.
+class BitmapWndTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_pWnd = new CTestBitmapWnd;
+        ASSERT_TRUE(m_pWnd);
+        RECT rc = { 0, 0, kClientWidth, kClientHeight };
+        ASSERT_TRUE(m_pWnd->Create(nullptr, "backdrop", WS_POPUP, rc));
+        RECT rcClient;
+        m_pWnd->GetClientRect(&rcClient);
+        SetWindowPos(m_pWnd->m_hWnd, nullptr, 0, 0, 2 * kClientWidth - rcClient.right,
+                     2 * kClientHeight - rcClient.bottom, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        m_pWnd->GetClientRect(&rcClient);
+        ASSERT_EQ(kClientWidth, rcClient.right);
+        ASSERT_EQ(kClientHeight, rcClient.bottom);
+
+        BITMAPINFO bi = {};
+        bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+        bi.bmiHeader.biWidth = kClientWidth;
+        bi.bmiHeader.biHeight = -kClientHeight;
+        bi.bmiHeader.biPlanes = 1;
+        bi.bmiHeader.biBitCount = 32;
+        bi.bmiHeader.biCompression = BI_RGB;
+        m_hDC = CreateCompatibleDC(nullptr);
+        void* pBits = nullptr;
+        m_hBitmap = CreateDIBSection(m_hDC, &bi, DIB_RGB_COLORS, &pBits, nullptr, 0);
+        ASSERT_TRUE(m_hDC && m_hBitmap);
+        m_pBits = static_cast<DWORD*>(pBits);
+        m_hOld = SelectObject(m_hDC, m_hBitmap);
+    }
+
+    void TearDown() override
+    {
+        if (m_hDC) {
+            SelectObject(m_hDC, m_hOld);
+            DeleteDC(m_hDC);
+        }
+        if (m_hBitmap)
+            DeleteObject(m_hBitmap);
+        if (m_pWnd && m_pWnd->m_hWnd)
+            m_pWnd->DestroyWindow();      // deletes the object
+        for (const std::string& s : m_files)
+            DeleteFileA(s.c_str());
+    }
+
+    void Load(const char* pszName, const std::string& strBytes)
+    {
+        std::string strPath = TempPath(pszName);
+        if (!strBytes.empty()) {
+            ASSERT_TRUE(WriteFileBytes(strPath, strBytes));
+            m_files.push_back(strPath);
+        } else {
+            DeleteFileA(strPath.c_str());
+        }
+        m_pWnd->LoadImageFile(strPath.c_str());
+    }
+
+    // Sends the erase-background message with the memory context after
+    // filling the bitmap with the sentinel; returns the handler's answer.
+    LRESULT Erase()
+    {
+        std::fill(m_pBits, m_pBits + kClientWidth * kClientHeight, kSentinel);
+        LRESULT r = SendMessageA(m_pWnd->m_hWnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(m_hDC), 0);
+        GdiFlush();
+        return r;
+    }
+
+    COLORREF At(int x, int y) const
+    {
+        DWORD v = m_pBits[y * kClientWidth + x];
+        return RGB((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF);
+    }
+
+    // Counts the pixels that differ from want(x, y) inside rcArea.
+    int CountWrong(const RECT& rcArea, const std::function<COLORREF(int, int)>& want) const
+    {
+        int nWrong = 0;
+        for (int y = rcArea.top; y < rcArea.bottom; ++y)
+            for (int x = rcArea.left; x < rcArea.right; ++x)
+                if (At(x, y) != want(x, y) && ++nWrong <= 3)
+                    ADD_FAILURE() << "pixel (" << x << ", " << y << ") is 0x" << std::hex << At(x, y)
+                                  << ", want 0x" << want(x, y);
+        return nWrong;
+    }
+
+    CTestBitmapWnd* m_pWnd = nullptr;
+    HDC m_hDC = nullptr;
+    HBITMAP m_hBitmap = nullptr;
+    HGDIOBJ m_hOld = nullptr;
+    DWORD* m_pBits = nullptr;
+    std::vector<std::string> m_files;
+};
+
+std::string RectText(const RECT& rc)
+{
+    return "(" + std::to_string(rc.left) + ", " + std::to_string(rc.top) + ")-("
+        + std::to_string(rc.right) + ", " + std::to_string(rc.bottom) + ")";
+}
+
+TEST_F(BitmapWndTest, ImageCentredInTheClientArea)
+{
+    EXPECT_EQ("(0, 0)-(640, 480)", RectText(m_pWnd->ImageRect())) << "before any load";
+    struct Case { const char* name; std::string bytes; const char* rc; } cases[] = {
+        { "small.bmp", BitmapFile(300, 201, 8, RichTable(), RichIndex), "(169, 119)-(469, 320)" },
+        { "full.bmp", BitmapFile(640, 480, 8, RichTable(), RichIndex), "(0, -20)-(640, 460)" },
+        { "exact.bmp", BitmapFile(639, 439, 8, RichTable(), RichIndex), "(0, 0)-(639, 439)" },
+        { "wide.bmp", BitmapFile(643, 20, 8, RichTable(), RichIndex), "(-2, 209)-(641, 229)" },
+        { "rgb24.bmp", BitmapFile(100, 50, 24, {}, [](int, int) { return DWORD(0xFF); }),
+          "(269, 194)-(369, 244)" },
+        // A file that does not load counts as 640 x 480.
+        { "missing.bmp", "", "(0, -20)-(640, 460)" },
+    };
+    for (const Case& c : cases) {
+        Load(c.name, c.bytes);
+        EXPECT_EQ(c.rc, RectText(m_pWnd->ImageRect())) << c.name;
+    }
+}
+
+TEST_F(BitmapWndTest, EraseDrawsTheImageOnBlack)
+{
+    Load("small.bmp", BitmapFile(300, 201, 8, RichTable(), RichIndex));
+    ASSERT_EQ(TRUE, Erase());
+    std::vector<COLORREF> table = RichTable();
+    RECT rcAll = { 0, 0, kClientWidth, kClientHeight };
+    RECT rcImage = m_pWnd->ImageRect();
+    EXPECT_EQ(0, CountWrong(rcAll, [&](int x, int y) {
+        POINT pt = { x, y };
+        return PtInRect(&rcImage, pt) ? table[RichIndex(x - 169, y - 119)] : kBlack;
+    }));
+    // The exclusion of the image does not outlive the paint.
+    HRGN hRgn = CreateRectRgn(0, 0, 0, 0);
+    EXPECT_EQ(0, GetClipRgn(m_hDC, hRgn)) << "a clipping region was left in the context";
+    DeleteObject(hRgn);
+}
+
+TEST_F(BitmapWndTest, EraseKeepsToTheClipBox)
+{
+    Load("full.bmp", BitmapFile(640, 480, 8, RichTable(), RichIndex));
+    std::vector<COLORREF> table = RichTable();
+    RECT rcClip = { 100, 50, 260, 130 };
+    HRGN hRgn = CreateRectRgnIndirect(&rcClip);
+    SelectClipRgn(m_hDC, hRgn);
+    DeleteObject(hRgn);
+    ASSERT_EQ(TRUE, Erase());
+    RECT rcAll = { 0, 0, kClientWidth, kClientHeight };
+    EXPECT_EQ(0, CountWrong(rcAll, [&](int x, int y) {
+        POINT pt = { x, y };
+        if (!PtInRect(&rcClip, pt))
+            return COLORREF(RGB(1, 2, 3));
+        return table[RichIndex(x, y + 20)];
+    }));
+}
+
+TEST_F(BitmapWndTest, EmptyClipBoxPaintsNothing)
+{
+    Load("small.bmp", BitmapFile(300, 201, 8, RichTable(), RichIndex));
+    HRGN hEmpty = CreateRectRgn(0, 0, 0, 0);
+    SelectClipRgn(m_hDC, hEmpty);
+    DeleteObject(hEmpty);
+    RECT rcBox;
+    ASSERT_EQ(NULLREGION, GetClipBox(m_hDC, &rcBox));
+    EXPECT_EQ(TRUE, Erase());
+    RECT rcAll = { 0, 0, kClientWidth, kClientHeight };
+    EXPECT_EQ(0, CountWrong(rcAll, [](int, int) { return COLORREF(RGB(1, 2, 3)); }));
+}
+
+TEST_F(BitmapWndTest, UnshownImageLeavesButtonFaceInItsPlace)
+{
+    COLORREF crFace = GetSysColor(COLOR_BTNFACE);
+    struct Case { const char* name; std::string bytes; } cases[] = {
+        { "missing.bmp", "" },
+        { "rgb24.bmp", BitmapFile(100, 50, 24, {}, [](int, int) { return DWORD(0xFF); }) },
+    };
+    for (const Case& c : cases) {
+        Load(c.name, c.bytes);
+        ASSERT_EQ(TRUE, Erase());
+        RECT rcImage = m_pWnd->ImageRect();
+        RECT rcAll = { 0, 0, kClientWidth, kClientHeight };
+        EXPECT_EQ(0, CountWrong(rcAll, [&](int x, int y) {
+            POINT pt = { x, y };
+            return PtInRect(&rcImage, pt) ? crFace : kBlack;
+        })) << c.name;
+        EXPECT_EQ(FALSE, SendMessageA(m_pWnd->m_hWnd, WM_QUERYNEWPALETTE, 0, 0))
+            << c.name << ": no palette to realise";
+    }
+}
+
+// On a palette display the image's palette is realised when the window is
+// asked to, and when another window changed the system palette, but not
+// when the window itself did. Wine maps a palette's entries only the first
+// time it is realised, so each case starts from a freshly loaded image on a
+// window that has not painted yet.
+class BitmapWndDepth8 : public BitmapWndTest
+{
+protected:
+    void SetUp() override
+    {
+        BitmapWndTest::SetUp();
+        HDC hScreen = GetDC(nullptr);
+        bool bPalette = (GetDeviceCaps(hScreen, RASTERCAPS) & RC_PALETTE) != 0;
+        ReleaseDC(nullptr, hScreen);
+        ASSERT_TRUE(bPalette) << "this suite runs on a 256-colour palette display";
+        Load("small.bmp", BitmapFile(300, 201, 8, RichTable(), RichIndex));
+        // Shown, so that it keeps an update region, but without a paint.
+        SetWindowPos(m_pWnd->m_hWnd, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER
+                     | SWP_NOACTIVATE | SWP_SHOWWINDOW | SWP_NOREDRAW);
+        ValidateRect(m_pWnd->m_hWnd, nullptr);
+    }
+
+    // The part of the client area waiting to be repainted, validated after.
+    std::string TakeUpdate()
+    {
+        RECT rc = {};
+        GetUpdateRect(m_pWnd->m_hWnd, &rc, FALSE);
+        ValidateRect(m_pWnd->m_hWnd, nullptr);
+        return RectText(rc);
+    }
+};
+
+TEST_F(BitmapWndDepth8, QueryNewPaletteRealisesAndRepaints)
+{
+    HWND hwnd = m_pWnd->m_hWnd;
+    EXPECT_EQ(TRUE, SendMessageA(hwnd, WM_QUERYNEWPALETTE, 0, 0));
+    EXPECT_EQ("(0, 0)-(639, 439)", TakeUpdate());
+    // Realised already: nothing is remapped and nothing repainted.
+    EXPECT_EQ(FALSE, SendMessageA(hwnd, WM_QUERYNEWPALETTE, 0, 0));
+    EXPECT_EQ("(0, 0)-(0, 0)", TakeUpdate());
+}
+
+TEST_F(BitmapWndDepth8, PaletteChangedBySomeoneElseOnly)
+{
+    HWND hwnd = m_pWnd->m_hWnd;
+    SendMessageA(hwnd, WM_PALETTECHANGED, reinterpret_cast<WPARAM>(hwnd), 0);
+    EXPECT_EQ("(0, 0)-(0, 0)", TakeUpdate()) << "answered its own palette change";
+    SendMessageA(hwnd, WM_PALETTECHANGED, reinterpret_cast<WPARAM>(GetDesktopWindow()), 0);
+    EXPECT_EQ("(0, 0)-(639, 439)", TakeUpdate()) << "ignored another window's palette change";
+}
+
+}  // namespace
