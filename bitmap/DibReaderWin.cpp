@@ -83,10 +83,44 @@ private:
 
 }  // namespace
 
-HGLOBAL ReadBitmapFile(LPCSTR pszFileName)
+// OpenFile takes paths of at most 127 characters, its search included. When
+// it fails, the file is opened directly: a name without a folder in the
+// launcher's own folder (where OpenFile looks first), any other as given.
+static HFILE OpenBitmapFile(LPCSTR pszFileName)
 {
     OFSTRUCT of;
     HFILE hFile = ::OpenFile(pszFileName, &of, OF_READ);
+    if (hFile != HFILE_ERROR)
+        return hFile;
+
+    char szPath[MAX_PATH];
+    LPCSTR pszOpen = pszFileName;
+    BOOL bBare = TRUE;
+    for (LPCSTR p = pszFileName; *p; p = ::CharNextA(p))
+        if (*p == '\\' || *p == '/' || *p == ':')
+            bBare = FALSE;
+    if (bBare) {
+        DWORD nLen = ::GetModuleFileNameA(nullptr, szPath, sizeof szPath);
+        char* pszName = nullptr;          // after the folder's last backslash
+        for (char* p = szPath; *p; p = ::CharNextA(p))
+            if (*p == '\\')
+                pszName = p + 1;
+        if (nLen == 0 || nLen >= sizeof szPath || !pszName ||
+            static_cast<size_t>(pszName - szPath) + lstrlenA(pszFileName) >= sizeof szPath)
+            return HFILE_ERROR;
+        lstrcpyA(pszName, pszFileName);
+        pszOpen = szPath;
+    }
+    HANDLE h = ::CreateFileA(pszOpen, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                             FILE_ATTRIBUTE_NORMAL, nullptr);
+    // A Win32 file handle serves the 16-bit-style calls as their HFILE.
+    return h == INVALID_HANDLE_VALUE ? HFILE_ERROR
+                                     : static_cast<HFILE>(reinterpret_cast<INT_PTR>(h));
+}
+
+HGLOBAL ReadBitmapFile(LPCSTR pszFileName)
+{
+    HFILE hFile = OpenBitmapFile(pszFileName);
     if (hFile == HFILE_ERROR)
         return nullptr;
     HGLOBAL hBlock = nullptr;

@@ -645,6 +645,32 @@ INSTANTIATE_TEST_SUITE_P(Sizes, LaunchWndImage,
                       ImageCase{ "ClientSized", 639, 439, { 0, 0, 639, 439 } }),
     [](const ::testing::TestParamInfo<ImageCase>& i) { return std::string(i.param.name); });
 
+// A launcher deep in a folder tree, past the 127 characters that OpenFile
+// takes, still shows the bitmap that lies beside it, whatever the current
+// folder.
+TEST(LaunchWndPixels, ImageFoundAtTheEndOfALongPath)
+{
+    std::string strDeep;
+    for (int i = 0; i < 6; ++i)
+        strDeep += "Installation media folder " + std::to_string(i) + "\\";
+    CdFolder cd(strDeep + "SETUP.EXE");
+    ASSERT_GT(cd.ExePath().size(), 140u);
+    ParkMouse();
+    ASSERT_TRUE(cd.WriteInfo(InfoText(2, FullProducts(2))));
+    ASSERT_TRUE(cd.WriteFile(strDeep + "IMAGE.BMP", RichBitmap(300, 201)));
+    Process launcher;
+    StartOptions opt;
+    opt.curDir = cd.Dir();
+    ASSERT_TRUE(launcher.Start(cd, opt));
+    HWND hwnd = FindLauncherWindow(launcher);
+    ASSERT_NE(nullptr, hwnd);
+    BringToFront(hwnd);
+    std::vector<COLORREF> decoded;
+    ASSERT_TRUE(cd.WriteFile("DECODE.BMP", RichBitmap(300, 201)));   // same bytes, short path
+    ASSERT_TRUE(DecodeWithImageMagick(cd.Path("DECODE.BMP"), 300, 201, &decoded));
+    ExpectImageAt(hwnd, SettledShot(hwnd), RECT{ 169, 119, 469, 320 }, decoded);
+}
+
 // A file that does not load, and one without a colour table, show the
 // button-face colour where the image would be, black around it.
 TEST(LaunchWndPixels, UnshownImageLeavesButtonFace)
