@@ -101,7 +101,15 @@ static bool ShellStartCall(void*, const char* pszProgram, const char* pszParamet
     sei.lpFile = pszProgram;
     sei.lpParameters = *pszParameters ? pszParameters : nullptr;
     sei.nShow = nShow;
-    return ::ShellExecuteExA(&sei) != FALSE;
+    // Looked up when needed: only systems that ask for elevation need it, and
+    // those before version 4 do not have it, so importing it would keep the
+    // launcher from starting there at all.
+    typedef BOOL (WINAPI* PFN_SHELLEXECUTEEXA)(SHELLEXECUTEINFOA*);
+    HMODULE hShell = ::GetModuleHandleA("SHELL32.DLL");
+    auto pfnShellExecuteEx = hShell
+        ? reinterpret_cast<PFN_SHELLEXECUTEEXA>(::GetProcAddress(hShell, "ShellExecuteExA"))
+        : nullptr;
+    return pfnShellExecuteEx && pfnShellExecuteEx(&sei) != FALSE;
 }
 
 static void ShellOpenCall(void*, const char* pszFile, const char* pszFolder)
