@@ -31,8 +31,8 @@ bool StartSetupCommand(const char* pszCommand, int nShow, const LaunchCalls& cal
     return calls.pfnShellStart(calls.pContext, split.szProgram, split.pszParameters, nShow);
 }
 
-// The setup value with the launcher's command line appended is started; once
-// it runs, the launcher closes.
+// The launcher closes only once the setup program runs: after a failure the
+// user may click again.
 static void StartSetup(const char* pszSetup, int nShow, const LaunchFacts& facts,
                        const LaunchCalls& calls)
 {

@@ -1,11 +1,10 @@
-# Sources of app/: the application object, the information file and launch.
+# Sources of app/: the application object, the information file, and the
+# product launch with its command line.
 list(APPEND PORTICO_PLAIN_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/InfoFile.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/Startup.cpp)
+    ${CMAKE_CURRENT_LIST_DIR}/Startup.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/CommandLine.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/LaunchFlow.cpp)
 list(APPEND PORTICO_WIN32_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/LaunchApp.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Launch.cpp)
-# Product launch: the command line and the launch steps (plain).
-list(APPEND PORTICO_PLAIN_SOURCES
-    ${CMAKE_CURRENT_LIST_DIR}/CommandLine.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/LaunchFlow.cpp)

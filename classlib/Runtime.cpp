@@ -33,28 +33,14 @@ void* malloc(size_t cb)
     return ::HeapAlloc(::GetProcessHeap(), 0, cb ? cb : 1);
 }
 
-void* calloc(size_t n, size_t cb)
-{
-    if (cb && n > static_cast<size_t>(-1) / cb)
-        return nullptr;
-    return ::HeapAlloc(::GetProcessHeap(), HEAP_ZERO_MEMORY, n * cb ? n * cb : 1);
-}
-
-void* realloc(void* p, size_t cb)
-{
-    if (!p)
-        return malloc(cb);
-    return ::HeapReAlloc(::GetProcessHeap(), 0, p, cb ? cb : 1);
-}
-
 void free(void* p)
 {
     if (p)
         ::HeapFree(::GetProcessHeap(), 0, p);
 }
 
-// Built without loop-to-call rewriting (see CMakeLists.txt), or these
-// would call themselves.
+// The compiler may call these for copies and fills of its own. Built without
+// loop-to-call rewriting (see CMakeLists.txt), or they would call themselves.
 void* memcpy(void* pDest, const void* pSrc, size_t cb)
 {
     auto* d = static_cast<unsigned char*>(pDest);
@@ -112,24 +98,6 @@ char* strchr(const char* psz, int c)
         if (!*psz)
             return nullptr;
     }
-}
-
-int strncmp(const char* pszA, const char* pszB, size_t n)
-{
-    for (; n; --n, ++pszA, ++pszB) {
-        auto a = static_cast<unsigned char>(*pszA);
-        auto b = static_cast<unsigned char>(*pszB);
-        if (a != b)
-            return a < b ? -1 : 1;
-        if (!a)
-            break;
-    }
-    return 0;
-}
-
-int strcmp(const char* pszA, const char* pszB)
-{
-    return strncmp(pszA, pszB, static_cast<size_t>(-1));
 }
 
 char* strncpy(char* pszDest, const char* pszSrc, size_t n)

@@ -74,7 +74,7 @@ struct BoxView
     bool bOwnerEnabled = true;
     // The template mapped to pixels with the box's own dialog units.
     RECT rcTplButton[3] = {}, rcTplText = {}, rcTplIcon = {}, rcTplClient = {};
-    // Step 4's measurement redone in the window's own context (system font).
+    // The growth measurement redone in the window's own context (system font).
     int nMeasured = 0, nLineHeight = 0, nDescent = 0;
     // Height the text needs in the font that the text control draws with.
     int nNeeded = 0;
@@ -466,7 +466,8 @@ TEST(MessageDlg, GrowsToTheMeasuredText)
                 ASSERT_GT(v.nLineHeight, 0);
                 int nLines = v.nMeasured / v.nLineHeight;
                 EXPECT_EQ(nLines * (v.nLineHeight - v.nDescent), v.rcText.bottom - v.rcText.top);
-                EXPECT_EQ(MessageGrowth(h0, v.nMeasured, v.nLineHeight, v.nDescent), g);
+                // One descent off for every measured line.
+                EXPECT_EQ((v.nMeasured - h0) - nLines * v.nDescent, g);
             }
             EXPECT_EQ(v.rcTplText.bottom + g, v.rcText.bottom);
             for (int i = 0; i < 3; ++i)
