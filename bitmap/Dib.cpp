@@ -113,20 +113,20 @@ void CDib::DrawBits(CDC* pDC, int x, int y)
     // Declared before the guards that select them, so they are put back first.
     CGdiObject bitmap;
     CDC memDC;
-    bitmap.Attach(::CreateCompatibleBitmap(pDC->GetSafeHdc(), plan.nWidth, plan.nHeight));
+    bitmap.Attach(::CreateCompatibleBitmap(pDC->Hdc(), plan.nWidth, plan.nHeight));
     memDC.CreateCompatibleDC(pDC);
-    if (!bitmap.GetSafeHandle() || !memDC.GetSafeHdc())
+    if (!bitmap.Handle() || !memDC.Hdc())
         return;
 
     CSelectPalette memPalette(&memDC, m_pPalette, FALSE);
     if (memPalette.Selected())
         memDC.RealizePalette();
     const BYTE* pBits = reinterpret_cast<const BYTE*>(m_pHeader) + plan.nBitsOffset;
-    if (!::SetDIBits(pDC->GetSafeHdc(), static_cast<HBITMAP>(bitmap.GetSafeHandle()), 0,
+    if (!::SetDIBits(pDC->Hdc(), static_cast<HBITMAP>(bitmap.Handle()), 0,
                      plan.nScanLines, pBits, reinterpret_cast<const BITMAPINFO*>(m_pHeader),
                      DIB_RGB_COLORS))
         return;
-    CSelectObject selected(&memDC, bitmap.GetSafeHandle());
+    CSelectObject selected(&memDC, bitmap.Handle());
     if (!selected.Selected())
         return;
     pDC->BitBlt(x, y, plan.nWidth, plan.nHeight, &memDC, 0, 0, SRCCOPY);
@@ -135,7 +135,7 @@ void CDib::DrawBits(CDC* pDC, int x, int y)
 void CDib::FillWithButtonFace(CDC* pDC)
 {
     CBrush brush(::GetSysColor(COLOR_BTNFACE));
-    if (!brush.GetSafeHandle())
+    if (!brush.Handle())
         return;
     RECT rcClip;
     if (pDC->GetClipBox(&rcClip) != ERROR)  // an empty box is filled too, to no effect

@@ -18,7 +18,7 @@ void CButton::DrawItem(LPDRAWITEMSTRUCT)
 {
 }
 
-BOOL CButton::OnChildNotify(UINT nMsg, WPARAM, LPARAM lParam, LRESULT* pResult)
+BOOL CButton::OnReflectedMsg(UINT nMsg, WPARAM, LPARAM lParam, LRESULT* pResult)
 {
     if (nMsg != WM_DRAWITEM)
         return FALSE;

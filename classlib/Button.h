@@ -11,5 +11,5 @@ public:
     virtual void DrawItem(LPDRAWITEMSTRUCT pDrawItem);
 
 protected:
-    BOOL OnChildNotify(UINT nMsg, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
+    BOOL OnReflectedMsg(UINT nMsg, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
 };

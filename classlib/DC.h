@@ -18,7 +18,7 @@ public:
 
     BOOL Attach(HDC hDC);
     HDC  Detach();
-    HDC  GetSafeHdc() const { return m_hDC; }
+    HDC  Hdc() const { return m_hDC; }
 
     BOOL CreateCompatibleDC(CDC* pDC);
 

@@ -47,20 +47,20 @@ void CDialog::EndDialog(int nResult)
     ::EndDialog(m_hWnd, nResult);
 }
 
-BOOL CDialog::UpdateData(BOOL bSaveAndValidate)
+BOOL CDialog::TransferData(BOOL bToMembers)
 {
-    CDataExchange dx(this, bSaveAndValidate);
+    CDataTransfer dx(this, bToMembers);
     DoDataExchange(&dx);
     return TRUE;
 }
 
 BOOL CDialog::OnInitDialog()
 {
-    UpdateData(FALSE);
+    TransferData(FALSE);
     return TRUE;
 }
 
-void CDialog::DoDataExchange(CDataExchange*)
+void CDialog::DoDataExchange(CDataTransfer*)
 {
 }
 
@@ -79,10 +79,10 @@ LRESULT CDialog::DefWindowProc(UINT, WPARAM, LPARAM)
     return 0;                             // the dialog manager's own processing follows
 }
 
-void DDX_Text(CDataExchange* pDX, int nIdc, CString& value)
+void DDX_Text(CDataTransfer* pTransfer, int nIdc, CString& value)
 {
-    HWND hCtl = pDX->m_pDlgWnd->GetDlgItem(nIdc);
-    if (!pDX->m_bSaveAndValidate) {
+    HWND hCtl = pTransfer->m_pDialog->GetDlgItem(nIdc);
+    if (!pTransfer->m_bToMembers) {
         ::SetWindowTextA(hCtl, value);
         return;
     }
@@ -100,13 +100,13 @@ INT_PTR CALLBACK DialogProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam)
     if (nMsg == WM_INITDIALOG) {
         auto* pDlg = reinterpret_cast<CDialog*>(lParam);
         pDlg->Attach(hWnd);
-        CurrentMsg saved = g_msgCur;
-        g_msgCur = { hWnd, nMsg, wParam, lParam };
+        CurrentMsg saved = g_msgInHand;
+        g_msgInHand = { hWnd, nMsg, wParam, lParam };
         BOOL bResult = pDlg->OnInitDialog();
-        g_msgCur = saved;
+        g_msgInHand = saved;
         return bResult;
     }
-    CWnd* pWnd = CWnd::FromHandlePermanent(hWnd);
+    CWnd* pWnd = CWnd::ObjectOf(hWnd);
     if (!pWnd)
         return FALSE;
 
@@ -129,7 +129,7 @@ INT_PTR CALLBACK DialogProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam)
     }
 
     LRESULT lResult = 0;
-    if (!pWnd->OnWndMsg(nMsg, wParam, lParam, &lResult))
+    if (!pWnd->DispatchToTable(nMsg, wParam, lParam, &lResult))
         return FALSE;
     ::SetWindowLongPtrA(hWnd, DWLP_MSGRESULT, lResult);
     return TRUE;

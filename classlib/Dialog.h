@@ -7,17 +7,17 @@
 class CDialog;
 
 // Direction and target of one data exchange.
-class CDataExchange
+class CDataTransfer
 {
 public:
-    CDataExchange(CDialog* pDlg, BOOL bSaveAndValidate)
-        : m_bSaveAndValidate(bSaveAndValidate), m_pDlgWnd(pDlg) {}
-    BOOL     m_bSaveAndValidate;          // TRUE: controls to members
-    CDialog* m_pDlgWnd;
+    CDataTransfer(CDialog* pDlg, BOOL bToMembers)
+        : m_bToMembers(bToMembers), m_pDialog(pDlg) {}
+    BOOL     m_bToMembers;          // TRUE: controls to members
+    CDialog* m_pDialog;
 };
 
 // Copies between a control's text and a string.
-void DDX_Text(CDataExchange* pDX, int nIdc, CString& value);
+void DDX_Text(CDataTransfer* pTransfer, int nIdc, CString& value);
 
 class CDialog : public CWnd
 {
@@ -29,12 +29,12 @@ public:
     // window could not be made.
     virtual INT_PTR DoModal();
     void EndDialog(int nResult);
-    BOOL UpdateData(BOOL bSaveAndValidate = TRUE);
+    BOOL TransferData(BOOL bToMembers = TRUE);
     void SetDlgItemText(int nId, LPCSTR psz) { ::SetDlgItemTextA(m_hWnd, nId, psz); }
 
 protected:
     virtual BOOL OnInitDialog();
-    virtual void DoDataExchange(CDataExchange* pDX);
+    virtual void DoDataExchange(CDataTransfer* pTransfer);
     void OnOK();
     void OnCancel();
     LRESULT DefWindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) override;

@@ -14,7 +14,7 @@ static BOOL RegisterFrameClass()
         return TRUE;
     wc = WNDCLASSA();
     wc.style = CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;
-    wc.lpfnWndProc = StdWndProc;
+    wc.lpfnWndProc = ObjectWndProc;
     wc.hInstance = hInstance;
     wc.hCursor = ::LoadCursorA(nullptr, IDC_ARROW);
     wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
@@ -26,8 +26,10 @@ BOOL CFrameWnd::Create(LPCSTR pszClass, LPCSTR pszTitle, DWORD dwStyle, const RE
                        HWND hParent, LPCSTR pszMenu, DWORD dwExStyle)
 {
     if (!pszClass) {
-        if (!RegisterFrameClass())
+        if (!RegisterFrameClass()) {
+            OnWindowGone();               // as for any window that is refused
             return FALSE;
+        }
         pszClass = kFrameClass;
     }
     if (LOBYTE(LOWORD(::GetVersion())) >= 4)
@@ -36,7 +38,7 @@ BOOL CFrameWnd::Create(LPCSTR pszClass, LPCSTR pszTitle, DWORD dwStyle, const RE
     return CreateEx(dwExStyle, pszClass, pszTitle, dwStyle, rc, hParent, hMenu);
 }
 
-void CFrameWnd::PostNcDestroy()
+void CFrameWnd::OnWindowGone()
 {
     delete this;
 }

@@ -13,6 +13,6 @@ public:
                 HWND hParent = nullptr, LPCSTR pszMenu = nullptr, DWORD dwExStyle = 0);
 
 protected:
-    void PostNcDestroy() override;
+    void OnWindowGone() override;
     int  OnCreate(LPCREATESTRUCT pcs) { return CWnd::OnCreate(pcs); }
 };

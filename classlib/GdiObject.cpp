@@ -6,22 +6,22 @@ BOOL CGdiObject::Attach(HGDIOBJ hObject)
     if (!hObject)
         return FALSE;
     DeleteObject();
-    m_hObject = hObject;
+    m_hHandle = hObject;
     return TRUE;
 }
 
 HGDIOBJ CGdiObject::Detach()
 {
-    HGDIOBJ h = m_hObject;
-    m_hObject = nullptr;
+    HGDIOBJ h = m_hHandle;
+    m_hHandle = nullptr;
     return h;
 }
 
 BOOL CGdiObject::DeleteObject()
 {
-    if (!m_hObject)
+    if (!m_hHandle)
         return FALSE;
-    BOOL bOk = ::DeleteObject(m_hObject);
-    m_hObject = nullptr;
+    BOOL bOk = ::DeleteObject(m_hHandle);
+    m_hHandle = nullptr;
     return bOk;
 }

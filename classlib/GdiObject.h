@@ -6,7 +6,7 @@
 class CGdiObject
 {
 public:
-    CGdiObject() : m_hObject(nullptr) {}
+    CGdiObject() : m_hHandle(nullptr) {}
     virtual ~CGdiObject() { DeleteObject(); }
     CGdiObject(const CGdiObject&) = delete;
     CGdiObject& operator=(const CGdiObject&) = delete;
@@ -14,9 +14,9 @@ public:
     BOOL    Attach(HGDIOBJ hObject);      // FALSE for none; deletes what was held
     HGDIOBJ Detach();
     BOOL    DeleteObject();
-    HGDIOBJ GetSafeHandle() const { return m_hObject; }
+    HGDIOBJ Handle() const { return m_hHandle; }
 
-    HGDIOBJ m_hObject;
+    HGDIOBJ m_hHandle;
 };
 
 class CBrush : public CGdiObject
@@ -25,19 +25,19 @@ public:
     CBrush() {}
     explicit CBrush(COLORREF cr) { CreateSolidBrush(cr); }   // empty on failure
     BOOL CreateSolidBrush(COLORREF cr) { return Attach(::CreateSolidBrush(cr)); }
-    operator HBRUSH() const { return static_cast<HBRUSH>(m_hObject); }
+    operator HBRUSH() const { return static_cast<HBRUSH>(m_hHandle); }
 };
 
 class CPalette : public CGdiObject
 {
 public:
     BOOL CreatePalette(const LOGPALETTE* pLogPalette) { return Attach(::CreatePalette(pLogPalette)); }
-    operator HPALETTE() const { return static_cast<HPALETTE>(m_hObject); }
+    operator HPALETTE() const { return static_cast<HPALETTE>(m_hHandle); }
 };
 
 class CFont : public CGdiObject
 {
 public:
     BOOL CreateFontIndirect(const LOGFONTA* pLogFont) { return Attach(::CreateFontIndirectA(pLogFont)); }
-    operator HFONT() const { return static_cast<HFONT>(m_hObject); }
+    operator HFONT() const { return static_cast<HFONT>(m_hHandle); }
 };

@@ -48,7 +48,7 @@ public:
         return hGlobal;
     }
 
-    HGLOBAL GetSafeHandle() const { return m_hGlobal; }
+    HGLOBAL Handle() const { return m_hGlobal; }
     operator HGLOBAL() const { return m_hGlobal; }
 
 private:

@@ -1,16 +1,16 @@
 // Static message tables. A table is data: entries of {message, notification
 // code, control id, signature, handler}, ended by a zero entry, with a link
-// to the base class's table. CWnd::OnWndMsg walks the chain; messages that no
+// to the base class's table. CWnd::DispatchToTable walks the chain; messages that no
 // table names get the window's default processing.
 #pragma once
 #include <windows.h>
 
-class CCmdTarget;
+class CMsgTarget;
 class CWnd;
 class CDC;
 struct CPoint;
 
-typedef void (CCmdTarget::*PHANDLER)();
+typedef void (CMsgTarget::*PHANDLER)();
 
 // How the dispatcher cracks wParam/lParam for a handler.
 enum MsgSig : unsigned char
@@ -40,40 +40,40 @@ struct MsgTable
 };
 
 // Every object that can have a table.
-class CCmdTarget
+class CMsgTarget
 {
 public:
-    virtual ~CCmdTarget() {}
-    virtual const MsgTable* GetMessageMap() const { return GetThisMessageMap(); }
-    static const MsgTable* GetThisMessageMap();
+    virtual ~CMsgTarget() {}
+    virtual const MsgTable* GetMessageMap() const { return GetOwnMessageMap(); }
+    static const MsgTable* GetOwnMessageMap();
 };
 
 #define DECLARE_MSG_TABLE() \
 public: \
     const MsgTable* GetMessageMap() const override; \
-    static const MsgTable* GetThisMessageMap(); \
+    static const MsgTable* GetOwnMessageMap(); \
 private:
 
 #define BEGIN_MSG_TABLE(theClass, baseClass) \
-    const MsgTable* theClass::GetMessageMap() const { return GetThisMessageMap(); } \
-    const MsgTable* theClass::GetThisMessageMap() \
+    const MsgTable* theClass::GetMessageMap() const { return GetOwnMessageMap(); } \
+    const MsgTable* theClass::GetOwnMessageMap() \
     { \
-        typedef theClass ThisClass; \
-        typedef baseClass TheBaseClass; \
+        typedef theClass TableClass; \
+        typedef baseClass TableBase; \
         static const MsgEntry s_entries[] = {
 
 #define END_MSG_TABLE() \
             { 0, 0, 0, SigEnd, nullptr } \
         }; \
-        static const MsgTable s_table = { &TheBaseClass::GetThisMessageMap, s_entries }; \
-        (void)sizeof(ThisClass); \
+        static const MsgTable s_table = { &TableBase::GetOwnMessageMap, s_entries }; \
+        (void)sizeof(TableClass); \
         return &s_table; \
     }
 
 // Each macro casts the handler to its exact signature first, so a handler of
 // the wrong shape fails to compile.
 #define MSG_ENTRY(msg, sig, type, fn) \
-    { msg, 0, 0, sig, reinterpret_cast<PHANDLER>(static_cast<type>(&ThisClass::fn)) },
+    { msg, 0, 0, sig, reinterpret_cast<PHANDLER>(static_cast<type>(&TableClass::fn)) },
 
 #define ON_WM_CREATE()            MSG_ENTRY(WM_CREATE, Sig_i_CS, int (CWnd::*)(LPCREATESTRUCT), OnCreate)
 #define ON_WM_ERASEBKGND()        MSG_ENTRY(WM_ERASEBKGND, Sig_b_DC, BOOL (CWnd::*)(CDC*), OnEraseBkgnd)
@@ -82,4 +82,4 @@ private:
 #define ON_WM_MOUSEMOVE()         MSG_ENTRY(WM_MOUSEMOVE, Sig_v_UP, void (CWnd::*)(UINT, CPoint), OnMouseMove)
 
 #define ON_BN_CLICKED(id, fn) \
-    { WM_COMMAND, BN_CLICKED, id, Sig_v_v, static_cast<PHANDLER>(&ThisClass::fn) },
+    { WM_COMMAND, BN_CLICKED, id, Sig_v_v, static_cast<PHANDLER>(&TableClass::fn) },

@@ -17,7 +17,7 @@ const char* StepCharNextA(const char* p)
 
 CWinApp::CWinApp(LPCSTR)
     : m_hInstance(nullptr), m_lpCmdLine(""), m_nCmdShow(SW_SHOWDEFAULT), m_pMainWnd(nullptr),
-      m_hDlgBkBrush(nullptr), m_crDlgBk(0), m_crDlgText(0), m_msgCur()
+      m_hDlgBkBrush(nullptr), m_crDlgBk(0), m_crDlgText(0), m_msgQueued()
 {
     s_pApp = this;
 }
@@ -37,7 +37,7 @@ BOOL CWinApp::InitInstance()
 
 int CWinApp::ExitInstance()
 {
-    return static_cast<int>(m_msgCur.wParam);
+    return static_cast<int>(m_msgQueued.wParam);
 }
 
 void CWinApp::SetDialogBkColor(COLORREF crBk, COLORREF crText)
@@ -52,7 +52,7 @@ void CWinApp::SetDialogBkColor(COLORREF crBk, COLORREF crText)
 BOOL CWinApp::PreTranslateMessage(MSG* pMsg)
 {
     for (HWND hWnd = pMsg->hwnd; hWnd; hWnd = ::GetParent(hWnd)) {
-        CWnd* pWnd = CWnd::FromHandlePermanent(hWnd);
+        CWnd* pWnd = CWnd::ObjectOf(hWnd);
         if (pWnd && pWnd->PreTranslateMessage(pMsg))
             return TRUE;
         if (!(::GetWindowLongA(hWnd, GWL_STYLE) & WS_CHILD))
@@ -65,11 +65,11 @@ int CWinApp::Run()
 {
     if (!m_pMainWnd)
         ::PostQuitMessage(0);
-    while (::GetMessageA(&m_msgCur, nullptr, 0, 0) > 0) {
-        if (PreTranslateMessage(&m_msgCur))
+    while (::GetMessageA(&m_msgQueued, nullptr, 0, 0) > 0) {
+        if (PreTranslateMessage(&m_msgQueued))
             continue;
-        ::TranslateMessage(&m_msgCur);
-        ::DispatchMessageA(&m_msgCur);
+        ::TranslateMessage(&m_msgQueued);
+        ::DispatchMessageA(&m_msgQueued);
     }
     return ExitInstance();
 }

@@ -7,7 +7,7 @@
 
 class CWnd;
 
-class CWinApp : public CCmdTarget
+class CWinApp : public CMsgTarget
 {
 public:
     explicit CWinApp(LPCSTR pszAppName = nullptr);
@@ -39,7 +39,7 @@ protected:
     // target up to its top-level window; TRUE when one of them took it.
     BOOL PreTranslateMessage(MSG* pMsg);
 
-    MSG m_msgCur;
+    MSG m_msgQueued;
 };
 
 CWinApp* GetApp();

@@ -4,21 +4,21 @@
 #include "classlib/WinApp.h"
 #include <windowsx.h>
 
-const MsgTable* CCmdTarget::GetThisMessageMap()
+const MsgTable* CMsgTarget::GetOwnMessageMap()
 {
     static const MsgEntry s_entries[] = { { 0, 0, 0, SigEnd, nullptr } };
     static const MsgTable s_table = { nullptr, s_entries };
     return &s_table;
 }
 
-BEGIN_MSG_TABLE(CWnd, CCmdTarget)
+BEGIN_MSG_TABLE(CWnd, CMsgTarget)
 END_MSG_TABLE()
 
-CurrentMsg g_msgCur;
+CurrentMsg g_msgInHand;
 
 static const char kObjectProp[] = "PorticoWndObject";
 
-CWnd::CWnd() : m_hWnd(nullptr), m_pfnSuper(nullptr) {}
+CWnd::CWnd() : m_hWnd(nullptr), m_pfnBaseProc(nullptr) {}
 
 CWnd::~CWnd()
 {
@@ -26,7 +26,7 @@ CWnd::~CWnd()
         ::DestroyWindow(m_hWnd);
 }
 
-CWnd* CWnd::FromHandlePermanent(HWND hWnd)
+CWnd* CWnd::ObjectOf(HWND hWnd)
 {
     return hWnd ? static_cast<CWnd*>(::GetPropA(hWnd, kObjectProp)) : nullptr;
 }
@@ -42,17 +42,27 @@ BOOL CWnd::SubclassControl(HWND hWnd)
     if (!hWnd)
         return FALSE;
     Attach(hWnd);
-    m_pfnSuper = reinterpret_cast<WNDPROC>(
-        ::SetWindowLongPtrA(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(StdWndProc)));
+    m_pfnBaseProc = reinterpret_cast<WNDPROC>(
+        ::SetWindowLongPtrA(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(ObjectWndProc)));
     return TRUE;
 }
+
+// The object whose window is being created, until WM_NCCREATE binds it.
+static CWnd* s_pCreating;
 
 BOOL CWnd::CreateEx(DWORD dwExStyle, LPCSTR pszClass, LPCSTR pszTitle, DWORD dwStyle,
                     const RECT& rc, HWND hParent, HMENU hMenuOrId)
 {
+    s_pCreating = this;
     HWND hWnd = ::CreateWindowExA(dwExStyle, pszClass, pszTitle, dwStyle, rc.left, rc.top,
                                   rc.right - rc.left, rc.bottom - rc.top, hParent, hMenuOrId,
                                   ::GetModuleHandleA(nullptr), this);
+    // A window refused after WM_NCCREATE has already ended its object; one
+    // refused before it ends it here, so that failure ends every object alike.
+    if (!hWnd && s_pCreating == this) {
+        s_pCreating = nullptr;
+        OnWindowGone();
+    }
     return hWnd != nullptr;
 }
 
@@ -68,17 +78,17 @@ BOOL CWnd::PreTranslateMessage(MSG*)
 
 LRESULT CWnd::DefWindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam)
 {
-    if (m_pfnSuper)
-        return ::CallWindowProcA(m_pfnSuper, m_hWnd, nMsg, wParam, lParam);
+    if (m_pfnBaseProc)
+        return ::CallWindowProcA(m_pfnBaseProc, m_hWnd, nMsg, wParam, lParam);
     return ::DefWindowProcA(m_hWnd, nMsg, wParam, lParam);
 }
 
 LRESULT CWnd::Default()
 {
-    return DefWindowProc(g_msgCur.nMsg, g_msgCur.wParam, g_msgCur.lParam);
+    return DefWindowProc(g_msgInHand.nMsg, g_msgInHand.wParam, g_msgInHand.lParam);
 }
 
-BOOL CWnd::OnChildNotify(UINT, WPARAM, LPARAM, LRESULT*)
+BOOL CWnd::OnReflectedMsg(UINT, WPARAM, LPARAM, LRESULT*)
 {
     return FALSE;
 }
@@ -86,7 +96,7 @@ BOOL CWnd::OnChildNotify(UINT, WPARAM, LPARAM, LRESULT*)
 LRESULT CWnd::WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam)
 {
     LRESULT lResult = 0;
-    if (!OnWndMsg(nMsg, wParam, lParam, &lResult))
+    if (!DispatchToTable(nMsg, wParam, lParam, &lResult))
         lResult = DefWindowProc(nMsg, wParam, lParam);
     return lResult;
 }
@@ -107,7 +117,7 @@ static LRESULT CallHandler(CWnd* pWnd, const MsgEntry& e, WPARAM wParam, LPARAM 
     }
     case Sig_v_W: {
         HWND hOther = reinterpret_cast<HWND>(wParam);
-        CWnd* pOther = CWnd::FromHandlePermanent(hOther);
+        CWnd* pOther = CWnd::ObjectOf(hOther);
         CWnd wndTemp;                     // stands for a window that is not ours
         if (!pOther) {
             wndTemp.m_hWnd = hOther;
@@ -132,7 +142,7 @@ static LRESULT CallHandler(CWnd* pWnd, const MsgEntry& e, WPARAM wParam, LPARAM 
     return 0;
 }
 
-BOOL CWnd::OnWndMsg(UINT nMsg, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
+BOOL CWnd::DispatchToTable(UINT nMsg, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
 {
     UINT nCode = HIWORD(wParam);
     UINT nId = LOWORD(wParam);
@@ -143,18 +153,18 @@ BOOL CWnd::OnWndMsg(UINT nMsg, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
                 continue;
             if (nMsg == WM_COMMAND && (e->nCode != nCode || e->nId != nId))
                 continue;
-            CurrentMsg saved = g_msgCur;
-            g_msgCur = { m_hWnd, nMsg, wParam, lParam };
+            CurrentMsg saved = g_msgInHand;
+            g_msgInHand = { m_hWnd, nMsg, wParam, lParam };
             *pResult = CallHandler(this, *e, wParam, lParam);
-            g_msgCur = saved;
+            g_msgInHand = saved;
             return TRUE;
         }
     }
     // Owner-draw requests go to the control that asked for them.
     if (nMsg == WM_DRAWITEM) {
         auto* pDraw = reinterpret_cast<LPDRAWITEMSTRUCT>(lParam);
-        CWnd* pChild = FromHandlePermanent(pDraw->hwndItem);
-        if (pChild && pChild->OnChildNotify(nMsg, wParam, lParam, pResult))
+        CWnd* pChild = ObjectOf(pDraw->hwndItem);
+        if (pChild && pChild->OnReflectedMsg(nMsg, wParam, lParam, pResult))
             return TRUE;
     }
     return FALSE;
@@ -170,25 +180,28 @@ void CWnd::OnFinalDestroy()
     }
     ::RemovePropA(m_hWnd, kObjectProp);
     m_hWnd = nullptr;
-    PostNcDestroy();
+    OnWindowGone();
 }
 
-LRESULT CALLBACK StdWndProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam)
+LRESULT CALLBACK ObjectWndProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam)
 {
-    CWnd* pWnd = CWnd::FromHandlePermanent(hWnd);
+    CWnd* pWnd = CWnd::ObjectOf(hWnd);
     if (!pWnd && nMsg == WM_NCCREATE) {
         pWnd = static_cast<CWnd*>(reinterpret_cast<LPCREATESTRUCTA>(lParam)->lpCreateParams);
-        if (pWnd)
+        if (pWnd) {
             pWnd->Attach(hWnd);
+            if (s_pCreating == pWnd)
+                s_pCreating = nullptr;
+        }
     }
     if (!pWnd)
         return ::DefWindowProcA(hWnd, nMsg, wParam, lParam);
 
-    CurrentMsg saved = g_msgCur;
-    g_msgCur = { hWnd, nMsg, wParam, lParam };
+    CurrentMsg saved = g_msgInHand;
+    g_msgInHand = { hWnd, nMsg, wParam, lParam };
     LRESULT lResult;
     if (nMsg == WM_NCDESTROY) {
-        WNDPROC pfnSuper = pWnd->m_pfnSuper;
+        WNDPROC pfnSuper = pWnd->m_pfnBaseProc;
         lResult = pWnd->DefWindowProc(nMsg, wParam, lParam);
         if (pfnSuper)
             ::SetWindowLongPtrA(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(pfnSuper));
@@ -196,7 +209,7 @@ LRESULT CALLBACK StdWndProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam)
     } else {
         lResult = pWnd->WindowProc(nMsg, wParam, lParam);
     }
-    g_msgCur = saved;
+    g_msgInHand = saved;
     return lResult;
 }
 

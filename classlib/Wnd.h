@@ -2,13 +2,13 @@
 // class's message table chain; a window made by us stores its object at
 // WM_NCCREATE, a system control is subclassed after it is created. At
 // WM_NCDESTROY, the last message, the object lets go of the handle and gets
-// PostNcDestroy, where frame windows delete themselves.
+// OnWindowGone, where frame windows delete themselves.
 #pragma once
 #include <windows.h>
 #include "classlib/MsgTable.h"
 #include "classlib/Types.h"
 
-class CWnd : public CCmdTarget
+class CWnd : public CMsgTarget
 {
     DECLARE_MSG_TABLE()
 public:
@@ -18,7 +18,7 @@ public:
     CWnd& operator=(const CWnd&) = delete;
 
     // The object of a window made or subclassed by us, else none.
-    static CWnd* FromHandlePermanent(HWND hWnd);
+    static CWnd* ObjectOf(HWND hWnd);
 
     BOOL CreateEx(DWORD dwExStyle, LPCSTR pszClass, LPCSTR pszTitle, DWORD dwStyle,
                   const RECT& rc, HWND hParent, HMENU hMenuOrId);
@@ -57,10 +57,10 @@ protected:
     virtual LRESULT DefWindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam);
 
     // A child's notification reflected to it (owner-draw); TRUE when handled.
-    virtual BOOL OnChildNotify(UINT nMsg, WPARAM wParam, LPARAM lParam, LRESULT* pResult);
-    virtual void PostNcDestroy() {}
+    virtual BOOL OnReflectedMsg(UINT nMsg, WPARAM wParam, LPARAM lParam, LRESULT* pResult);
+    virtual void OnWindowGone() {}
 
-    BOOL OnWndMsg(UINT nMsg, WPARAM wParam, LPARAM lParam, LRESULT* pResult);
+    BOOL DispatchToTable(UINT nMsg, WPARAM wParam, LPARAM lParam, LRESULT* pResult);
     void Attach(HWND hWnd);
     BOOL SubclassControl(HWND hWnd);
     void OnFinalDestroy();
@@ -72,14 +72,14 @@ protected:
     BOOL OnQueryNewPalette() { return static_cast<BOOL>(Default()); }
     void OnMouseMove(UINT, CPoint) { Default(); }
 
-    WNDPROC m_pfnSuper;                   // the procedure under ours
+    WNDPROC m_pfnBaseProc;                   // the procedure under ours
 
-    friend LRESULT CALLBACK StdWndProc(HWND, UINT, WPARAM, LPARAM);
+    friend LRESULT CALLBACK ObjectWndProc(HWND, UINT, WPARAM, LPARAM);
     friend INT_PTR CALLBACK DialogProc(HWND, UINT, WPARAM, LPARAM);
     friend class CWinApp;
 };
 
-LRESULT CALLBACK StdWndProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam);
+LRESULT CALLBACK ObjectWndProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam);
 
 // The message being handled, for Default(): saved and restored around each
 // dispatch, so nested messages do not disturb it.
@@ -90,4 +90,4 @@ struct CurrentMsg
     WPARAM wParam;
     LPARAM lParam;
 };
-extern CurrentMsg g_msgCur;
+extern CurrentMsg g_msgInHand;

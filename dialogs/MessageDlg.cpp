@@ -27,10 +27,10 @@ CMessageDlg::~CMessageDlg()
 {
 }
 
-void CMessageDlg::DoDataExchange(CDataExchange* pDX)
+void CMessageDlg::DoDataExchange(CDataTransfer* pTransfer)
 {
-    CDialog::DoDataExchange(pDX);
-    DDX_Text(pDX, IDC_MSG_TEXT, m_strText);
+    CDialog::DoDataExchange(pTransfer);
+    DDX_Text(pTransfer, IDC_MSG_TEXT, m_strText);
 }
 
 BOOL CMessageDlg::OnInitDialog()
@@ -95,7 +95,7 @@ void CMessageDlg::GrowToFitText()
     int nGrowth;
     {
         CClientDC dc(this);
-        if (!dc.GetSafeHdc())
+        if (!dc.Hdc())
             return;                       // cannot measure: the template's size stands
         RECT rcMeasure = rcText;
         dc.DrawText(m_strText, -1, &rcMeasure, DT_CALCRECT | DT_WORDBREAK);

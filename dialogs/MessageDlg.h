@@ -23,7 +23,7 @@ public:
     UINT    m_nStyle;                     // platform message-box style bits
 
 protected:
-    void DoDataExchange(CDataExchange* pDX) override;
+    void DoDataExchange(CDataTransfer* pTransfer) override;
     BOOL OnInitDialog() override;
 
     void OnButton1();

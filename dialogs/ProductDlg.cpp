@@ -31,7 +31,7 @@ BOOL CProductDlg::OnInitDialog()
     return TRUE;                          // focus to the first visible tab stop
 }
 
-void CProductDlg::DoDataExchange(CDataExchange*)
+void CProductDlg::DoDataExchange(CDataTransfer*)
 {
 }
 

@@ -16,7 +16,7 @@ public:
 
 protected:
     BOOL OnInitDialog() override;
-    void DoDataExchange(CDataExchange* pDX) override;   // no data: texts come from the file
+    void DoDataExchange(CDataTransfer* pTransfer) override;   // no data: texts come from the file
 
     // Hides the rows past the count and moves Cancel and the dialog's bottom up.
     void LayoutRows();

@@ -66,7 +66,7 @@ BOOL CBitmapWnd::OnEraseBkgnd(CDC* pDC)
         m_pDib->Draw(pDC, m_rcImage.left, m_rcImage.top);
         pDC->ExcludeClipRect(&m_rcImage);
     }
-    if (m_brBackdrop.GetSafeHandle())
+    if (m_brBackdrop.Handle())
         pDC->FillRect(&rcClip, &m_brBackdrop);
     pDC->SelectClipRgn(nullptr);
     return TRUE;
@@ -93,7 +93,7 @@ BOOL CBitmapWnd::RealizeImagePalette()
     UINT nMapped;
     {
         CClientDC dc(this);
-        if (!dc.GetSafeHdc())
+        if (!dc.Hdc())
             return FALSE;
         // Left selected when the context is released: a window context's
         // selections end with it.

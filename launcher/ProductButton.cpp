@@ -20,7 +20,7 @@ void CProductButton::DrawItem(LPDRAWITEMSTRUCT pDrawItem)
     // control asks on each change of focus or pressed state.
     CBrush brShadow(::GetSysColor(COLOR_BTNSHADOW));
     CBrush brFace(RGB(0, 0, 0));
-    if (!brShadow.GetSafeHandle() || !brFace.GetSafeHandle())
+    if (!brShadow.Handle() || !brFace.Handle())
         return;
 
     CDC dc;                               // borrowed from the request: detached below

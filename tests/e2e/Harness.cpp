@@ -201,7 +201,7 @@ bool EmptyTree(const std::string& strDir)
 bool RemoveTree(const std::string& strDir)
 {
     std::string dir = strDir;
-    while (!dir.empty() && dir.back() == '\\')
+    while (!dir.empty() && LastSeparator(dir) == dir.size() - 1)
         dir.pop_back();
     if (GetFileAttributesA(dir.c_str()) == INVALID_FILE_ATTRIBUTES)
         return true;

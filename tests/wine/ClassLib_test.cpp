@@ -107,7 +107,7 @@ TEST_F(ClassLib, TableChainReachesBaseHandlersAndCracksArguments)
     std::vector<std::string> expected = { "base create", "base move 4 -5,17", "base click 7",
                                           "derived click 8" };
     EXPECT_EQ(expected, g_log);
-    EXPECT_EQ(pWnd, CWnd::FromHandlePermanent(hWnd));
+    EXPECT_EQ(pWnd, CWnd::ObjectOf(hWnd));
     ::DestroyWindow(hWnd);
 }
 
@@ -120,7 +120,7 @@ TEST_F(ClassLib, MainWindowDeletesItselfAndPostsQuit)
     ::DestroyWindow(hWnd);
     EXPECT_EQ(1, CBaseFrame::s_nDeleted);
     EXPECT_EQ(nullptr, GetApp()->m_pMainWnd);
-    EXPECT_EQ(nullptr, CWnd::FromHandlePermanent(hWnd));
+    EXPECT_EQ(nullptr, CWnd::ObjectOf(hWnd));
     EXPECT_TRUE(PumpPending()) << "no quit message after the main window went";
 }
 
@@ -139,6 +139,14 @@ TEST_F(ClassLib, RefusedCreationFailsAndDeletesTheObject)
     pWnd->m_nCreateResult = -1;
     EXPECT_FALSE(pWnd->Create(nullptr, "refused", WS_POPUP | WS_CAPTION, kRect));
     EXPECT_EQ(1, CBaseFrame::s_nDeleted);
+}
+
+TEST_F(ClassLib, WindowRefusedBeforeItsFirstMessageDeletesTheObject)
+{
+    auto* pWnd = new CBaseFrame;
+    EXPECT_FALSE(pWnd->Create("NoSuchWindowClass", "refused", WS_POPUP | WS_CAPTION, kRect));
+    EXPECT_EQ(1, CBaseFrame::s_nDeleted);
+    EXPECT_TRUE(g_log.empty()) << "the refused window got messages";
 }
 
 TEST_F(ClassLib, FrameGetsClientEdgeOnVersion4Systems)
@@ -238,7 +246,7 @@ protected:
         ::PostMessageA(m_hWnd, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
         return TRUE;
     }
-    void DoDataExchange(CDataExchange* pDX) override { DDX_Text(pDX, IDC_MSG_TEXT, m_strText); }
+    void DoDataExchange(CDataTransfer* pTransfer) override { DDX_Text(pTransfer, IDC_MSG_TEXT, m_strText); }
 };
 
 TEST_F(ClassLib, ModalDialogOwnerRule)

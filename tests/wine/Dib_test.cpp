@@ -102,8 +102,8 @@ public:
         bmi.bmiHeader.biCompression = BI_RGB;
         m_bitmap.Attach(::CreateDIBSection(nullptr, &bmi, DIB_RGB_COLORS, &m_pBits, nullptr, 0));
         m_dc.Attach(::CreateCompatibleDC(nullptr));
-        if (m_bitmap.GetSafeHandle() && m_dc.GetSafeHdc())
-            m_hOld = m_dc.SelectObject(m_bitmap.GetSafeHandle());
+        if (m_bitmap.Handle() && m_dc.Hdc())
+            m_hOld = m_dc.SelectObject(m_bitmap.Handle());
         CBrush brush(kSentinel);
         RECT rc = {0, 0, nWidth, nHeight};
         if (m_hOld)
@@ -187,10 +187,10 @@ TEST(DibDraw, PixelsMatchAnIndependentDecoder)
         ASSERT_TRUE(dib.GetPalette() != nullptr);
         CTarget target(32, 24);
         ASSERT_TRUE(target.IsReady());
-        HGDIOBJ hPalette = ::GetCurrentObject(target.DC()->GetSafeHdc(), OBJ_PAL);
+        HGDIOBJ hPalette = ::GetCurrentObject(target.DC()->Hdc(), OBJ_PAL);
         dib.Draw(target.DC(), 5, 3);
         EXPECT_EQ("", Differences(target, image, 5, 3));
-        EXPECT_EQ(hPalette, ::GetCurrentObject(target.DC()->GetSafeHdc(), OBJ_PAL))
+        EXPECT_EQ(hPalette, ::GetCurrentObject(target.DC()->Hdc(), OBJ_PAL))
             << "the target's palette is put back";
         // Each draw converts the whole bitmap again; a second one lands the same.
         CTarget again(32, 24);
@@ -249,7 +249,7 @@ TEST(DibDraw, WithoutAPaletteFillsTheClipBoxWithButtonFace)
         }
         EXPECT_TRUE(dib.GetPalette() == nullptr);
         CTarget target(24, 16);
-        ::IntersectClipRect(target.DC()->GetSafeHdc(), 4, 2, 19, 11);
+        ::IntersectClipRect(target.DC()->Hdc(), 4, 2, 19, 11);
         dib.Draw(target.DC(), 1, 1);       // the position does not matter
         Image fill;
         fill.nWidth = 15;
