@@ -11,22 +11,6 @@ using namespace e2e;
 
 namespace {
 
-const DWORD kExitMs = 10000;
-
-HWND StartChooser(const CdFolder& cd, Process& launcher)
-{
-    if (!launcher.Start(cd))
-        return nullptr;
-    return launcher.WaitForWindow(15000, [](HWND h) { return Inspect(h).className == "#32770"; });
-}
-
-void ExpectExitCodeZero(const Process& launcher)
-{
-    DWORD nCode = 0xFFFFFFFF;
-    ASSERT_TRUE(launcher.WaitForExit(kExitMs, &nCode)) << "the launcher did not end";
-    EXPECT_EQ(0u, nCode);
-    EXPECT_TRUE(launcher.Windows(false).empty());
-}
 
 INT_PTR CALLBACK PassiveProc(HWND, UINT, WPARAM, LPARAM)
 {
@@ -143,7 +127,7 @@ void ExpectGeometry(const GeometryCase& c, WORD nIdd, const char* pszShot = null
     ASSERT_TRUE(cd.WriteInfo(GeometryInfo(c)));
     ASSERT_TRUE(cd.AddProbe());
     Process launcher;
-    HWND hDlg = StartChooser(cd, launcher);
+    HWND hDlg = StartForDialog(cd, launcher);
     ASSERT_NE(nullptr, hDlg);
     ASSERT_EQ("Velmar Setup", TextOf(hDlg)) << TextOf(GetDlgItem(hDlg, IDC_MSG_TEXT));
 
@@ -185,7 +169,7 @@ void ExpectGeometry(const GeometryCase& c, WORD nIdd, const char* pszShot = null
     if (pszShot && shot.Take())
         shot.Save(pszShot);
     ASSERT_TRUE(ClickCentre(GetDlgItem(hDlg, IDCANCEL)));
-    ExpectExitCodeZero(launcher);
+    ExpectCleanExit(launcher);
     EXPECT_TRUE(cd.ProbeRecords().empty());
 }
 
@@ -257,7 +241,7 @@ TEST_P(ChooserTexts, Shown)
     ASSERT_TRUE(cd.Ok());
     ASSERT_TRUE(cd.WriteInfo(info));
     Process launcher;
-    HWND hDlg = StartChooser(cd, launcher);
+    HWND hDlg = StartForDialog(cd, launcher);
     ASSERT_NE(nullptr, hDlg);
     EXPECT_EQ(c.title, TextOf(hDlg));
     std::string cancel = c.cancel ? c.cancel : CloseText();
@@ -269,7 +253,7 @@ TEST_P(ChooserTexts, Shown)
         EXPECT_EQ(c.descriptions[n - 1], TextOf(GetDlgItem(hDlg, IDC_DESC1 + 2 * (n - 1)))) << n;
     }
     ASSERT_TRUE(ClickCentre(GetDlgItem(hDlg, IDCANCEL)));
-    ExpectExitCodeZero(launcher);
+    ExpectCleanExit(launcher);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ChooserTexts, ::testing::ValuesIn(kTexts),
@@ -289,7 +273,7 @@ TEST_P(ChooserDismissed, ExitsWithZero)
                              "[A]\r\nButton=Go\r\nSetup=PROBE.EXE\r\n"));
     ASSERT_TRUE(cd.AddProbe());
     Process launcher;
-    HWND hDlg = StartChooser(cd, launcher);
+    HWND hDlg = StartForDialog(cd, launcher);
     ASSERT_NE(nullptr, hDlg);
     ASSERT_TRUE(BringToFront(hDlg));
     switch (GetParam()) {
@@ -298,7 +282,7 @@ TEST_P(ChooserDismissed, ExitsWithZero)
     case kCloseCommand: PostSysClose(hDlg); break;
     case kCloseMessage: PostClose(hDlg); break;
     }
-    ExpectExitCodeZero(launcher);
+    ExpectCleanExit(launcher);
     Sleep(300);
     EXPECT_TRUE(cd.ProbeRecords().empty());
 }
@@ -328,7 +312,7 @@ TEST(ChooserLook, GreyAndUnclipped)
                              "[C]\r\nButton=&Read me\r\nDescription=Opens the notes about this CD\r\n"
                              "[D]\r\nButton=&Web\r\nDescription=Visits our pages\r\n"));
     Process launcher;
-    HWND hDlg = StartChooser(cd, launcher);
+    HWND hDlg = StartForDialog(cd, launcher);
     ASSERT_NE(nullptr, hDlg);
     ASSERT_TRUE(BringToFront(hDlg));
     Sleep(300);
@@ -375,7 +359,7 @@ TEST(ChooserLook, GreyAndUnclipped)
     ReleaseDC(nullptr, hdc);
 
     ASSERT_TRUE(ClickCentre(GetDlgItem(hDlg, IDCANCEL)));
-    ExpectExitCodeZero(launcher);
+    ExpectCleanExit(launcher);
 }
 
 }  // namespace

@@ -775,4 +775,19 @@ std::string Screenshot::Save(const std::string& strTag) const
     return MakeDirs(dir) && SaveBmp(path) ? path : std::string();
 }
 
+HWND StartForDialog(const CdFolder& cd, Process& launcher, const StartOptions& opt)
+{
+    if (!launcher.Start(cd, opt))
+        return nullptr;
+    return launcher.WaitForWindow(15000, [](HWND h) { return Inspect(h).className == "#32770"; });
+}
+
+void ExpectCleanExit(const Process& launcher, DWORD nMs)
+{
+    DWORD nCode = 0xFFFFFFFF;
+    ASSERT_TRUE(launcher.WaitForExit(nMs, &nCode)) << "the launcher did not end";
+    EXPECT_EQ(0u, nCode);
+    EXPECT_TRUE(launcher.Windows(false).empty()) << "a window outlived the launcher";
+}
+
 }  // namespace e2e

@@ -168,6 +168,13 @@ struct ThreadFocus
 };
 ThreadFocus FocusOf(HWND hAnyWindowOfThread);
 
+// Starts the launcher on the CD and waits for its first dialog: the chooser,
+// or a message box.
+HWND StartForDialog(const CdFolder& cd, Process& launcher, const StartOptions& opt = StartOptions());
+// Expects the launcher to end by itself within nMs with exit code 0 and no
+// window left.
+void ExpectCleanExit(const Process& launcher, DWORD nMs = 10000);
+
 // Polls f every 20 ms until it holds or nMs have passed.
 bool WaitUntil(const std::function<bool()>& f, DWORD nMs = 5000);
 

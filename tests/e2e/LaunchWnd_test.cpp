@@ -100,24 +100,6 @@ std::string VgaBitmap(int nWidth, int nHeight)
                        [](int x, int y) { return (x / 5 + (y / 3) * 3 + x * y) % 16; });
 }
 
-// The Unix path of a file, as Wine maps it (any drive); for a file that
-// does not exist yet its folder must.
-std::string UnixPathOf(const std::string& strWinPath)
-{
-    typedef char* (CDECL * UnixNameFn)(const WCHAR*);
-    auto pfn = reinterpret_cast<UnixNameFn>(reinterpret_cast<void*>(
-        GetProcAddress(GetModuleHandleA("kernel32.dll"), "wine_get_unix_file_name")));
-    WCHAR wsz[MAX_PATH];
-    if (!pfn || !MultiByteToWideChar(CP_ACP, 0, strWinPath.c_str(), -1, wsz, MAX_PATH))
-        return std::string();
-    char* psz = pfn(wsz);
-    if (!psz)
-        return std::string();
-    std::string s = psz;
-    HeapFree(GetProcessHeap(), 0, psz);
-    return s;
-}
-
 // ImageMagick's decode of a bitmap file, top row first; Wine starts a Unix
 // program given by its path on Z: like any other.
 bool DecodeWithImageMagick(const std::string& strBmp, int nWidth, int nHeight,
@@ -125,7 +107,7 @@ bool DecodeWithImageMagick(const std::string& strBmp, int nWidth, int nHeight,
 {
     std::string strOut = strBmp + ".rgb";
     DeleteFileA(strOut.c_str());
-    std::string strUnixBmp = UnixPathOf(strBmp), strUnixOut = UnixPathOf(strOut);
+    std::string strUnixBmp = ToUnixPath(strBmp), strUnixOut = ToUnixPath(strOut);
     if (strUnixBmp.empty() || strUnixOut.empty())
         return false;
     std::string cmd = "Z:\\usr\\bin\\convert " + strUnixBmp + " -depth 8 rgb:" + strUnixOut;

@@ -11,7 +11,6 @@ using namespace e2e;
 
 namespace {
 
-const DWORD kExitMs = 10000;
 
 const char kNoStart[] = "No program (SETUP=) or file (OPEN=) defined in CD information file.";
 const char kStartFailed[] = "Unable to start setup program.";
@@ -21,21 +20,6 @@ std::string NoTrailingBackslash(std::string s)
     if (s.size() > 3 && s.back() == '\\')
         s.pop_back();
     return s;
-}
-
-// Starts the launcher on the CD and returns its chooser dialog.
-HWND StartChooser(const CdFolder& cd, Process& launcher, const StartOptions& opt = StartOptions())
-{
-    if (!launcher.Start(cd, opt))
-        return nullptr;
-    return launcher.WaitForWindow(15000, [](HWND h) { return Inspect(h).className == "#32770"; });
-}
-
-void ExpectExitCodeZero(const Process& launcher)
-{
-    DWORD nCode = 0xFFFFFFFF;
-    ASSERT_TRUE(launcher.WaitForExit(kExitMs, &nCode)) << "the launcher did not end";
-    EXPECT_EQ(0u, nCode);
 }
 
 // The probe's records once nExpected have arrived (or the time is up).
@@ -96,10 +80,10 @@ TEST_P(LaunchCommandLine, Passed)
     if (c.args)
         opt.cmdLine = "\"" + cd.ExePath() + "\"" + c.args;
     Process launcher;
-    HWND hDlg = StartChooser(cd, launcher, opt);
+    HWND hDlg = StartForDialog(cd, launcher, opt);
     ASSERT_NE(nullptr, hDlg);
     ASSERT_TRUE(ClickCentre(GetDlgItem(hDlg, IDC_PRODUCT1)));
-    ExpectExitCodeZero(launcher);
+    ExpectCleanExit(launcher);
 
     std::string strSub = std::string(c.setup).rfind("DISK1", 0) == 0 ? "DISK1" : "";
     std::vector<ProbeRecord> r = WaitForRecords(cd, 1, strSub);
@@ -139,10 +123,10 @@ TEST_P(LaunchMinimize, Show)
                                        GetParam().value + "\r\n")));
     ASSERT_TRUE(cd.AddProbe());
     Process launcher;
-    HWND hDlg = StartChooser(cd, launcher);
+    HWND hDlg = StartForDialog(cd, launcher);
     ASSERT_NE(nullptr, hDlg);
     ASSERT_TRUE(ClickCentre(GetDlgItem(hDlg, IDC_PRODUCT1)));
-    ExpectExitCodeZero(launcher);
+    ExpectCleanExit(launcher);
     std::vector<ProbeRecord> r = WaitForRecords(cd, 1);
     ASSERT_EQ(1u, r.size());
     EXPECT_EQ(GetParam().show, r[0].show);
@@ -170,10 +154,10 @@ TEST(LaunchOpen, SetupWins)
     ASSERT_TRUE(cd.AddProbe());
     ASSERT_TRUE(RegisterViewer(cd));
     Process launcher;
-    HWND hDlg = StartChooser(cd, launcher);
+    HWND hDlg = StartForDialog(cd, launcher);
     ASSERT_NE(nullptr, hDlg);
     ASSERT_TRUE(ClickCentre(GetDlgItem(hDlg, IDC_PRODUCT1)));
-    ExpectExitCodeZero(launcher);
+    ExpectCleanExit(launcher);
     std::vector<ProbeRecord> r = WaitForRecords(cd, 1);
     ASSERT_EQ(1u, r.size());
     EXPECT_EQ("PROBE.EXE ", r[0].cmdline);
@@ -199,7 +183,7 @@ TEST(LaunchOpen, InCdFolder)
     opt.cmdLine = "\"" + cd.ExePath() + "\" /s /v";
     opt.curDir = cd.Path("WORK\\");
     Process launcher;
-    HWND hDlg = StartChooser(cd, launcher, opt);
+    HWND hDlg = StartForDialog(cd, launcher, opt);
     ASSERT_NE(nullptr, hDlg);
     ASSERT_TRUE(ClickCentre(GetDlgItem(hDlg, IDC_PRODUCT1)));
 
@@ -215,7 +199,7 @@ TEST(LaunchOpen, InCdFolder)
     EXPECT_TRUE(IsWindowEnabled(hDlg));
     EXPECT_TRUE(cd.ProbeRecords().empty()) << "a setup program was started";
     ASSERT_TRUE(ClickCentre(GetDlgItem(hDlg, IDCANCEL)));
-    ExpectExitCodeZero(launcher);
+    ExpectCleanExit(launcher);
 }
 
 // ---- Errors over the chooser ----------------------------------------------------
@@ -258,7 +242,7 @@ TEST_P(LaunchError, OverChooser)
     ASSERT_TRUE(cd.WriteInfo(SetupInfo(GetParam().keys)));
     ASSERT_TRUE(cd.AddProbe());
     Process launcher;
-    HWND hDlg = StartChooser(cd, launcher);
+    HWND hDlg = StartForDialog(cd, launcher);
     ASSERT_NE(nullptr, hDlg);
     for (int nClick = 0; nClick < 2; ++nClick) {
         ASSERT_TRUE(ClickCentre(GetDlgItem(hDlg, IDC_PRODUCT1)));
@@ -267,7 +251,7 @@ TEST_P(LaunchError, OverChooser)
     EXPECT_TRUE(cd.ProbeRecords().empty());
     // The other product still starts afterwards.
     ASSERT_TRUE(ClickCentre(GetDlgItem(hDlg, IDC_PRODUCT2)));
-    ExpectExitCodeZero(launcher);
+    ExpectCleanExit(launcher);
     std::vector<ProbeRecord> r = WaitForRecords(cd, 1);
     ASSERT_EQ(1u, r.size());
     EXPECT_EQ("PROBE.EXE second ", r[0].cmdline);
@@ -287,13 +271,13 @@ TEST(LaunchTooLong, Reports1003)
     StartOptions opt;
     opt.cmdLine = "\"" + cd.ExePath() + "\" " + std::string(32700 - cd.ExePath().size(), 'a');
     Process launcher;
-    HWND hDlg = StartChooser(cd, launcher, opt);
+    HWND hDlg = StartForDialog(cd, launcher, opt);
     ASSERT_NE(nullptr, hDlg);
     ASSERT_TRUE(ClickCentre(GetDlgItem(hDlg, IDC_PRODUCT1)));
     ExpectErrorOverChooser(launcher, hDlg, kStartFailed);
     EXPECT_TRUE(cd.ProbeRecords().empty());
     ASSERT_TRUE(ClickCentre(GetDlgItem(hDlg, IDCANCEL)));
-    ExpectExitCodeZero(launcher);
+    ExpectCleanExit(launcher);
 }
 
 // ---- Each button starts its own product --------------------------------------------
@@ -313,10 +297,10 @@ TEST_P(LaunchButton, Starts)
     ASSERT_TRUE(cd.WriteInfo(info));
     ASSERT_TRUE(cd.AddProbe());
     Process launcher;
-    HWND hDlg = StartChooser(cd, launcher);
+    HWND hDlg = StartForDialog(cd, launcher);
     ASSERT_NE(nullptr, hDlg);
     ASSERT_TRUE(ClickCentre(GetDlgItem(hDlg, IDC_PRODUCT1 + 2 * (GetParam() - 1))));
-    ExpectExitCodeZero(launcher);
+    ExpectCleanExit(launcher);
     std::vector<ProbeRecord> r = WaitForRecords(cd, 1);
     ASSERT_EQ(1u, r.size());
     EXPECT_EQ("PROBE.EXE product" + std::to_string(GetParam()) + " ", r[0].cmdline);
@@ -365,7 +349,7 @@ TEST_P(LaunchVersion, Runs)
     EXPECT_EQ(v.bBitmapFace, Inspect(hMain).className != "#32770");
     HWND hButton = GetDlgItem(hMain, IDC_PRODUCT1);
     ASSERT_TRUE(ClickCentre(hButton));
-    ExpectExitCodeZero(launcher);
+    ExpectCleanExit(launcher);
     std::vector<ProbeRecord> r = WaitForRecords(cd, 1);
     ASSERT_EQ(1u, r.size());
     EXPECT_EQ("PROBE.EXE /v -x", r[0].cmdline);

@@ -14,21 +14,12 @@ using namespace e2e;
 
 namespace {
 
-const DWORD kExitMs = 10000;
 
 std::string Hex(DWORD n)
 {
     char sz[16];
     std::snprintf(sz, sizeof sz, "0x%08lX", static_cast<unsigned long>(n));
     return sz;
-}
-
-// The launcher ends by itself with code 0; its windows end with it.
-void ExpectCleanExit(const Process& launcher)
-{
-    DWORD nCode = 0xFFFFFFFF;
-    ASSERT_TRUE(launcher.WaitForExit(kExitMs, &nCode)) << "the launcher did not end";
-    EXPECT_EQ(0u, nCode);
 }
 
 std::vector<WindowInfo> VisibleButtons(HWND hDlg)

@@ -2,6 +2,7 @@
 // the erase-background paint leaves in a memory bitmap for full, partial and
 // empty clip boxes, and the palette handlers on a 256-colour display.
 #include <gtest/gtest.h>
+#include "MemorySurface.h"
 #include <functional>
 #include <string>
 #include <vector>
@@ -130,29 +131,13 @@ protected:
         ASSERT_EQ(kClientWidth, rcClient.right);
         ASSERT_EQ(kClientHeight, rcClient.bottom);
 
-        BITMAPINFO bi = {};
-        bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-        bi.bmiHeader.biWidth = kClientWidth;
-        bi.bmiHeader.biHeight = -kClientHeight;
-        bi.bmiHeader.biPlanes = 1;
-        bi.bmiHeader.biBitCount = 32;
-        bi.bmiHeader.biCompression = BI_RGB;
-        m_hDC = CreateCompatibleDC(nullptr);
-        void* pBits = nullptr;
-        m_hBitmap = CreateDIBSection(m_hDC, &bi, DIB_RGB_COLORS, &pBits, nullptr, 0);
-        ASSERT_TRUE(m_hDC && m_hBitmap);
-        m_pBits = static_cast<DWORD*>(pBits);
-        m_hOld = SelectObject(m_hDC, m_hBitmap);
+        ASSERT_TRUE(m_surface.Create(kClientWidth, kClientHeight));
+        m_hDC = m_surface.Dc();
+        m_pBits = m_surface.Bits();
     }
 
     void TearDown() override
     {
-        if (m_hDC) {
-            SelectObject(m_hDC, m_hOld);
-            DeleteDC(m_hDC);
-        }
-        if (m_hBitmap)
-            DeleteObject(m_hBitmap);
         if (m_pWnd && m_pWnd->m_hWnd)
             m_pWnd->DestroyWindow();      // deletes the object
         for (const std::string& s : m_files)
@@ -201,8 +186,7 @@ protected:
 
     CTestBitmapWnd* m_pWnd = nullptr;
     HDC m_hDC = nullptr;
-    HBITMAP m_hBitmap = nullptr;
-    HGDIOBJ m_hOld = nullptr;
+    MemorySurface m_surface;
     DWORD* m_pBits = nullptr;
     std::vector<std::string> m_files;
 };

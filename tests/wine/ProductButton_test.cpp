@@ -2,6 +2,7 @@
 // and its frame, the caption's colour and place for each owner-draw state,
 // wrapping and ampersands, and the device context left as it was found.
 #include <gtest/gtest.h>
+#include "MemorySurface.h"
 #include <algorithm>
 #include <cstdlib>
 #include <string>
@@ -32,29 +33,13 @@ protected:
         ASSERT_TRUE(m_button.Create("Product", BS_OWNERDRAW | WS_CHILD | WS_VISIBLE, rcButton,
                                     m_pParent, 6001));
 
-        BITMAPINFO bi = {};
-        bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-        bi.bmiHeader.biWidth = kWidth;
-        bi.bmiHeader.biHeight = -kHeight;
-        bi.bmiHeader.biPlanes = 1;
-        bi.bmiHeader.biBitCount = 32;
-        bi.bmiHeader.biCompression = BI_RGB;
-        m_hDC = CreateCompatibleDC(nullptr);
-        void* pBits = nullptr;
-        m_hBitmap = CreateDIBSection(m_hDC, &bi, DIB_RGB_COLORS, &pBits, nullptr, 0);
-        ASSERT_TRUE(m_hDC && m_hBitmap);
-        m_pBits = static_cast<DWORD*>(pBits);
-        m_hOldBitmap = SelectObject(m_hDC, m_hBitmap);
+        ASSERT_TRUE(m_surface.Create(kWidth, kHeight));
+        m_hDC = m_surface.Dc();
+        m_pBits = m_surface.Bits();
     }
 
     void TearDown() override
     {
-        if (m_hDC) {
-            SelectObject(m_hDC, m_hOldBitmap);
-            DeleteDC(m_hDC);
-        }
-        if (m_hBitmap)
-            DeleteObject(m_hBitmap);
         m_button.DestroyWindow();
         if (m_pParent && m_pParent->m_hWnd)
             m_pParent->DestroyWindow();   // deletes the object
@@ -132,8 +117,7 @@ protected:
     CFrameWnd* m_pParent = nullptr;
     CProductButton m_button;
     HDC m_hDC = nullptr;
-    HBITMAP m_hBitmap = nullptr;
-    HGDIOBJ m_hOldBitmap = nullptr;
+    MemorySurface m_surface;
     DWORD* m_pBits = nullptr;
     int m_nHeight = kHeight;
 };
