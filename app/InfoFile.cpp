@@ -25,6 +25,8 @@ bool AppendIfRoom(char* pszPath, int nCapacity, const char* pszTail)
     return true;
 }
 
+const char kProductsSection[] = "Products";
+
 void FormatProductKey(char* pszKey, int nProduct)
 {
     // Written by hand: a printf would more than double the launcher's size.

@@ -13,6 +13,9 @@ void EndAtLastDot(char* pszPath, CharStepper step);
 // not counted); otherwise leaves the path as it is and returns false.
 bool AppendIfRoom(char* pszPath, int nCapacity, const char* pszTail);
 
+// The section that names the products and holds the launcher's own keys.
+extern const char kProductsSection[];
+
 // "Product" followed by n in decimal: the key naming product n's section.
 // The buffer must hold 20 characters.
 void FormatProductKey(char* pszKey, int nProduct);

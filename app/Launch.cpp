@@ -89,6 +89,16 @@ static bool FindProgramCall(void*, const char* pszName, char* pszPath, size_t cb
     return nFound > 0 && nFound < cbPath;
 }
 
+// The desktop shell is loaded on the first click that needs it, not at start:
+// it brings further DLLs along, which would slow every start for a launch
+// that most often runs a program directly. ShellExecuteExA is missing on
+// systems before version 4, and only systems that ask for elevation need it.
+static FARPROC ShellFunction(const char* pszName)
+{
+    HMODULE hShell = ::LoadLibraryA("SHELL32.DLL");   // stays loaded until the end
+    return hShell ? ::GetProcAddress(hShell, pszName) : nullptr;
+}
+
 static bool ShellStartCall(void*, const char* pszProgram, const char* pszParameters, int nShow)
 {
     SHELLEXECUTEINFOA sei;
@@ -101,20 +111,17 @@ static bool ShellStartCall(void*, const char* pszProgram, const char* pszParamet
     sei.lpFile = pszProgram;
     sei.lpParameters = *pszParameters ? pszParameters : nullptr;
     sei.nShow = nShow;
-    // Looked up when needed: only systems that ask for elevation need it, and
-    // those before version 4 do not have it, so importing it would keep the
-    // launcher from starting there at all.
     typedef BOOL (WINAPI* PFN_SHELLEXECUTEEXA)(SHELLEXECUTEINFOA*);
-    HMODULE hShell = ::GetModuleHandleA("SHELL32.DLL");
-    auto pfnShellExecuteEx = hShell
-        ? reinterpret_cast<PFN_SHELLEXECUTEEXA>(::GetProcAddress(hShell, "ShellExecuteExA"))
-        : nullptr;
+    auto pfnShellExecuteEx = reinterpret_cast<PFN_SHELLEXECUTEEXA>(ShellFunction("ShellExecuteExA"));
     return pfnShellExecuteEx && pfnShellExecuteEx(&sei) != FALSE;
 }
 
 static void ShellOpenCall(void*, const char* pszFile, const char* pszFolder)
 {
-    ::ShellExecuteA(nullptr, nullptr, pszFile, nullptr, pszFolder, SW_SHOW);
+    typedef HINSTANCE (WINAPI* PFN_SHELLEXECUTEA)(HWND, LPCSTR, LPCSTR, LPCSTR, LPCSTR, INT);
+    auto pfnShellExecute = reinterpret_cast<PFN_SHELLEXECUTEA>(ShellFunction("ShellExecuteA"));
+    if (pfnShellExecute)
+        pfnShellExecute(nullptr, nullptr, pszFile, nullptr, pszFolder, SW_SHOW);
 }
 
 static void ReportErrorCall(void*, unsigned nIdMessage)

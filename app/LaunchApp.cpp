@@ -12,8 +12,6 @@ END_MSG_TABLE()
 CLaunchApp theApp;
 CWnd* g_pMessageOwner;
 
-static const char kProducts[] = "Products";
-
 CLaunchApp::CLaunchApp() {}
 
 CLaunchApp::~CLaunchApp() {}
@@ -29,11 +27,11 @@ BOOL CLaunchApp::InitInstance()
     uint32_t nColors = MeasureDisplayColors(&bMeasured);
 
     BOOL bFound = FindInfoFile(m_szInfoFile, 255);
-    int nCount = bFound ? ReadInteger(kProducts, "Count", 6) : 0;
+    int nCount = bFound ? ReadInteger(kProductsSection, "Count", 6) : 0;
     m_bNewLook = IsNewLook(::GetVersion());
 
     char szBitmap[256];
-    BOOL bBitmap = bFound && ReadSetting(kProducts, "Bitmap", szBitmap);
+    BOOL bBitmap = bFound && ReadSetting(kProductsSection, "Bitmap", szBitmap);
     // Without a colour count the plain face is the safe choice.
     switch (DecideStartup(bFound, nCount, bBitmap && bMeasured, nColors)) {
     case StartupAction::ReportNoInfoFile:
@@ -104,6 +102,13 @@ void CLaunchApp::StripExtension(LPSTR pszPath)
 BOOL CLaunchApp::ReadSetting(LPCSTR pszSection, LPCSTR pszKey, LPSTR pszValue)
 {
     return ::GetPrivateProfileStringA(pszSection, pszKey, "", pszValue, 255, m_szInfoFile) > 0;
+}
+
+BOOL CLaunchApp::ReadProductSection(int nProduct, LPSTR pszSection)
+{
+    char szKey[20];
+    FormatProductKey(szKey, nProduct);
+    return ReadSetting(kProductsSection, szKey, pszSection);
 }
 
 int CLaunchApp::ReadInteger(LPCSTR pszSection, LPCSTR pszKey, int nDefault)

@@ -24,6 +24,9 @@ public:
     // Reads a text value of the information file into a 256-byte buffer (at
     // most 254 characters); TRUE when it is present and not empty.
     BOOL ReadSetting(LPCSTR pszSection, LPCSTR pszKey, LPSTR pszValue);
+    // The name of product n's section (a 256-byte buffer); TRUE when its key
+    // in the products section is present.
+    BOOL ReadProductSection(int nProduct, LPSTR pszSection);
     // An integer value, with its default for a missing key.
     int  ReadInteger(LPCSTR pszSection, LPCSTR pszKey, int nDefault);
 

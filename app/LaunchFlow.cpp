@@ -53,7 +53,7 @@ void RunProductLaunch(int nProduct, const LaunchFacts& facts, const LaunchCalls&
     char szSection[256];
     char szCommand[256];
     FormatProductKey(szKey, nProduct);
-    if (!calls.pfnReadSetting(calls.pContext, "Products", szKey, szSection))
+    if (!calls.pfnReadSetting(calls.pContext, kProductsSection, szKey, szSection))
         return;
 
     if (calls.pfnReadSetting(calls.pContext, szSection, "Setup", szCommand)) {

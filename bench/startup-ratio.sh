@@ -3,9 +3,10 @@
 #   bench/startup-ratio.sh [BUILD_DIR]      (default build/windows; RUNS=21)
 # Under Wine, on a virtual display, it times the bitmap face of the example CD
 # from process start to its first finished frame against a minimal Win32
-# program that opens a window of the same size and paints it, alternating
-# runs, and prints the median ratio (aim: 1.10 or less). Then it prints the
-# stripped size of portico.exe (aim: 64 KB or less) and the DLLs it imports.
+# program that opens a window of the same size and paints the same bitmap
+# in it, alternating runs, and prints the median ratio (aim: 1.10 or less).
+# Then it prints the stripped size of portico.exe (aim: 64 KB or less) and
+# the DLLs it imports.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build/windows}
@@ -27,7 +28,7 @@ trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/cd" "$work/minimal"
 cp "$root/examples/SETUP.CD" "$root/examples/BACKDROP.BMP" "$work/cd/"
 cp "$exe" "$work/cd/SETUP.EXE"
-cp "$bench_build/bench/minimal-window.exe" "$work/minimal/"
+cp "$bench_build/bench/minimal-window.exe" "$root/examples/BACKDROP.BMP" "$work/minimal/"
 winpath() { echo "Z:$1" | tr / '\\'; }
 
 echo "Start-up to first finished frame, $runs alternating runs each:"

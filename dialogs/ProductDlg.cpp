@@ -13,8 +13,6 @@ BEGIN_MSG_TABLE(CProductDlg, CDialog)
     ON_BN_CLICKED(IDC_PRODUCT6, OnProduct6)
 END_MSG_TABLE()
 
-static const char kProducts[] = "Products";
-
 CProductDlg::CProductDlg(UINT nIdTemplate)
     : CDialog(nIdTemplate), m_nCount(kChooserRows)
 {
@@ -46,7 +44,7 @@ static ChooserRect ClientRectOf(HWND hDlg, HWND hCtl)
 
 void CProductDlg::LayoutRows()
 {
-    m_nCount = theApp.ReadInteger(kProducts, "Count", kChooserRows);
+    m_nCount = theApp.ReadInteger(kProductsSection, "Count", kChooserRows);
     int nFirstId = FirstRowPastCount(m_nCount);
     HWND hRow = nFirstId ? GetDlgItem(nFirstId) : nullptr;
     HWND hCancel = GetDlgItem(IDCANCEL);
@@ -71,7 +69,7 @@ void CProductDlg::LayoutRows()
 void CProductDlg::FillTexts()
 {
     char sz[256];
-    if (theApp.ReadSetting(kProducts, "Cancel", sz)) {
+    if (theApp.ReadSetting(kProductsSection, "Cancel", sz)) {
         SetDlgItemText(IDCANCEL, sz);
     } else {
         // The window menu's Close item speaks the system's language.
@@ -82,16 +80,14 @@ void CProductDlg::FillTexts()
         }
     }
 
-    if (theApp.ReadSetting(kProducts, "Caption", sz))
+    if (theApp.ReadSetting(kProductsSection, "Caption", sz))
         SetWindowText(sz);
 
     int nRows = RowsToFill(m_nCount);
     for (int i = 1; i <= nRows; ++i) {
         int nButton = ProductButtonId(i);
-        char szKey[20];
         char szSection[256];
-        FormatProductKey(szKey, i);
-        if (!theApp.ReadSetting(kProducts, szKey, szSection)) {
+        if (!theApp.ReadProductSection(i, szSection)) {
             // The band stays empty: the rows below keep their places.
             ::ShowWindow(GetDlgItem(nButton), SW_HIDE);
             ::ShowWindow(GetDlgItem(nButton + 1), SW_HIDE);

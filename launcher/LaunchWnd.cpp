@@ -19,7 +19,6 @@ BEGIN_MSG_TABLE(CLaunchWnd, CBitmapWnd)
     ON_BN_CLICKED(IDC_PRODUCT6, OnProduct6)
 END_MSG_TABLE()
 
-static const char kProducts[] = "Products";
 static const char kDefaultTitle[] = "Velmar Setup";
 static const DWORD kButtonStyle = BS_OWNERDRAW | WS_CHILD | WS_VISIBLE;
 
@@ -34,6 +33,9 @@ CLaunchWnd::~CLaunchWnd()
     // Entry 6 is this window itself.
     for (int i = 0; i < kRingWindow; ++i)
         delete m_pTabStops[i];
+    // No message box may be owned by a window that is gone.
+    if (g_pMessageOwner == this)
+        g_pMessageOwner = nullptr;
 }
 
 int CLaunchWnd::OnCreate(LPCREATESTRUCT pcs)
@@ -46,7 +48,7 @@ int CLaunchWnd::OnCreate(LPCREATESTRUCT pcs)
     GetWindowText(szText, 254);
     LoadImageFile(szText);
 
-    if (!theApp.ReadSetting(kProducts, "Caption", szText))
+    if (!theApp.ReadSetting(kProductsSection, "Caption", szText))
         lstrcpyA(szText, kDefaultTitle);
     SetWindowText(szText);
     CenterWindow();
@@ -65,7 +67,7 @@ void CLaunchWnd::CreateButtons()
     COLORREF crFocus = ReadFocusTextColor();
 
     bool bTooMany = false;
-    m_nProducts = CutProductCount(theApp.ReadInteger(kProducts, "Count", 6), &bTooMany);
+    m_nProducts = CutProductCount(theApp.ReadInteger(kProductsSection, "Count", 6), &bTooMany);
     // Shown during creation, so before the window is: it has no owner yet.
     if (bTooMany)
         theApp.ReportError(IDS_TOO_MANY);
@@ -78,11 +80,9 @@ void CLaunchWnd::CreateButtons()
     LayoutButtons(rcClient.right, m_nProducts, theApp.m_bNewLook != FALSE, arc);
 
     for (int i = 0; i < m_nProducts; ++i) {
-        char szKey[20];
         char szSection[256];
         char szCaption[256];
-        FormatProductKey(szKey, i + 1);
-        if (!theApp.ReadSetting(kProducts, szKey, szSection)
+        if (!theApp.ReadProductSection(i + 1, szSection)
             || !theApp.ReadSetting(szSection, "Button2", szCaption))
             continue;                     // an empty place in the column
         ConvertLineBreaks(szCaption);
@@ -108,9 +108,9 @@ void CLaunchWnd::ConvertLineBreaks(char* pszCaption)
 
 COLORREF CLaunchWnd::ReadFocusTextColor()
 {
-    return MakeFocusColor(theApp.ReadInteger(kProducts, "r", 255),
-                          theApp.ReadInteger(kProducts, "g", 0),
-                          theApp.ReadInteger(kProducts, "b", 255));
+    return MakeFocusColor(theApp.ReadInteger(kProductsSection, "r", 255),
+                          theApp.ReadInteger(kProductsSection, "g", 0),
+                          theApp.ReadInteger(kProductsSection, "b", 255));
 }
 
 BOOL CLaunchWnd::PreTranslateMessage(MSG* pMsg)
