@@ -1,5 +1,6 @@
 // CD information file rules (plain logic).
 #include "app/InfoFile.h"
+#include "res/resource.h"
 #include <string.h>
 
 void EndAtLastDot(char* pszPath, CharStepper step)
@@ -26,6 +27,11 @@ bool AppendIfRoom(char* pszPath, int nCapacity, const char* pszTail)
 }
 
 const char kProductsSection[] = "Products";
+
+int ProductButtonId(int nProduct)
+{
+    return IDC_PRODUCT1 + 2 * (nProduct - 1);
+}
 
 void FormatProductKey(char* pszKey, int nProduct)
 {

@@ -13,6 +13,10 @@ void EndAtLastDot(char* pszPath, CharStepper step);
 // not counted); otherwise leaves the path as it is and returns false.
 bool AppendIfRoom(char* pszPath, int nCapacity, const char* pszTail);
 
+// The control id of product n's button (1 to 6), in both faces; the
+// chooser's description of the product has the id one above.
+int ProductButtonId(int nProduct);
+
 // The section that names the products and holds the launcher's own keys.
 extern const char kProductsSection[];
 

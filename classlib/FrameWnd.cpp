@@ -23,7 +23,7 @@ static BOOL RegisterFrameClass()
 }
 
 BOOL CFrameWnd::Create(LPCSTR pszClass, LPCSTR pszTitle, DWORD dwStyle, const RECT& rc,
-                       HWND hParent, LPCSTR pszMenu, DWORD dwExStyle)
+                       HWND hParent, DWORD dwExStyle)
 {
     if (!pszClass) {
         if (!RegisterFrameClass()) {
@@ -34,8 +34,7 @@ BOOL CFrameWnd::Create(LPCSTR pszClass, LPCSTR pszTitle, DWORD dwStyle, const RE
     }
     if (LOBYTE(LOWORD(::GetVersion())) >= 4)
         dwExStyle |= WS_EX_CLIENTEDGE;
-    HMENU hMenu = pszMenu ? ::LoadMenuA(::GetModuleHandleA(nullptr), pszMenu) : nullptr;
-    return CreateEx(dwExStyle, pszClass, pszTitle, dwStyle, rc, hParent, hMenu);
+    return CreateEx(dwExStyle, pszClass, pszTitle, dwStyle, rc, hParent, nullptr);
 }
 
 void CFrameWnd::OnWindowGone()

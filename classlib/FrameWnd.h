@@ -10,7 +10,7 @@ public:
     // With no class name the default frame class is used. On version-4
     // systems a sunken client edge is added, as such frames have there.
     BOOL Create(LPCSTR pszClass, LPCSTR pszTitle, DWORD dwStyle, const RECT& rc,
-                HWND hParent = nullptr, LPCSTR pszMenu = nullptr, DWORD dwExStyle = 0);
+                HWND hParent = nullptr, DWORD dwExStyle = 0);
 
 protected:
     void OnWindowGone() override;

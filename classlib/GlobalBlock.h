@@ -48,7 +48,6 @@ public:
         return hGlobal;
     }
 
-    HGLOBAL Handle() const { return m_hGlobal; }
     operator HGLOBAL() const { return m_hGlobal; }
 
 private:

@@ -3,11 +3,6 @@
 #include <string.h>
 #include "res/resource.h"
 
-int ProductButtonId(int nProduct)
-{
-    return IDC_PRODUCT1 + 2 * (nProduct - 1);
-}
-
 int FirstRowPastCount(int nCount)
 {
     if (nCount < 0 || nCount >= kChooserRows)
@@ -22,7 +17,7 @@ int RowsToFill(int nCount)
     return nCount < kChooserRows ? nCount : kChooserRows;
 }
 
-ChooserMove MoveCancelToRow(const ChooserRect& rcCancel, int yRowTop, int cyDialog)
+ChooserMove MoveCancelToRow(const Rect& rcCancel, int yRowTop, int cyDialog)
 {
     int d = rcCancel.top - yRowTop;
     ChooserMove move;

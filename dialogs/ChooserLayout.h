@@ -1,9 +1,8 @@
 // The chooser dialog's layout rules: which rows a product count keeps, where
 // Cancel goes and how much shorter the dialog gets.
 #pragma once
-
-// Product n's button (1 to 6) and its description, one id above.
-int ProductButtonId(int nProduct);
+#include "app/InfoFile.h"
+#include "classlib/Rect.h"
 
 // The chooser shows six rows; these many of them at most take products.
 const int kChooserRows = 6;
@@ -17,23 +16,15 @@ int FirstRowPastCount(int nCount);
 // none when negative. Keys of rows past the sixth change nothing on screen.
 int RowsToFill(int nCount);
 
-struct ChooserRect
-{
-    int left;
-    int top;
-    int right;
-    int bottom;
-};
-
 struct ChooserMove
 {
-    ChooserRect rcCancel;                 // Cancel's new rectangle, client coordinates
+    Rect rcCancel;                 // Cancel's new rectangle, client coordinates
     int cyDialog;                         // the dialog's new outer height
 };
 
 // Cancel moves up to the top of the row past the count, keeping its x and
 // size; the dialog loses the same height, so the margin below Cancel stays.
-ChooserMove MoveCancelToRow(const ChooserRect& rcCancel, int yRowTop, int cyDialog);
+ChooserMove MoveCancelToRow(const Rect& rcCancel, int yRowTop, int cyDialog);
 
 // A window-menu text cut at its first tab ("&Close\tAlt+F4" gives "&Close");
 // tabs are never trail bytes of a double-byte character.

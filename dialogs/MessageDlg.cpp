@@ -13,11 +13,6 @@ END_MSG_TABLE()
 // Control ids of buttons 1 to 3, by position from the left.
 static const int kButtonIds[kMessageButtons] = { IDOK, IDC_MSG_BUTTON2, IDCANCEL };
 
-static BoxRect ToBoxRect(const RECT& rc)
-{
-    return { rc.left, rc.top, rc.right, rc.bottom };
-}
-
 CMessageDlg::CMessageDlg(CWnd* pParent)
     : CDialog(IDD, pParent), m_nStyle(0)
 {
@@ -174,15 +169,15 @@ void CMessageDlg::CenterButtons()
     ::GetWindowRect(GetDlgItem(IDOK), &rcButton1);
     ::GetWindowRect(GetDlgItem(IDC_MSG_BUTTON2), &rcButton2);
 
-    BoxRect rcNew1 = {}, rcNew3 = {};
-    CenterMessageButtons(ToBoxRect(rcBox), ToBoxRect(rcButton1), ToBoxRect(rcButton2), nShown,
+    Rect rcNew1 = {}, rcNew3 = {};
+    CenterMessageButtons(ToRect(rcBox), ToRect(rcButton1), ToRect(rcButton2), nShown,
                          &rcNew1, &rcNew3);
 
-    RECT rc = { rcNew1.left, rcNew1.top, rcNew1.right, rcNew1.bottom };
+    RECT rc = ToRECT(rcNew1);
     ScreenToClient(&rc);
     MoveItem(IDOK, rc);
     if (nShown == 2) {
-        rc = { rcNew3.left, rcNew3.top, rcNew3.right, rcNew3.bottom };
+        rc = ToRECT(rcNew3);
         ScreenToClient(&rc);
         MoveItem(IDCANCEL, rc);
     }

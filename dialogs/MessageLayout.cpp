@@ -80,8 +80,8 @@ int MessageDefaultButton(uint32_t nStyle)
     }
 }
 
-void CenterMessageButtons(const BoxRect& rcBox, const BoxRect& rcButton1, const BoxRect& rcButton2,
-                          int nShown, BoxRect* prcButton1, BoxRect* prcButton3)
+void CenterMessageButtons(const Rect& rcBox, const Rect& rcButton1, const Rect& rcButton2,
+                          int nShown, Rect* prcButton1, Rect* prcButton3)
 {
     int bw = rcButton1.Width();
     int gw = nShown == 1 ? bw : rcButton2.right - rcButton1.left;

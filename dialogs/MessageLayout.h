@@ -3,6 +3,7 @@
 // the result of each button.
 #pragma once
 #include <stdint.h>
+#include "classlib/Rect.h"
 
 // Result codes, with the platform message box's values.
 enum MessageResult
@@ -21,16 +22,6 @@ enum MessageResult
 enum { kMessageButtons = 3 };
 
 // Pixels, in whatever coordinates the caller works in.
-struct BoxRect
-{
-    int left;
-    int top;
-    int right;
-    int bottom;
-    int Width() const { return right - left; }
-    int Height() const { return bottom - top; }
-};
-
 // How far the box's bottom edge, the text's bottom edge and the buttons move
 // so that the text fits: nothing while the measured height nMeasured fits the
 // template's nTemplate, else the extra height less one descent per measured
@@ -59,8 +50,8 @@ int MessageDefaultButton(uint32_t nStyle);
 // the first two buttons as they stand, all in screen coordinates; the group
 // of two spans button 1's left edge to button 2's right edge, so the pair
 // keeps the template's gap. *prcButton3 is set only for two buttons.
-void CenterMessageButtons(const BoxRect& rcBox, const BoxRect& rcButton1, const BoxRect& rcButton2,
-                          int nShown, BoxRect* prcButton1, BoxRect* prcButton3);
+void CenterMessageButtons(const Rect& rcBox, const Rect& rcButton1, const Rect& rcButton2,
+                          int nShown, Rect* prcButton1, Rect* prcButton3);
 
 // The result of the button at a position (1 to 3) for the style's button set.
 // Escape and Close arrive as button 3. A position outside 1 to 3 gives

@@ -34,12 +34,12 @@ void CProductDlg::DoDataExchange(CDataTransfer*)
 }
 
 // A control's rectangle in the dialog's client coordinates.
-static ChooserRect ClientRectOf(HWND hDlg, HWND hCtl)
+static Rect ClientRectOf(HWND hDlg, HWND hCtl)
 {
     RECT rc;
     ::GetClientRect(hCtl, &rc);
     ::MapWindowPoints(hCtl, hDlg, reinterpret_cast<POINT*>(&rc), 2);
-    return { rc.left, rc.top, rc.right, rc.bottom };
+    return ToRect(rc);
 }
 
 void CProductDlg::LayoutRows()
@@ -55,7 +55,7 @@ void CProductDlg::LayoutRows()
     GetWindowRect(&rcDlg);
     ChooserMove move = MoveCancelToRow(ClientRectOf(m_hWnd, hCancel),
                                        ClientRectOf(m_hWnd, hRow).top, rcDlg.bottom - rcDlg.top);
-    const ChooserRect& rc = move.rcCancel;
+    const Rect& rc = move.rcCancel;
     ::MoveWindow(hCancel, rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top, TRUE);
     ::MoveWindow(m_hWnd, rcDlg.left, rcDlg.top, rcDlg.right - rcDlg.left, move.cyDialog, TRUE);
 

@@ -48,9 +48,7 @@ void CBitmapWnd::LoadImageFile(LPCSTR pszFileName)
     }
     RECT rcClient;
     GetClientRect(&rcClient);
-    LayoutRect rc = CentreImage({ rcClient.left, rcClient.top, rcClient.right, rcClient.bottom },
-                                cx, cy);
-    ::SetRect(&m_rcImage, rc.left, rc.top, rc.right, rc.bottom);
+    m_rcImage = ToRECT(CentreImage(ToRect(rcClient), cx, cy));
     ::SetCursor(::LoadCursorA(nullptr, IDC_ARROW));
 }
 

@@ -7,13 +7,13 @@ int CutProductCount(int nCount, bool* pbTooMany)
     return *pbTooMany ? kMaxProducts : nCount;
 }
 
-void LayoutButtons(int nClientWidth, int nProducts, bool bNewLook, LayoutRect arc[kMaxProducts])
+void LayoutButtons(int nClientWidth, int nProducts, bool bNewLook, Rect arc[kMaxProducts])
 {
     if (nProducts <= 0 || nProducts > kMaxProducts)
         return;
     const int nStep = 440 / nProducts;
     const int nLastBottom = bNewLook ? 438 : 439;
-    LayoutRect rc = { nClientWidth - 198, 0, bNewLook ? nClientWidth - 1 : nClientWidth, nStep };
+    Rect rc = { nClientWidth - 198, 0, bNewLook ? nClientWidth - 1 : nClientWidth, nStep };
     for (int i = 0; i < nProducts; ++i) {
         arc[i] = rc;
         rc.top += nStep;

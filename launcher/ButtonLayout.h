@@ -1,7 +1,7 @@
 // Where the bitmap face puts its product buttons: a column at the right edge
 // of the client area, one row per product, in product order.
 #pragma once
-#include "launcher/LayoutRect.h"
+#include "classlib/Rect.h"
 
 enum { kMaxProducts = 6 };
 
@@ -15,4 +15,4 @@ int CutProductCount(int nCount, bool* pbTooMany);
 // 438 with the newer window look, whose column also stops one pixel short of
 // the right edge. Every place is laid out whether or not its product gets a
 // button, so missing products leave gaps.
-void LayoutButtons(int nClientWidth, int nProducts, bool bNewLook, LayoutRect arc[kMaxProducts]);
+void LayoutButtons(int nClientWidth, int nProducts, bool bNewLook, Rect arc[kMaxProducts]);

@@ -1,13 +1,12 @@
 // The Tab ring (plain logic).
 #include "launcher/FocusRing.h"
-
-static const int kFirstButtonId = 6001;
+#include "app/InfoFile.h"
 
 int RingPlaceOf(bool bFocusIsWindow, int nCtrlId)
 {
     if (bFocusIsWindow)
         return kRingWindow;
-    int nOffset = nCtrlId - kFirstButtonId;
+    int nOffset = nCtrlId - ProductButtonId(1);
     // Only the buttons' own ids map to a button place; anything else would
     // index past the ring.
     if (nOffset < 0 || nOffset % 2 != 0 || nOffset / 2 >= kRingWindow)

@@ -1,11 +1,11 @@
 // Image placement (plain logic).
 #include "launcher/ImagePlace.h"
 
-LayoutRect CentreImage(const LayoutRect& rcClient, int cx, int cy)
+Rect CentreImage(const Rect& rcClient, int cx, int cy)
 {
     // C++ integer division truncates toward zero, as the placement wants:
     // (639 - 640) / 2 is 0, not -1.
-    LayoutRect rc;
+    Rect rc;
     rc.left = (rcClient.right - cx - rcClient.left) / 2;
     rc.top = (rcClient.bottom - cy - rcClient.top) / 2;
     rc.right = rc.left + cx;

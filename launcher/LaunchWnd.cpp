@@ -76,7 +76,7 @@ void CLaunchWnd::CreateButtons()
 
     RECT rcClient;
     GetClientRect(&rcClient);
-    LayoutRect arc[kMaxProducts];
+    Rect arc[kMaxProducts];
     LayoutButtons(rcClient.right, m_nProducts, theApp.m_bNewLook != FALSE, arc);
 
     for (int i = 0; i < m_nProducts; ++i) {
@@ -89,10 +89,10 @@ void CLaunchWnd::CreateButtons()
         CProductButton* pButton = new CProductButton;
         if (!pButton)
             continue;
-        RECT rc = { arc[i].left, arc[i].top, arc[i].right, arc[i].bottom };
+        RECT rc = ToRECT(arc[i]);
         // A button object without a control would take the focus to nowhere
         // on the Tab ring: leave its place empty instead.
-        if (!pButton->Create(szCaption, kButtonStyle, rc, this, IDC_PRODUCT1 + 2 * i)) {
+        if (!pButton->Create(szCaption, kButtonStyle, rc, this, ProductButtonId(i + 1))) {
             delete pButton;
             continue;
         }
@@ -124,9 +124,9 @@ BOOL CLaunchWnd::PreTranslateMessage(MSG* pMsg)
     for (int i = 0; i < kRingSize; ++i)
         abPresent[i] = m_pTabStops[i] != nullptr;
     int nNext = NextRingPlace(nPlace, ::GetKeyState(VK_SHIFT) < 0, abPresent);
-    // Entry 6 is set by CreateButtons, which runs before any key can arrive.
-    CWnd* pNext = m_pTabStops[nNext] ? m_pTabStops[nNext] : this;
-    pNext->SetFocus();
+    // Entry 6, the window itself, is set by CreateButtons, which runs before
+    // any key can arrive, so the ring always has a place to go.
+    m_pTabStops[nNext]->SetFocus();
     return TRUE;
 }
 

@@ -25,7 +25,7 @@ TEST(LayoutButtons, RowsOfTheColumnForEachCountAndLook)
 {
     for (const Rows& r : kRows) {
         for (bool bNewLook : { false, true }) {
-            LayoutRect arc[kMaxProducts] = {};
+            Rect arc[kMaxProducts] = {};
             LayoutButtons(639, r.nProducts, bNewLook, arc);
             for (int i = 0; i < r.nProducts; ++i) {
                 bool bLast = i == r.nProducts - 1;
@@ -43,7 +43,7 @@ TEST(LayoutButtons, RowsOfTheColumnForEachCountAndLook)
 TEST(LayoutButtons, ColumnFollowsTheClientWidth)
 {
     // Wine gives the old-look window a narrower client area than old Windows.
-    LayoutRect arc[kMaxProducts] = {};
+    Rect arc[kMaxProducts] = {};
     LayoutButtons(635, 2, false, arc);
     EXPECT_EQ(437, arc[0].left);
     EXPECT_EQ(635, arc[0].right);
@@ -54,11 +54,11 @@ TEST(LayoutButtons, ColumnFollowsTheClientWidth)
 TEST(LayoutButtons, NoRowsOutsideOneToSix)
 {
     for (int n : { 0, -3, 7 }) {
-        LayoutRect arc[kMaxProducts];
-        for (LayoutRect& rc : arc)
+        Rect arc[kMaxProducts];
+        for (Rect& rc : arc)
             rc = { -1, -1, -1, -1 };
         LayoutButtons(639, n, true, arc);
-        for (const LayoutRect& rc : arc)
+        for (const Rect& rc : arc)
             EXPECT_EQ(-1, rc.left) << n;
     }
 }
@@ -78,7 +78,7 @@ TEST(CutProductCount, AboveSixIsSixAndReported)
 
 TEST(CentreImage, RoundsTowardZeroAndOverhangs)
 {
-    struct Case { int cx, cy; LayoutRect rc; } cases[] = {
+    struct Case { int cx, cy; Rect rc; } cases[] = {
         { 300, 201, { 169, 119, 469, 320 } },
         { 640, 480, { 0, -20, 640, 460 } },          // -1/2 and -41/2 toward zero
         { 639, 439, { 0, 0, 639, 439 } },            // exactly the client area
@@ -87,7 +87,7 @@ TEST(CentreImage, RoundsTowardZeroAndOverhangs)
         { 2000, 10, { -680, 214, 1320, 224 } },
     };
     for (const Case& c : cases) {
-        LayoutRect rc = CentreImage({ 0, 0, 639, 439 }, c.cx, c.cy);
+        Rect rc = CentreImage({ 0, 0, 639, 439 }, c.cx, c.cy);
         EXPECT_EQ(c.rc.left, rc.left) << c.cx << "x" << c.cy;
         EXPECT_EQ(c.rc.top, rc.top) << c.cx << "x" << c.cy;
         EXPECT_EQ(c.rc.right, rc.right) << c.cx << "x" << c.cy;

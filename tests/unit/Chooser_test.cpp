@@ -29,7 +29,7 @@ TEST(ChooserRows, CancelTakesTheRowPastTheCountAndTheMarginBelowStays)
     // Rounded as MapDialogRect rounds.
     auto pxX = [](int units) { return (units * 7 + 2) / 4; };
     auto pxY = [](int units) { return (units * 13 + 4) / 8; };
-    const ChooserRect rcCancel = { pxX(178), pxY(115), pxX(178 + 50), pxY(115 + 14) };
+    const Rect rcCancel = { pxX(178), pxY(115), pxX(178 + 50), pxY(115 + 14) };
     const int cyClient = pxY(136);
     const int cyFrame = 25;               // caption and borders
     for (int c = 0; c <= 5; ++c) {

@@ -85,10 +85,10 @@ TEST(MessageDefaultButton, EveryDefaultValue)
 
 TEST(CenterMessageButtons, OneButtonCentredAcrossTheBox)
 {
-    BoxRect box = { 100, 50, 369, 180 };          // 269 wide
-    BoxRect b1 = { 125, 150, 204, 173 };          // 79 wide
-    BoxRect b2 = { 212, 150, 291, 173 };
-    BoxRect out1 = {}, out3 = { -1, -1, -1, -1 };
+    Rect box = { 100, 50, 369, 180 };          // 269 wide
+    Rect b1 = { 125, 150, 204, 173 };          // 79 wide
+    Rect b2 = { 212, 150, 291, 173 };
+    Rect out1 = {}, out3 = { -1, -1, -1, -1 };
     CenterMessageButtons(box, b1, b2, 1, &out1, &out3);
     EXPECT_EQ(100 + (269 - 79) / 2, out1.left);
     EXPECT_EQ(out1.left + 79, out1.right);
@@ -99,10 +99,10 @@ TEST(CenterMessageButtons, OneButtonCentredAcrossTheBox)
 
 TEST(CenterMessageButtons, PairKeepsTheTemplateGap)
 {
-    BoxRect box = { 0, 0, 300, 120 };
-    BoxRect b1 = { 26, 90, 105, 113 };            // 79 wide
-    BoxRect b2 = { 114, 90, 193, 113 };           // gap of 9
-    BoxRect out1 = {}, out3 = {};
+    Rect box = { 0, 0, 300, 120 };
+    Rect b1 = { 26, 90, 105, 113 };            // 79 wide
+    Rect b2 = { 114, 90, 193, 113 };           // gap of 9
+    Rect out1 = {}, out3 = {};
     CenterMessageButtons(box, b1, b2, 2, &out1, &out3);
     int gw = 193 - 26;
     EXPECT_EQ((300 - gw) / 2, out1.left);
@@ -116,9 +116,9 @@ TEST(CenterMessageButtons, PairKeepsTheTemplateGap)
 
 TEST(CenterMessageButtons, HalvingTruncatesTowardZero)
 {
-    BoxRect b1 = { 0, 0, 10, 5 };
-    BoxRect b2 = { 20, 0, 30, 5 };
-    BoxRect out1 = {}, out3 = {};
+    Rect b1 = { 0, 0, 10, 5 };
+    Rect b2 = { 20, 0, 30, 5 };
+    Rect out1 = {}, out3 = {};
     CenterMessageButtons({ -50, 0, -29, 10 }, b1, b2, 1, &out1, &out3);    // (21 - 10) / 2 = 5
     EXPECT_EQ(-45, out1.left);
     CenterMessageButtons({ 40, 0, 65, 10 }, b1, b2, 2, &out1, &out3);      // (25 - 30) / 2 = -2

@@ -115,7 +115,7 @@ TEST(DibReaderWin, TheBlockIsUnlockedAndHoldsHeaderTableAndBits)
         SCOPED_TRACE(c.pszName);
         CTempFile file(c.file);
         CGlobalBlock block(ReadBitmapFile(file.Path()));
-        ASSERT_TRUE(block.Handle() != nullptr);
+        ASSERT_TRUE(static_cast<HGLOBAL>(block) != nullptr);
         EXPECT_TRUE(file.DeleteNow()) << "the file is still open";
         EXPECT_EQ(0u, ::GlobalFlags(block) & GMEM_LOCKCOUNT) << "handed over locked";
         ASSERT_EQ(40 + 4 * c.nColors + c.bits.size(), ::GlobalSize(block));

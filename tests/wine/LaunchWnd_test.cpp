@@ -74,14 +74,17 @@ TEST_F(LaunchWndInProcess, TitleButtonsAndImagePlace)
     EXPECT_NE(nullptr, m_pWnd->GetDlgItem(IDC_PRODUCT1));
     EXPECT_NE(nullptr, m_pWnd->GetDlgItem(IDC_PRODUCT2));
     EXPECT_EQ(nullptr, m_pWnd->GetDlgItem(IDC_PRODUCT3));
-    // The file did not load: a 640 x 480 place centred in the client area.
+    // The file did not load: a 640 x 480 place centred in the 639 x 439
+    // client area, half the overhang rounded toward zero.
     RECT rcClient;
     m_pWnd->GetClientRect(&rcClient);
+    ASSERT_EQ(639, rcClient.right);
+    ASSERT_EQ(439, rcClient.bottom);
     const RECT& rc = m_pWnd->ImageRect();
-    EXPECT_EQ((rcClient.right - 640) / 2, rc.left);
-    EXPECT_EQ((rcClient.bottom - 480) / 2, rc.top);
-    EXPECT_EQ(rc.left + 640, rc.right);
-    EXPECT_EQ(rc.top + 480, rc.bottom);
+    EXPECT_EQ(0, rc.left);
+    EXPECT_EQ(-20, rc.top);
+    EXPECT_EQ(640, rc.right);
+    EXPECT_EQ(460, rc.bottom);
 }
 
 }  // namespace
