@@ -4,6 +4,7 @@
 // and, from screenshots, where the image lies and how it and the buttons are
 // painted, checked against ImageMagick's decode of the same files.
 #include "Harness.h"
+#include "tests/BitmapFileBytes.h"
 #include "resource.h"
 
 #include <gtest/gtest.h>
@@ -28,53 +29,13 @@ const COLORREF kMagenta = RGB(255, 0, 255);
 
 // ---- Bitmap files made for the tests ------------------------------------------
 
-void Put16(std::string& s, unsigned v)
-{
-    s += char(v & 0xFF);
-    s += char((v >> 8) & 0xFF);
-}
-
-void Put32(std::string& s, DWORD v)
-{
-    Put16(s, v & 0xFFFF);
-    Put16(s, v >> 16);
-}
-
 // An 8-bit bitmap file with the given colour table; index(x, y) counts y
 // from the top.
 std::string Bitmap8File(int nWidth, int nHeight, const std::vector<COLORREF>& table,
                         const std::function<int(int, int)>& index)
 {
-    int nStride = (nWidth + 3) & ~3;
-    DWORD nImage = static_cast<DWORD>(nStride * nHeight);
-    DWORD nOffset = 14 + 40 + 4 * static_cast<DWORD>(table.size());
-    std::string s = "BM";
-    Put32(s, nOffset + nImage);
-    Put32(s, 0);
-    Put32(s, nOffset);
-    Put32(s, 40);
-    Put32(s, static_cast<DWORD>(nWidth));
-    Put32(s, static_cast<DWORD>(nHeight));
-    Put16(s, 1);
-    Put16(s, 8);
-    Put32(s, BI_RGB);
-    Put32(s, nImage);
-    Put32(s, 2835);
-    Put32(s, 2835);
-    Put32(s, static_cast<DWORD>(table.size()));
-    Put32(s, 0);
-    for (COLORREF cr : table) {
-        s += char(GetBValue(cr));
-        s += char(GetGValue(cr));
-        s += char(GetRValue(cr));
-        s += '\0';
-    }
-    for (int y = nHeight - 1; y >= 0; --y) {             // bottom-up rows
-        for (int x = 0; x < nWidth; ++x)
-            s += char(index(x, y));
-        s.append(static_cast<size_t>(nStride - nWidth), '\0');
-    }
-    return s;
+    return BitmapFile(nWidth, nHeight, 8, table,
+                      [&](int x, int y) { return static_cast<DWORD>(index(x, y)); });
 }
 
 // 256 colours, and a pattern in which a pixel one place off differs.

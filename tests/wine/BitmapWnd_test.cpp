@@ -3,6 +3,7 @@
 // empty clip boxes, and the palette handlers on a 256-colour display.
 #include <gtest/gtest.h>
 #include "MemorySurface.h"
+#include "tests/BitmapFileBytes.h"
 #include <functional>
 #include <string>
 #include <vector>
@@ -20,65 +21,6 @@ class CTestBitmapWnd : public CBitmapWnd
 public:
     using CBitmapWnd::LoadImageFile;
 };
-
-void Put16(std::string& s, unsigned v)
-{
-    s += char(v & 0xFF);
-    s += char((v >> 8) & 0xFF);
-}
-
-void Put32(std::string& s, DWORD v)
-{
-    Put16(s, v & 0xFFFF);
-    Put16(s, v >> 16);
-}
-
-// A bitmap file of nBits (8 or 24) per pixel; colour(x, y) counts y from the
-// top and gives the table index (8) or the colour (24).
-std::string BitmapFile(int nWidth, int nHeight, int nBits, const std::vector<COLORREF>& table,
-                       const std::function<DWORD(int, int)>& colour)
-{
-    int nStride = ((nWidth * nBits / 8) + 3) & ~3;
-    DWORD nImage = static_cast<DWORD>(nStride * nHeight);
-    DWORD nOffset = 14 + 40 + 4 * static_cast<DWORD>(table.size());
-    std::string s = "BM";
-    Put32(s, nOffset + nImage);
-    Put32(s, 0);
-    Put32(s, nOffset);
-    Put32(s, 40);
-    Put32(s, static_cast<DWORD>(nWidth));
-    Put32(s, static_cast<DWORD>(nHeight));
-    Put16(s, 1);
-    Put16(s, static_cast<unsigned>(nBits));
-    Put32(s, BI_RGB);
-    Put32(s, nImage);
-    Put32(s, 0);
-    Put32(s, 0);
-    Put32(s, static_cast<DWORD>(table.size()));
-    Put32(s, 0);
-    for (COLORREF cr : table) {
-        s += char(GetBValue(cr));
-        s += char(GetGValue(cr));
-        s += char(GetRValue(cr));
-        s += '\0';
-    }
-    for (int y = nHeight - 1; y >= 0; --y) {
-        std::string row;
-        for (int x = 0; x < nWidth; ++x) {
-            DWORD v = colour(x, y);
-            if (nBits == 8) {
-                row += char(v);
-            } else {
-                row += char(GetBValue(v));
-                row += char(GetGValue(v));
-                row += char(GetRValue(v));
-            }
-        }
-        row.resize(static_cast<size_t>(nStride), '\0');
-        s += row;
-    }
-    return s;
-}
 
 std::vector<COLORREF> RichTable()
 {
