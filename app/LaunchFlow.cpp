@@ -28,6 +28,8 @@ bool StartSetupCommand(const char* pszCommand, int nShow, const LaunchCalls& cal
     ProgramSplit split;
     if (!SplitProgram(pszCommand, calls.pfnFindProgram, calls.pContext, &split))
         return false;
+    // A program that the search did not find goes to the shell as written:
+    // the shell's own lookup may still find it, and else it fails and says so.
     return calls.pfnShellStart(calls.pContext, split.szProgram, split.pszParameters, nShow);
 }
 
