@@ -2,6 +2,7 @@
 // the erase-background paint leaves in a memory bitmap for full, partial and
 // empty clip boxes, and the palette handlers on a 256-colour display.
 #include <gtest/gtest.h>
+#include "TempFiles.h"
 #include "MemorySurface.h"
 #include "tests/BitmapFileBytes.h"
 #include <functional>
@@ -33,25 +34,6 @@ std::vector<COLORREF> RichTable()
 int RichIndex(int x, int y)
 {
     return (x * 7 + y * 13) & 0xFF;
-}
-
-std::string TempPath(const char* pszName)
-{
-    char szDir[MAX_PATH];
-    GetTempPathA(MAX_PATH, szDir);
-    return std::string(szDir) + pszName;
-}
-
-bool WriteFileBytes(const std::string& strPath, const std::string& strBytes)
-{
-    HANDLE h = CreateFileA(strPath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                           FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (h == INVALID_HANDLE_VALUE)
-        return false;
-    DWORD n = 0;
-    BOOL bOk = WriteFile(h, strBytes.data(), static_cast<DWORD>(strBytes.size()), &n, nullptr);
-    CloseHandle(h);
-    return bOk && n == strBytes.size();
 }
 
 // A hidden backdrop window with a 639 x 439 client area, and a memory

@@ -2,6 +2,7 @@
 // only be read from inside (its icons: Wine answers WM_GETICON from another
 // process with none) and its state right after creation.
 #include <gtest/gtest.h>
+#include "TempFiles.h"
 #include <string>
 #include "app/LaunchApp.h"
 #include "launcher/LaunchWnd.h"
@@ -9,32 +10,13 @@
 
 namespace {
 
-std::string TempPath(const char* pszName)
-{
-    char szDir[MAX_PATH];
-    GetTempPathA(MAX_PATH, szDir);
-    return std::string(szDir) + pszName;
-}
-
-bool WriteText(const std::string& strPath, const std::string& strText)
-{
-    HANDLE h = CreateFileA(strPath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                           FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (h == INVALID_HANDLE_VALUE)
-        return false;
-    DWORD n = 0;
-    BOOL bOk = WriteFile(h, strText.data(), static_cast<DWORD>(strText.size()), &n, nullptr);
-    CloseHandle(h);
-    return bOk && n == strText.size();
-}
-
 class LaunchWndInProcess : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
         m_strInfo = TempPath("LAUNCHWND.CD");
-        ASSERT_TRUE(WriteText(m_strInfo,
+        ASSERT_TRUE(WriteFileBytes(m_strInfo,
             "[Products]\r\nCount=2\r\nCaption=In Process\r\nProduct1=A\r\nProduct2=B\r\n"
             "[A]\r\nButton2=First\r\n[B]\r\nButton2=Second\r\n"));
         lstrcpyA(theApp.m_szInfoFile, m_strInfo.c_str());
