@@ -1,19 +1,23 @@
 #!/bin/bash
 # Installs what building and testing Portico needs on Debian: the mingw-w64
-# cross compiler, Wine (32-bit), Xvfb and screenshot tools, GoogleTest and the
-# locales the code-page tests run under. As root it installs what is missing;
+# cross compiler, Wine (32- and 64-bit), Xvfb and screenshot tools, GoogleTest,
+# the libraries and disc tools of portico-cd, and the locales the code-page
+# tests run under. As root it installs what is missing;
 # otherwise it prints the command to run. A second run finds everything and is
 # quick.
 set -euo pipefail
 
 PACKAGES=(
     g++-mingw-w64-i686 binutils-mingw-w64-i686
-    wine wine32:i386 fonts-wine fonts-liberation
+    wine wine32:i386 wine64 fonts-wine fonts-liberation
     xvfb x11-apps imagemagick netpbm xdotool
     locales
     cmake make g++ googletest libgtest-dev libbenchmark-dev
     clang libclang-rt-14-dev
     python3
+    libcli11-dev nlohmann-json3-dev
+    libpng-dev libjpeg62-turbo-dev libimagequant-dev
+    xorriso mtools dosfstools osslsigncode openssl
 )
 # Code pages the tests need from Wine: 932 and 1250 (1252 comes from C.UTF-8).
 LOCALES=(ja_JP pl_PL)

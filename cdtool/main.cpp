@@ -1,0 +1,21 @@
+// portico-cd: the authors' command, with subcommands in the manner of git.
+#include "cdtool/Commands.h"
+#include <CLI/CLI.hpp>
+
+int main(int argc, char** argv)
+{
+    CLI::App app{"portico-cd: check, preview, make the picture for, master and sign a CD "
+                 "with the Portico launcher at its top."};
+    app.require_subcommand(1);
+    int nStatus = 0;
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp& e) {
+        return app.exit(e);
+    } catch (const CLI::ParseError& e) {
+        // Misuse exits 2, as grep and shellcheck do.
+        app.exit(e);
+        return 2;
+    }
+    return nStatus;
+}
