@@ -9,7 +9,7 @@ BEGIN_MSG_TABLE(CDialog, CWnd)
 END_MSG_TABLE()
 
 CDialog::CDialog(UINT nIdTemplate, CWnd* pParent)
-    : m_nIdTemplate(nIdTemplate), m_pParentWnd(pParent)
+    : m_nIdTemplate(nIdTemplate), m_pParentWnd(pParent), m_bHandBack(FALSE)
 {
 }
 
@@ -76,7 +76,8 @@ void CDialog::OnCancel()
 
 LRESULT CDialog::DefWindowProc(UINT, WPARAM, LPARAM)
 {
-    return 0;                             // the dialog manager's own processing follows
+    m_bHandBack = TRUE;
+    return 0;
 }
 
 void DDX_Text(CDataTransfer* pTransfer, int nIdc, CString& value)
@@ -128,8 +129,17 @@ INT_PTR CALLBACK DialogProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam)
         return FALSE;
     }
 
+    // Only dialogs run this procedure. Saved and restored around the
+    // dispatch, so that messages sent from inside a handler keep their own.
+    auto* pDlg = static_cast<CDialog*>(pWnd);
+    BOOL bOuterHandBack = pDlg->m_bHandBack;
+    pDlg->m_bHandBack = FALSE;
     LRESULT lResult = 0;
-    if (!pWnd->DispatchToTable(nMsg, wParam, lParam, &lResult))
+    BOOL bHandled = pWnd->DispatchToTable(nMsg, wParam, lParam, &lResult);
+    BOOL bHandBack = pDlg->m_bHandBack;
+    pDlg->m_bHandBack = bOuterHandBack;
+    // FALSE: the dialog manager processes the message as if no entry had run.
+    if (!bHandled || bHandBack)
         return FALSE;
     ::SetWindowLongPtrA(hWnd, DWLP_MSGRESULT, lResult);
     return TRUE;

@@ -37,10 +37,15 @@ protected:
     virtual void DoDataExchange(CDataTransfer* pTransfer);
     void OnOK();
     void OnCancel();
+    // Hands the message back to the dialog manager, which processes it once
+    // the dialog procedure has returned; until then there is no result: 0.
     LRESULT DefWindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) override;
 
     UINT  m_nIdTemplate;
     CWnd* m_pParentWnd;                   // not owned
+
+private:
+    BOOL  m_bHandBack;                    // the message in hand goes back to the dialog manager
 
     friend INT_PTR CALLBACK DialogProc(HWND, UINT, WPARAM, LPARAM);
 };

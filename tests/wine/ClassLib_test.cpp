@@ -3,7 +3,9 @@
 // pre-translation, and the modal dialog's owner rule and colours.
 #include <gtest/gtest.h>
 #include <vector>
+#include "MemorySurface.h"
 #include "classlib/Button.h"
+#include "classlib/DC.h"
 #include "classlib/Dialog.h"
 #include "classlib/FrameWnd.h"
 #include "classlib/WinApp.h"
@@ -281,6 +283,59 @@ TEST_F(ClassLib, ModalDialogOwnerRule)
     GetApp()->m_pMainWnd = nullptr;
     ::DestroyWindow(pMain->m_hWnd);
     ::DestroyWindow(pOther->m_hWnd);
+}
+
+// A dialog whose erase-background handler leaves the work to the default
+// processing: the dialog manager must still do it, filling the background
+// with the dialog's brush.
+class CDefaultEraseDlg : public CDialog
+{
+    DECLARE_MSG_TABLE()
+public:
+    CDefaultEraseDlg() : CDialog(IDD_MESSAGE) {}
+    LRESULT m_lErased = -1;
+    int m_nHandled = 0;                   // erasures of the surface that reached the handler
+    HDC m_hSurface = nullptr;
+    DWORD m_dwMarker = 0x123456;
+    std::vector<DWORD> m_pixels;
+protected:
+    BOOL OnInitDialog() override
+    {
+        MemorySurface surface;
+        if (surface.Create(8, 8)) {
+            std::fill(surface.Bits(), surface.Bits() + 64, m_dwMarker);
+            m_hSurface = surface.Dc();
+            m_lErased = ::SendMessageA(m_hWnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(surface.Dc()), 0);
+            ::GdiFlush();
+            m_pixels.assign(surface.Bits(), surface.Bits() + 64);
+        }
+        ::PostMessageA(m_hWnd, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+        return TRUE;
+    }
+    BOOL OnEraseBkgnd(CDC* pDC)
+    {
+        m_nHandled += pDC->Hdc() == m_hSurface;
+        return CDialog::OnEraseBkgnd(pDC);
+    }
+};
+
+BEGIN_MSG_TABLE(CDefaultEraseDlg, CDialog)
+    ON_WM_ERASEBKGND()                    // BOOL OnEraseBkgnd(CDC*)
+END_MSG_TABLE()
+
+TEST_F(ClassLib, DialogHandlerCallingDefaultLeavesTheMessageToTheDialogManager)
+{
+    GetApp()->SetDialogBkColor();
+    CDefaultEraseDlg dlg;
+    EXPECT_EQ(IDCANCEL, dlg.DoModal());
+    EXPECT_EQ(1, dlg.m_nHandled);
+    EXPECT_EQ(TRUE, dlg.m_lErased) << "the dialog manager's erase result";
+    ASSERT_EQ(64u, dlg.m_pixels.size());
+    int nMarked = 0;
+    for (DWORD v : dlg.m_pixels)
+        nMarked += v != 0xC0C0C0;
+    EXPECT_EQ(0, nMarked) << "pixels not painted in the dialog's grey; the first is 0x" << std::hex
+                          << dlg.m_pixels[0];
 }
 
 }  // namespace
