@@ -329,6 +329,33 @@ std::string SolidBitmapFile(int nWidth, int nHeight, COLORREF cr)
     return out;
 }
 
+bool MakeUnreadable(const std::string& strPath)
+{
+    std::string strUnix = ToUnixPath(strPath);
+    if (strUnix.empty())
+        return false;
+    // Wine starts a Unix program given by its path on Z: like any other, but
+    // cannot wait for it: wait for its effect instead.
+    std::string cmd = "Z:\\bin\\chmod 000 \"" + strUnix + "\"";
+    std::vector<char> buf(cmd.begin(), cmd.end());
+    buf.push_back('\0');
+    STARTUPINFOA si = {};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi = {};
+    if (!CreateProcessA(nullptr, buf.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
+        return false;
+    CloseHandle(pi.hThread);
+    CloseHandle(pi.hProcess);
+    return WaitUntil([&] {
+        HANDLE h = CreateFileA(strPath.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                               nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (h == INVALID_HANDLE_VALUE)
+            return GetLastError() == ERROR_ACCESS_DENIED;
+        CloseHandle(h);
+        return false;
+    });
+}
+
 // ---- Registry settings of the Wine prefix ---------------------------------
 
 namespace {

@@ -43,6 +43,10 @@ bool ReadWholeFile(const std::string& strPath, std::string* pContent);
 bool WriteWholeFile(const std::string& strPath, const std::string& strContent);
 bool MakeDirs(const std::string& strDir);          // every missing level
 bool RemoveTree(const std::string& strDir);        // the folder and all in it
+// Takes every permission off a file (chmod 000) and waits until opening it
+// for reading is refused. Wine run by root reads such a file all the same,
+// so this holds only in a suite whose name asks for "Unprivileged".
+bool MakeUnreadable(const std::string& strPath);
 
 // A fresh folder standing for the CD, on a short path: under with-wine.sh a
 // folder of drive D: named after the test ("D:\03-Suite_Test\"), else under

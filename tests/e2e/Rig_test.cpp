@@ -141,6 +141,34 @@ TEST(Rig, TrueColourDisplay)
     EXPECT_EQ(768, GetSystemMetrics(SM_CYSCREEN));
 }
 
+// A 32-bit prefix is 32-bit Windows; one of a "Win64" suite is 64-bit
+// Windows, where this program and the launcher run under WoW64.
+TEST(Rig, ThirtyTwoBitWindows)
+{
+    BOOL bWow64 = TRUE;
+    ASSERT_TRUE(IsWow64Process(GetCurrentProcess(), &bWow64));
+    EXPECT_FALSE(bWow64);
+}
+
+TEST(RigWin64, SixtyFourBitWindows)
+{
+    BOOL bWow64 = FALSE;
+    ASSERT_TRUE(IsWow64Process(GetCurrentProcess(), &bWow64));
+    EXPECT_TRUE(bWow64);
+}
+
+// In an "Unprivileged" suite a file without permissions cannot be read.
+TEST(RigUnprivileged, FileWithoutPermissionsIsUnreadable)
+{
+    CdFolder cd;
+    ASSERT_TRUE(cd.WriteFile("SECRET.TXT", "text"));
+    ASSERT_TRUE(MakeUnreadable(cd.Path("SECRET.TXT")));
+    std::string strText;
+    EXPECT_FALSE(ReadWholeFile(cd.Path("SECRET.TXT"), &strText));
+    EXPECT_NE(INVALID_FILE_ATTRIBUTES, GetFileAttributesA(cd.Path("SECRET.TXT").c_str()))
+        << "the file is still there";
+}
+
 TEST(RigDepth8, PaletteDisplay)
 {
     HDC hdc = GetDC(nullptr);

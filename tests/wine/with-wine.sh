@@ -1,16 +1,27 @@
 #!/bin/bash
 # Runs one command under Wine on a display and prefix of its own, so tests can
 # run in parallel without seeing each other:
-#   with-wine.sh [--depth 8|24] [--locale L] [--name N] [--root DIR]
-#                [--timeout S] [--keep] [--use-display] [--drive-d DIR] -- command...
-# It starts an Xvfb of the given depth, copies a private 32-bit prefix from a
-# template made once under the --root folder (wineboot takes 10 s, a copy a
-# fraction of one), maps D: to the --drive-d folder (else one of the run),
-# runs the command with DISPLAY, WINEPREFIX and LC_ALL set and returns its
-# exit code. On the way out, however the command
-# ended, it stops this prefix's wineserver and this Xvfb, and nothing else.
+#   with-wine.sh [--depth 8|24] [--locale L] [--arch win32|win64] [--name N]
+#                [--root DIR] [--timeout S] [--keep] [--use-display]
+#                [--drive-d DIR] [--unprivileged] -- command...
+# It starts an Xvfb of the given depth, copies a private prefix of the given
+# architecture (default win32) from a template made once per architecture
+# under the --root folder (wineboot takes 10 to 30 s, a copy a fraction of
+# one), maps D: to the --drive-d folder (else one of the run), runs the
+# command with DISPLAY, WINEPREFIX and LC_ALL set and returns its exit code.
+# On the way out, however the command ended, it stops this prefix's
+# wineserver and this Xvfb, and nothing else.
 #
-# The command sees: DISPLAY, WINEPREFIX, WINEARCH=win32, WINEDEBUG=-all,
+# A win64 prefix is what 64-bit Windows looks like to a 32-bit program: Wine's
+# 64-bit loader (Debian's wine64) runs the 32-bit programs in it through WoW64.
+#
+# --unprivileged runs the command, as root, without root's right to read and
+# write every file (the DAC override capabilities), so that file permissions
+# bind Wine as they bind an ordinary user; Wine refuses a prefix that is not
+# its user's own, so it cannot simply run as another user. Not root: nothing
+# to drop.
+#
+# The command sees: DISPLAY, WINEPREFIX, WINEARCH, WINEDEBUG=-all,
 # LC_ALL, PORTICO_RIG_NAME (the --name) and PORTICO_RIG_DIR (the run folder).
 #
 # --use-display runs on the display in $DISPLAY instead of a new Xvfb, with
@@ -19,6 +30,8 @@ set -uo pipefail
 
 depth=24
 loc=C.UTF-8
+arch=win32
+unprivileged=0
 name=run
 root=${PORTICO_WINE_ROOT:-${TMPDIR:-/tmp}/portico-wine-$(id -u)}
 limit=900
@@ -29,6 +42,8 @@ while [ $# -gt 0 ]; do
     case "$1" in
         --depth) depth=$2; shift 2 ;;
         --locale) loc=$2; shift 2 ;;
+        --arch) arch=$2; shift 2 ;;
+        --unprivileged) unprivileged=1; shift ;;
         --name) name=$2; shift 2 ;;
         --root) root=$2; shift 2 ;;
         --timeout) limit=$2; shift 2 ;;
@@ -44,20 +59,24 @@ if [ $# -eq 0 ]; then
     exit 2
 fi
 case "$depth" in 8|15|16|24) ;; *) echo "with-wine: depth $depth not supported" >&2; exit 2 ;; esac
+case "$arch" in win32|win64) ;; *) echo "with-wine: architecture $arch not supported" >&2; exit 2 ;; esac
 if ! locale -a 2>/dev/null | grep -qix "$(echo "$loc" | sed 's/\.UTF-8$/.utf-\\?8/I')"; then
     echo "with-wine: locale $loc is not generated (run tools/setup-deps.sh)" >&2
     exit 2
 fi
 
-export WINEARCH=win32 WINEDEBUG=-all
+export WINEARCH=$arch WINEDEBUG=-all
 # No desktop menu entries, and no Mono or Gecko installers during wineboot.
 export WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=;mshtml="
 unset WINESERVER WINELOADER
 
 mkdir -p "$root"
 root=$(cd "$root" && pwd)
+# The 32-bit template keeps its old name, so existing rigs stay valid.
 template=$root/template
+[ "$arch" = win32 ] || template=$root/template-$arch
 stamp="wine=$(wine --version 2>/dev/null) script=3"
+[ "$arch" = win32 ] || stamp+=" arch=$arch"
 
 # The template prefix, made once and shared read-only by every run. A lock
 # keeps parallel first runs from building it twice.
@@ -86,7 +105,7 @@ make_template() {
     if [ "$(cat "$template/.portico-template" 2>/dev/null)" != "$stamp" ]; then
         make_template || exit 1
     fi
-) 9>"$root/template.lock" || exit 1
+) 9>"$template.lock" || exit 1
 
 run=$(mktemp -d "$root/run-$name-XXXXXX")
 prefix=$run/prefix
@@ -158,7 +177,14 @@ fi
 
 export DISPLAY=$display WINEPREFIX=$prefix LC_ALL=$loc
 export PORTICO_RIG_NAME=$name PORTICO_RIG_DIR=$run
-timeout --kill-after=10 "$limit" "$@" &
+drop=()
+if [ $unprivileged -eq 1 ] && [ "$(id -u)" -eq 0 ]; then
+    # Out of the bounding and inheritable sets, the capabilities do not come
+    # back when a root process starts another program.
+    caps=-dac_override,-dac_read_search
+    drop=(setpriv --bounding-set=$caps --inh-caps=$caps --)
+fi
+timeout --kill-after=10 "$limit" "${drop[@]}" "$@" &
 cmd_pid=$!
 wait $cmd_pid
 rc=$?
