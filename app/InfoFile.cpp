@@ -26,6 +26,12 @@ bool AppendIfRoom(char* pszPath, int nCapacity, const char* pszTail)
     return true;
 }
 
+bool IsBeyondOpenFile(const char* pszPath)
+{
+    const size_t kOpenFilePathBytes = 128;   // OFS_MAXPATHNAME, the terminator included
+    return strlen(pszPath) >= kOpenFilePathBytes;
+}
+
 const char kProductsSection[] = "Products";
 
 int ProductButtonId(int nProduct)

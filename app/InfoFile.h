@@ -13,6 +13,11 @@ void EndAtLastDot(char* pszPath, CharStepper step);
 // not counted); otherwise leaves the path as it is and returns false.
 bool AppendIfRoom(char* pszPath, int nCapacity, const char* pszTail);
 
+// True when OpenFile cannot take the path at all: it keeps the full path in
+// a buffer of 128 bytes, so a path of 128 bytes or more fails there whether
+// or not the file exists and can be read.
+bool IsBeyondOpenFile(const char* pszPath);
+
 // The control id of product n's button (1 to 6), in both faces; the
 // chooser's description of the product has the id one above.
 int ProductButtonId(int nProduct);

@@ -88,10 +88,18 @@ BOOL CLaunchApp::FindInfoFile(LPSTR pszBuffer, int nCapacity)
     OFSTRUCT of;
     if (::OpenFile(pszBuffer, &of, OF_EXIST) != HFILE_ERROR)
         return TRUE;
-    // OpenFile takes paths of at most 127 characters; a launcher deeper in
-    // a folder tree would otherwise never find a file that is there.
-    DWORD dwAttributes = ::GetFileAttributesA(pszBuffer);
-    return dwAttributes != INVALID_FILE_ATTRIBUTES && !(dwAttributes & FILE_ATTRIBUTE_DIRECTORY);
+    // Any other failure of OpenFile stands: no file, a folder, no right to
+    // read it, another program holding it without sharing.
+    if (!IsBeyondOpenFile(pszBuffer))
+        return FALSE;
+    // A launcher deep in a folder tree: the file must open the way the
+    // profile reads will open it. A folder does not open this way.
+    HANDLE hFile = ::CreateFileA(pszBuffer, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                 FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (hFile == INVALID_HANDLE_VALUE)
+        return FALSE;
+    ::CloseHandle(hFile);
+    return TRUE;
 }
 
 void CLaunchApp::StripExtension(LPSTR pszPath)

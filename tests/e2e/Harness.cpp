@@ -208,6 +208,34 @@ bool RemoveTree(const std::string& strDir)
     return EmptyTree(dir + "\\") && RemoveDirectoryA(dir.c_str());
 }
 
+// Starts a Unix program, given by its path on Z:, which Wine starts like any
+// other but cannot wait for: callers wait for its effect instead.
+static bool StartUnixProgram(const std::string& strCmd)
+{
+    std::vector<char> buf(strCmd.begin(), strCmd.end());
+    buf.push_back('\0');
+    STARTUPINFOA si = {};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi = {};
+    if (!CreateProcessA(nullptr, buf.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
+        return false;
+    CloseHandle(pi.hThread);
+    CloseHandle(pi.hProcess);
+    return true;
+}
+
+// A folder that an earlier run left with a file made unreadable: Wine cannot
+// delete that file until it has its permissions back.
+static bool ForceRemoveTree(const std::string& strDir)
+{
+    if (RemoveTree(strDir))
+        return true;
+    std::string strUnix = ToUnixPath(strDir);
+    if (strUnix.empty() || !StartUnixProgram("Z:\\bin\\chmod -R u+rwX \"" + strUnix + "\""))
+        return false;
+    return WaitUntil([&] { return RemoveTree(strDir); });
+}
+
 CdFolder::CdFolder(const std::string& strExeName, Location where)
     : m_strExeName(strExeName)
 {
@@ -237,7 +265,7 @@ CdFolder::CdFolder(const std::string& strExeName, Location where)
             m_strDir = "D:\\" + name + "\\";
         else
             m_strDir = WorkDir() + "cd\\" + name + "\\";
-        m_bOk = RemoveTree(m_strDir) && MakeDirs(m_strDir);
+        m_bOk = ForceRemoveTree(m_strDir) && MakeDirs(m_strDir);
     }
     if (!m_bOk)
         ADD_FAILURE() << "cannot prepare the CD folder " << m_strDir;
@@ -332,20 +360,8 @@ std::string SolidBitmapFile(int nWidth, int nHeight, COLORREF cr)
 bool MakeUnreadable(const std::string& strPath)
 {
     std::string strUnix = ToUnixPath(strPath);
-    if (strUnix.empty())
+    if (strUnix.empty() || !StartUnixProgram("Z:\\bin\\chmod 000 \"" + strUnix + "\""))
         return false;
-    // Wine starts a Unix program given by its path on Z: like any other, but
-    // cannot wait for it: wait for its effect instead.
-    std::string cmd = "Z:\\bin\\chmod 000 \"" + strUnix + "\"";
-    std::vector<char> buf(cmd.begin(), cmd.end());
-    buf.push_back('\0');
-    STARTUPINFOA si = {};
-    si.cb = sizeof si;
-    PROCESS_INFORMATION pi = {};
-    if (!CreateProcessA(nullptr, buf.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
-        return false;
-    CloseHandle(pi.hThread);
-    CloseHandle(pi.hProcess);
     return WaitUntil([&] {
         HANDLE h = CreateFileA(strPath.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);

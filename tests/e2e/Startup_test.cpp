@@ -322,17 +322,112 @@ TEST(StartupDialogFaceCp1250, WesternTemplate)
     ExpectChooser(cd, kChoosers[1].info, "Velmar Setup", IDD_PRODUCTS);
 }
 
-// A launcher deep in a folder tree, its path past the 127 characters that
-// OpenFile takes, still finds its information file beside it.
-TEST(StartupInfoFile, FoundAtTheEndOfALongPath)
+// ---- Finding the information file --------------------------------------------
+
+// The information file found, or not, at a short path (OpenFile's) and at
+// one past the 127 characters that OpenFile takes. A file that is there but
+// cannot be read is not found: the user gets error 1000, not a chooser with
+// nothing in it.
+enum InfoFileState { kReadable, kUnreadable, kLocked, kFolder, kMissing };
+
+struct InfoFileCase
+{
+    const char* name;
+    bool bLongPath;
+    InfoFileState state;
+};
+
+const InfoFileCase kInfoFileCases[] = {
+    { "ShortPath", false, kReadable },
+    { "LongPath", true, kReadable },
+    { "Unreadable", false, kUnreadable },
+    { "UnreadableLongPath", true, kUnreadable },
+    { "Locked", false, kLocked },
+    { "LockedLongPath", true, kLocked },
+    { "Folder", false, kFolder },
+    { "FolderLongPath", true, kFolder },
+    { "Missing", false, kMissing },
+    { "MissingLongPath", true, kMissing },
+};
+
+void PrintTo(const InfoFileCase& c, std::ostream* os) { *os << c.name; }
+
+std::string LongFolder()
 {
     std::string strDeep;
     for (int i = 0; i < 6; ++i)
         strDeep += "Installation media folder " + std::to_string(i) + "\\";
-    CdFolder cd(strDeep + "SETUP.EXE");
-    ASSERT_GT(cd.ExePath().size(), 140u);
-    ExpectChooser(cd, kChoosers[0].info, "Velmar Setup", IDD_PRODUCTS);
+    return strDeep;
 }
+
+// Holds a file open without sharing, as another program may.
+class CLockedFile
+{
+public:
+    bool Lock(const std::string& strPath)
+    {
+        m_h = CreateFileA(strPath.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                          FILE_ATTRIBUTE_NORMAL, nullptr);
+        return m_h != INVALID_HANDLE_VALUE;
+    }
+    ~CLockedFile()
+    {
+        if (m_h != INVALID_HANDLE_VALUE)
+            CloseHandle(m_h);
+    }
+
+private:
+    HANDLE m_h = INVALID_HANDLE_VALUE;
+};
+
+// Suite named for the unreadable cases: Wine run by root reads every file.
+class StartupInfoFileUnprivileged : public ::testing::TestWithParam<InfoFileCase> {};
+
+TEST_P(StartupInfoFileUnprivileged, FoundOnlyWhenReadable)
+{
+    const InfoFileCase& c = GetParam();
+    CdFolder cd((c.bLongPath ? LongFolder() : std::string()) + "SETUP.EXE");
+    ASSERT_TRUE(cd.Ok());
+    if (c.bLongPath) {
+        ASSERT_GT(cd.Path(cd.InfoName()).size(), 140u);
+    } else {
+        ASSERT_LT(cd.Path(cd.InfoName()).size(), 128u);
+    }
+    if (c.state == kReadable) {
+        ExpectChooser(cd, kChoosers[0].info, "Velmar Setup", IDD_PRODUCTS);
+        return;
+    }
+    ASSERT_TRUE(cd.WriteInfo(kChoosers[0].info));
+    std::string strInfo = cd.Path(cd.InfoName());
+    CLockedFile lock;
+    switch (c.state) {
+    case kUnreadable:
+        ASSERT_TRUE(MakeUnreadable(strInfo));
+        break;
+    case kLocked:
+        ASSERT_TRUE(lock.Lock(strInfo));
+        break;
+    case kFolder:
+        ASSERT_TRUE(DeleteFileA(strInfo.c_str()));
+        ASSERT_TRUE(CreateDirectoryA(strInfo.c_str(), nullptr));
+        break;
+    case kMissing:
+        ASSERT_TRUE(DeleteFileA(strInfo.c_str()));
+        break;
+    case kReadable:
+        break;
+    }
+    Process launcher;
+    ASSERT_TRUE(launcher.Start(cd));
+    HWND hBox = launcher.WaitForWindow();
+    ASSERT_NO_FATAL_FAILURE(ExpectErrorBox(hBox, kNoInfoFile));
+    EXPECT_EQ(1u, launcher.Windows().size()) << "only the message box may be shown";
+    ASSERT_TRUE(ClickCentre(GetDlgItem(hBox, IDOK)));
+    ExpectCleanExit(launcher);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, StartupInfoFileUnprivileged, ::testing::ValuesIn(kInfoFileCases),
+                         [](const ::testing::TestParamInfo<InfoFileCase>& i) { return i.param.name; });
 
 // Folder names of double-byte characters whose second byte is a backslash
 // (0x83 0x5C, 0x95 0x5C) on a Japanese system.

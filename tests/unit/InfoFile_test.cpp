@@ -52,6 +52,16 @@ TEST(AppendIfRoom, RefusesWhatDoesNotFit)
     EXPECT_STREQ("ABCDEFGHIJKL.CD", sz);
 }
 
+TEST(IsBeyondOpenFile, From128Bytes)
+{
+    std::string strPath = "C:\\" + std::string(127 - 3 - 9, 'a') + "\\SETUP.CD";
+    ASSERT_EQ(127u, strPath.size());
+    EXPECT_FALSE(IsBeyondOpenFile(strPath.c_str()));
+    strPath.insert(3, "b");
+    EXPECT_TRUE(IsBeyondOpenFile(strPath.c_str()));
+    EXPECT_FALSE(IsBeyondOpenFile("D:\\SETUP.CD"));
+}
+
 TEST(FormatProductKey, DecimalWithoutLeadingZero)
 {
     char sz[20];
