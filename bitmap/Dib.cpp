@@ -46,8 +46,9 @@ BOOL CDib::LoadFile(LPCSTR pszFileName)
 
 void CDib::GetSize(SIZE* pSize) const
 {
-    pSize->cx = LOWORD(m_pHeader->biWidth);
-    pSize->cy = LOWORD(m_pHeader->biHeight);
+    DibSize size = DibPlacedSize(reinterpret_cast<const uint8_t*>(m_pHeader));
+    pSize->cx = static_cast<LONG>(size.cx);
+    pSize->cy = static_cast<LONG>(size.cy);
 }
 
 void CDib::Free()
@@ -85,38 +86,41 @@ void CDib::BuildPalette(const BITMAPINFOHEADER* pHeader, UINT nEntries)
 
 void CDib::Draw(CDC* pDC, int x, int y)
 {
-    if (!m_pPalette)
-    {
+    // Whatever cannot be drawn is filled, so that the caller, which excludes
+    // the image's place from its own fill, never leaves that place unpainted.
+    if (!m_pPalette || !DrawWithPalette(pDC, x, y))
         FillWithButtonFace(pDC);
-        return;
-    }
+}
+
+BOOL CDib::DrawWithPalette(CDC* pDC, int x, int y)
+{
     // The target's own palette comes back, foreground and not realised again,
     // when the guard goes.
     CSelectPalette palette(pDC, m_pPalette, FALSE);
     if (!palette.Selected())
-        return;
+        return FALSE;
     pDC->RealizePalette();
-    DrawBits(pDC, x, y);
+    return DrawBits(pDC, x, y);
 }
 
 // Converts the bits into a device bitmap compatible with the target and copies
 // that to (x, y). The plan keeps the conversion inside the block whatever the
 // header says: for a short stored size only the rows it holds are converted,
 // and a top-down bitmap is converted and copied with its height as a positive
-// number, so it appears upright.
-void CDib::DrawBits(CDC* pDC, int x, int y)
+// number, so it appears upright. FALSE when nothing was copied.
+BOOL CDib::DrawBits(CDC* pDC, int x, int y)
 {
     DibDrawPlan plan;
     if (!PlanDibDraw(reinterpret_cast<const uint8_t*>(m_pHeader),
                      static_cast<uint32_t>(::GlobalSize(m_hBlock)), &plan))
-        return;
+        return FALSE;
     // Declared before the guards that select them, so they are put back first.
     CGdiObject bitmap;
     CDC memDC;
     bitmap.Attach(::CreateCompatibleBitmap(pDC->Hdc(), plan.nWidth, plan.nHeight));
     memDC.CreateCompatibleDC(pDC);
     if (!bitmap.Handle() || !memDC.Hdc())
-        return;
+        return FALSE;
 
     CSelectPalette memPalette(&memDC, m_pPalette, FALSE);
     if (memPalette.Selected())
@@ -125,11 +129,11 @@ void CDib::DrawBits(CDC* pDC, int x, int y)
     if (!::SetDIBits(pDC->Hdc(), static_cast<HBITMAP>(bitmap.Handle()), 0,
                      plan.nScanLines, pBits, reinterpret_cast<const BITMAPINFO*>(m_pHeader),
                      DIB_RGB_COLORS))
-        return;
+        return FALSE;
     CSelectObject selected(&memDC, bitmap.Handle());
     if (!selected.Selected())
-        return;
-    pDC->BitBlt(x, y, plan.nWidth, plan.nHeight, &memDC, 0, 0, SRCCOPY);
+        return FALSE;
+    return pDC->BitBlt(x, y, plan.nWidth, plan.nHeight, &memDC, 0, 0, SRCCOPY);
 }
 
 void CDib::FillWithButtonFace(CDC* pDC)

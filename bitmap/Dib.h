@@ -18,7 +18,8 @@ public:
     // without a colour table loads without a palette.
     BOOL LoadFile(LPCSTR pszFileName);
 
-    // Width and height in pixels: the low 16 bits of each, unsigned. Only
+    // Width and height in pixels: the low 16 bits of the width and of the
+    // height's magnitude (a top-down bitmap has a negative height). Only
     // after a LoadFile that returned TRUE.
     void GetSize(SIZE* pSize) const;
 
@@ -26,14 +27,17 @@ public:
     CPalette* GetPalette() const { return m_pPalette; }
 
     // With a palette, copies the whole bitmap with its top-left corner at
-    // (x, y); without one, fills the clip box with the button-face colour.
+    // (x, y). Without one, or when the bitmap cannot be drawn (a header the
+    // conversion refuses, no device bitmap, a failed conversion), fills the
+    // clip box with the button-face colour instead.
     void Draw(CDC* pDC, int x, int y);
 
     void Free();
 
 private:
     void BuildPalette(const BITMAPINFOHEADER* pHeader, UINT nEntries);
-    void DrawBits(CDC* pDC, int x, int y);
+    BOOL DrawWithPalette(CDC* pDC, int x, int y);
+    BOOL DrawBits(CDC* pDC, int x, int y);
     static void FillWithButtonFace(CDC* pDC);
 
     HGLOBAL m_hBlock;                      // owned packed bitmap, or none

@@ -83,3 +83,12 @@ bool PlanDibDraw(const uint8_t* pBlock, uint32_t cbBlock, DibDrawPlan* pPlan)
     pPlan->nBitsOffset = static_cast<uint32_t>(nBitsOffset);
     return true;
 }
+
+DibSize DibPlacedSize(const uint8_t* pHeader)
+{
+    uint32_t nWidth = GetLE32(pHeader + kBiWidth);
+    uint32_t nHeight = GetLE32(pHeader + kBiHeight);
+    if (GetLE32Signed(pHeader + kBiHeight) < 0)
+        nHeight = 0u - nHeight;            // unsigned: INT_MIN gives 2^31, low bits 0
+    return DibSize{ nWidth & 0xFFFFu, nHeight & 0xFFFFu };
+}

@@ -1,5 +1,6 @@
 // Decides how much of a packed bitmap may be handed to the platform's DIB
-// conversion, so that no header can make it read outside the block.
+// conversion, so that no header can make it read outside the block, and the
+// size by which the bitmap is placed.
 #pragma once
 
 #include <cstdint>
@@ -28,3 +29,15 @@ struct DibDrawPlan
 // bit count or compression the conversion does not take, a side of 0 or more
 // than 65,535 pixels, a table or bits outside the block, or not one whole row.
 bool PlanDibDraw(const uint8_t* pBlock, uint32_t cbBlock, DibDrawPlan* pPlan);
+
+struct DibSize
+{
+    uint32_t cx;
+    uint32_t cy;
+};
+
+// The size the bitmap is placed by, from its 40-byte info header: the low
+// 16 bits of the width and of the height's magnitude, so that a top-down
+// bitmap (negative height) lies where the same picture stored bottom-up
+// does. Sides that cannot be drawn are reported by their low 16 bits too.
+DibSize DibPlacedSize(const uint8_t* pHeader);

@@ -57,9 +57,9 @@ BOOL CBitmapWnd::OnEraseBkgnd(CDC* pDC)
     RECT rcClip;
     if (pDC->GetClipBox(&rcClip) == ERROR || ::IsRectEmpty(&rcClip))
         return TRUE;
-    // An object without a palette (nothing loaded, or an image without a
-    // colour table) fills the clip box with the button-face colour instead;
-    // excluding the image rectangle keeps that colour visible there.
+    // An image that cannot be drawn (nothing loaded, no colour table, a
+    // header the conversion refuses) fills the clip box with the button-face
+    // colour instead; excluding the image rectangle keeps that colour there.
     if (m_pDib) {
         m_pDib->Draw(pDC, m_rcImage.left, m_rcImage.top);
         pDC->ExcludeClipRect(&m_rcImage);

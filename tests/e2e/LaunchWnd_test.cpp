@@ -32,20 +32,21 @@ const COLORREF kMagenta = RGB(255, 0, 255);
 // An 8-bit bitmap file with the given colour table; index(x, y) counts y
 // from the top.
 std::string Bitmap8File(int nWidth, int nHeight, const std::vector<COLORREF>& table,
-                        const std::function<int(int, int)>& index)
+                        const std::function<int(int, int)>& index, bool bTopDown = false)
 {
     return BitmapFile(nWidth, nHeight, 8, table,
-                      [&](int x, int y) { return static_cast<DWORD>(index(x, y)); });
+                      [&](int x, int y) { return static_cast<DWORD>(index(x, y)); }, bTopDown);
 }
 
 // 256 colours, and a pattern in which a pixel one place off differs.
-std::string RichBitmap(int nWidth, int nHeight)
+std::string RichBitmap(int nWidth, int nHeight, bool bTopDown = false)
 {
     std::vector<COLORREF> table;
     for (int i = 0; i < 256; ++i)
         table.push_back(RGB(i, (i * 37) & 0xFF, 255 - ((i * 11) & 0xFF)));
     return Bitmap8File(nWidth, nHeight, table,
-                       [](int x, int y) { return (x * 7 + y * 13 + (x / 16) * (y / 16)) & 0xFF; });
+                       [](int x, int y) { return (x * 7 + y * 13 + (x / 16) * (y / 16)) & 0xFF; },
+                       bTopDown);
 }
 
 // Only the 16 VGA colours, which a 256-colour display shows exactly.
@@ -566,7 +567,12 @@ struct ImageCase
     const char* name;
     int cx, cy;
     RECT rc;                     // where it must lie in the 639 x 439 client area
+    bool bTopDown;               // rows stored top row first (a negative height)
 };
+
+// The picture is decoded from its bottom-up file, so a top-down file must
+// show the same pixels at the same place.
+void PrintTo(const ImageCase& c, std::ostream* os) { *os << c.name; }
 
 class LaunchWndImage : public ::testing::TestWithParam<ImageCase> {};
 
@@ -575,17 +581,20 @@ TEST_P(LaunchWndImage, CentredAndAsTheDecoderSeesIt)
     const ImageCase& c = GetParam();
     CdFolder cd;
     Process launcher;
-    HWND hwnd = StartCd(cd, launcher, InfoText(2, FullProducts(2)), RichBitmap(c.cx, c.cy));
+    HWND hwnd = StartCd(cd, launcher, InfoText(2, FullProducts(2)), RichBitmap(c.cx, c.cy, c.bTopDown));
     ASSERT_NE(nullptr, hwnd);
     std::vector<COLORREF> decoded;
-    ASSERT_TRUE(DecodeWithImageMagick(cd.Path("IMAGE.BMP"), c.cx, c.cy, &decoded));
+    ASSERT_TRUE(cd.WriteFile("DECODE.BMP", RichBitmap(c.cx, c.cy)));
+    ASSERT_TRUE(DecodeWithImageMagick(cd.Path("DECODE.BMP"), c.cx, c.cy, &decoded));
     ExpectImageAt(hwnd, SettledShot(hwnd), c.rc, decoded);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, LaunchWndImage,
-    ::testing::Values(ImageCase{ "Small", 300, 201, { 169, 119, 469, 320 } },
-                      ImageCase{ "FullScreen", 640, 480, { 0, -20, 640, 460 } },
-                      ImageCase{ "ClientSized", 639, 439, { 0, 0, 639, 439 } }),
+    ::testing::Values(ImageCase{ "Small", 300, 201, { 169, 119, 469, 320 }, false },
+                      ImageCase{ "FullScreen", 640, 480, { 0, -20, 640, 460 }, false },
+                      ImageCase{ "ClientSized", 639, 439, { 0, 0, 639, 439 }, false },
+                      ImageCase{ "SmallTopDown", 300, 201, { 169, 119, 469, 320 }, true },
+                      ImageCase{ "FullScreenTopDown", 640, 480, { 0, -20, 640, 460 }, true }),
     [](const ::testing::TestParamInfo<ImageCase>& i) { return std::string(i.param.name); });
 
 // A launcher deep in a folder tree, past the 127 characters that OpenFile
@@ -614,13 +623,16 @@ TEST(LaunchWndPixels, ImageFoundAtTheEndOfALongPath)
     ExpectImageAt(hwnd, SettledShot(hwnd), RECT{ 169, 119, 469, 320 }, decoded);
 }
 
-// A file that does not load, and one without a colour table, show the
-// button-face colour where the image would be, black around it.
+// A file that does not load, one without a colour table and one that loads
+// but cannot be drawn show the button-face colour where the image would be,
+// black around it.
 TEST(LaunchWndPixels, UnshownImageLeavesButtonFace)
 {
     struct Case { const char* name; std::string image; RECT rc; } cases[] = {
         { "missing", "", { 0, -20, 640, 460 } },
         { "24-bit", SolidBitmapFile(100, 50, RGB(255, 0, 0)), { 269, 194, 369, 244 } },
+        // Run-length data may not be stored top-down.
+        { "top-down run-length", HeaderBitmapFile(100, -50, 8, BI_RLE8, 16, 64), { 269, 194, 369, 244 } },
     };
     COLORREF crFace = GetSysColor(COLOR_BTNFACE);
     for (const Case& c : cases) {

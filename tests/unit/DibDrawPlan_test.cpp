@@ -7,6 +7,7 @@
 #include "bitmap/DibDrawPlan.h"
 #include "bitmap/DibReader.h"
 #include "bitmap/DibStdIo.h"
+#include "launcher/ImagePlace.h"
 #include "tests/unit/DibTestFile.h"
 
 namespace {
@@ -87,6 +88,48 @@ TEST(DibDrawPlan, ReaderOutputOfAShortStoredSizeIsClamped)
     ASSERT_TRUE(PlanDibDraw(pBlock, cbBlock, &plan));
     EXPECT_EQ(5u, plan.nScanLines);
     EXPECT_EQ(16u, plan.nHeight);
+}
+
+TEST(DibPlacedSize, TopDownByItsRealHeight)
+{
+    struct Case { int32_t nWidth, nHeight; uint32_t cx, cy; } cases[] = {
+        { 640, 480, 640, 480 },
+        { 640, -480, 640, 480 },          // top-down: not 65,056
+        { 300, -64, 300, 64 },            // not 65,472
+        { 1, -1, 1, 1 },
+        { 65535, -65535, 65535, 65535 },
+        // Sides that cannot be drawn keep their low 16 bits.
+        { -127, 4, 65409, 4 },
+        { 70000, 4, 4464, 4 },
+        { 4, -70000, 4, 4464 },
+        { 4, INT32_MIN, 4, 0 },
+    };
+    for (const Case& c : cases)
+    {
+        Bytes header = InfoHeader(c.nWidth, c.nHeight, 8);
+        DibSize size = DibPlacedSize(header.data());
+        EXPECT_EQ(c.cx, size.cx) << c.nWidth << " x " << c.nHeight;
+        EXPECT_EQ(c.cy, size.cy) << c.nWidth << " x " << c.nHeight;
+    }
+}
+
+TEST(DibPlacedSize, TopDownCentredWhereBottomUpIs)
+{
+    struct Case { int32_t nWidth, nHeight; Rect rc; } cases[] = {
+        { 300, 201, { 169, 119, 469, 320 } },
+        { 640, 480, { 0, -20, 640, 460 } },
+        { 639, 439, { 0, 0, 639, 439 } },
+    };
+    for (const Case& c : cases)
+        for (int32_t nSign : { 1, -1 })
+        {
+            DibSize size = DibPlacedSize(InfoHeader(c.nWidth, nSign * c.nHeight, 8).data());
+            Rect rc = CentreImage({ 0, 0, 639, 439 }, static_cast<int>(size.cx), static_cast<int>(size.cy));
+            EXPECT_EQ(c.rc.left, rc.left) << c.nWidth << " x " << nSign * c.nHeight;
+            EXPECT_EQ(c.rc.top, rc.top) << c.nWidth << " x " << nSign * c.nHeight;
+            EXPECT_EQ(c.rc.right, rc.right) << c.nWidth << " x " << nSign * c.nHeight;
+            EXPECT_EQ(c.rc.bottom, rc.bottom) << c.nWidth << " x " << nSign * c.nHeight;
+        }
 }
 
 }  // namespace

@@ -127,6 +127,11 @@ TEST_F(BitmapWndTest, ImageCentredInTheClientArea)
     struct Case { const char* name; std::string bytes; const char* rc; } cases[] = {
         { "small.bmp", BitmapFile(300, 201, 8, RichTable(), RichIndex), "(169, 119)-(469, 320)" },
         { "full.bmp", BitmapFile(640, 480, 8, RichTable(), RichIndex), "(0, -20)-(640, 460)" },
+        // Top-down: placed by its real height, where the bottom-up file lies.
+        { "small-topdown.bmp", BitmapFile(300, 201, 8, RichTable(), RichIndex, true),
+          "(169, 119)-(469, 320)" },
+        { "full-topdown.bmp", BitmapFile(640, 480, 8, RichTable(), RichIndex, true),
+          "(0, -20)-(640, 460)" },
         { "exact.bmp", BitmapFile(639, 439, 8, RichTable(), RichIndex), "(0, 0)-(639, 439)" },
         { "wide.bmp", BitmapFile(643, 20, 8, RichTable(), RichIndex), "(-2, 209)-(641, 229)" },
         { "rgb24.bmp", BitmapFile(100, 50, 24, {}, [](int, int) { return DWORD(0xFF); }),
@@ -206,6 +211,38 @@ TEST_F(BitmapWndTest, UnshownImageLeavesButtonFaceInItsPlace)
         })) << c.name;
         EXPECT_EQ(FALSE, SendMessageA(m_pWnd->m_hWnd, WM_QUERYNEWPALETTE, 0, 0))
             << c.name << ": no palette to realise";
+    }
+}
+
+// Files that load but cannot be drawn leave no part of the surface as it
+// was: their place gets the button-face colour, as an unshown image's does.
+TEST_F(BitmapWndTest, UndrawableImageIsFilledWithButtonFace)
+{
+    COLORREF crFace = GetSysColor(COLOR_BTNFACE);
+    struct Case { const char* name; std::string bytes; const char* rc; } cases[] = {
+        // A negative width reports its low 16 bits: 65,409 wide, past both sides.
+        { "width-127.bmp", HeaderBitmapFile(-127, 40, 8, BI_RGB, 16, 128 * 40), "(-32385, 199)-(33024, 239)" },
+        { "width65536.bmp", HeaderBitmapFile(65536, 40, 1, BI_RGB, 2, 8192 * 40), "(319, 199)-(319, 239)" },
+        { "height-65536.bmp", HeaderBitmapFile(40, -65536, 1, BI_RGB, 2, 8 * 65536), "(299, 219)-(339, 219)" },
+        { "2bits.bmp", HeaderBitmapFile(40, 30, 2, BI_RGB, 4, 12 * 30), "(299, 204)-(339, 234)" },
+        { "30000bits.bmp", HeaderBitmapFile(40, 30, 30000, BI_RGB, 16, 1024), "(299, 204)-(339, 234)" },
+        { "rle8-topdown.bmp", HeaderBitmapFile(40, -30, 8, BI_RLE8, 16, 64), "(299, 204)-(339, 234)" },
+        { "rle4-topdown.bmp", HeaderBitmapFile(40, -30, 4, BI_RLE4, 16, 64), "(299, 204)-(339, 234)" },
+    };
+    RECT rcAll = { 0, 0, kClientWidth, kClientHeight };
+    for (const Case& c : cases) {
+        Load(c.name, c.bytes);
+        EXPECT_EQ(c.rc, RectText(m_pWnd->ImageRect())) << c.name;
+        ASSERT_EQ(TRUE, Erase());
+        int nMarked = 0;
+        for (int i = 0; i < kClientWidth * kClientHeight; ++i)
+            nMarked += m_pBits[i] == kSentinel;
+        EXPECT_EQ(0, nMarked) << c.name << ": pixels left unpainted";
+        RECT rcImage = m_pWnd->ImageRect();
+        EXPECT_EQ(0, CountWrong(rcAll, [&](int x, int y) {
+            POINT pt = { x, y };
+            return PtInRect(&rcImage, pt) ? crFace : kBlack;
+        })) << c.name;
     }
 }
 

@@ -343,7 +343,7 @@ TEST(DibLoad, PaletteHasOneEntryPerTableEntry)
     }
 }
 
-TEST(DibLoad, SizeIsTheLow16BitsOfWidthAndHeight)
+TEST(DibLoad, SizeIsTheLow16BitsOfWidthAndOfHeightMagnitude)
 {
     struct Case { const char* pszFile; LONG cx; LONG cy; };
     const Case cases[] = {
@@ -351,7 +351,7 @@ TEST(DibLoad, SizeIsTheLow16BitsOfWidthAndHeight)
         {"pal8-core.bmp", 6, 4},
         {"rle8.bmp", 8, 4},
         {"rgb24.bmp", 6, 4},
-        {"topdown8.bmp", 6, 65532},        // height -4
+        {"topdown8.bmp", 6, 4},            // height -4: top-down, 4 rows
     };
     for (const Case& c : cases)
     {
