@@ -40,13 +40,22 @@ exe_of() {
     esac
 }
 
+# The title of the face's window: the Caption of the example's .CD files, or
+# the error box's.
+title_of() {
+    case "$1" in
+        error) echo "Internal Error" ;;
+        *) echo "Portico Example CD" ;;
+    esac
+}
+
 # A fresh prefix opens no text files; the example's "Read Me" needs that.
 associate_txt='wine reg add "HKCR\\.txt" /ve /d txtfile /f >/dev/null 2>&1
     wine reg add "HKCR\\txtfile\\shell\\open\\command" /ve /d "notepad.exe \"%1\"" /f >/dev/null 2>&1'
 
 wine_root=$build/wine-rig
 with_wine=$root/tests/wine/with-wine.sh
-if [ -n "${DISPLAY:-}" ] && xwd -root -silent >/dev/null 2>&1; then
+if [ -n "${DISPLAY:-}" ] && xdotool getdisplaygeometry >/dev/null 2>&1; then
     face=${1:-bitmap}
     exe=$(exe_of "$face")
     echo "Running $cd_dir/$exe on $DISPLAY; close it to finish."
@@ -62,11 +71,23 @@ for face in $faces; do
     exe=$(exe_of "$face")
     shot=$build/example-$face.png
     rm -f "$shot"
-    "$with_wine" --root "$wine_root" --name "example-$face" --timeout 120 -- bash -c "$associate_txt"'
+    # ImageMagick's import shows a message box over its owner as it is (xwd
+    # shows such a pop-up black). The shot is taken once the window is there
+    # and two shots in a row are alike: the face has finished painting.
+    "$with_wine" --depth 24 --root "$wine_root" --name "example-$face" --timeout 120 -- \
+        bash -c "$associate_txt"'
         cd "$1" && { wine "$2" & }
-        sleep 4
-        xwd -root -silent | /usr/bin/convert xwd:- "$3"
-    ' _ "$cd_dir" "$exe" "$shot"
+        timeout 60 xdotool search --sync --onlyvisible --name "^$4\$" >/dev/null || exit 1
+        prev=$3.prev.png
+        import -window root "$prev"
+        for _ in $(seq 1 50); do
+            sleep 0.2
+            import -window root "$3"
+            [ "$(compare -metric AE "$prev" "$3" null: 2>&1)" = 0 ] && break
+            cp "$3" "$prev"
+        done
+        rm -f "$prev"
+    ' _ "$cd_dir" "$exe" "$shot" "$(title_of "$face")"
     if [ -s "$shot" ]; then
         echo "The $face face ($exe), on a virtual display: $shot"
     else
