@@ -17,7 +17,8 @@ public:
     int  ExitInstance() override;
 
     // Fills the buffer with the executable's path ending in ".CD"; TRUE when
-    // that file exists. nCapacity counts characters without the terminator.
+    // that file exists and can be opened for reading. nCapacity counts
+    // characters without the terminator.
     BOOL FindInfoFile(LPSTR pszBuffer, int nCapacity);
     static void StripExtension(LPSTR pszPath);
 
