@@ -163,7 +163,10 @@ run_face() {
         # After the message the program either ends or shows its face.
         poll 100 face_or_gone
         if gone || ! top_window || [ "$win_title" = "$message_title" ]; then
+            # No face follows: the message is all this display shows.
             face=message
+            mv -f "$out/$name-message.png" "$out/$name.png"
+            sed -i "\$s/^$name-message /$name /" "$out/manifest"
             return 0
         fi
     fi
