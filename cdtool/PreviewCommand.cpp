@@ -28,11 +28,10 @@ void AddPreviewCommand(CLI::App& app, int* pnStatus)
 #include <unistd.h>
 #include <fcntl.h>
 
-#include <cstdio>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <sstream>
 #include <system_error>
 
@@ -49,9 +48,9 @@ struct PreviewOptions
     std::string strLauncher;
 };
 
-// The looks the launcher tells apart by the Windows version it is told.
-// Wine draws the same frame for both; only the window's size and the
-// buttons' right edge differ.
+// The two window looks, chosen by the launcher from the Windows version that
+// Wine reports to it. Wine draws the same frame in both; the launcher
+// window's size and its buttons' right edge differ.
 struct Look
 {
     const char* pszTag;
@@ -251,7 +250,7 @@ struct Tools
 // Runs both displays' sessions for one launcher, side by side, and moves
 // their pictures into the output folder. Returns false when one failed.
 bool PreviewOne(const PreviewOptions& opt, const Tools& tools, const PreviewLauncher& launcher,
-                      const fs::path& stage, const fs::path& outDir, std::vector<std::string>* pLines)
+                const fs::path& stage, const fs::path& outDir, std::vector<std::string>* pLines)
 {
     std::string strWhy;
     const fs::path view = stage / (launcher.strStem + "-cd");
@@ -394,7 +393,14 @@ int RunPreview(const PreviewOptions& opt)
         return 2;
     }
 
-    fs::path outDir = opt.strOut;
+    // The pictures must not land on the CD.
+    const fs::path cd = fs::weakly_canonical(fs::absolute(opt.strCdFolder, ec), ec);
+    const fs::path outDir = fs::weakly_canonical(fs::absolute(opt.strOut, ec), ec);
+    if (!ec && std::mismatch(cd.begin(), cd.end(), outDir.begin(), outDir.end()).first == cd.end()) {
+        std::fprintf(stderr, "portico-cd preview: %s is inside the CD folder; give --out another folder\n",
+                     opt.strOut.c_str());
+        return 2;
+    }
     fs::create_directories(outDir, ec);
     // Same file system as the output, so that finished pictures are renamed into it.
     std::string strStage = (outDir / ".portico-preview-XXXXXX").string();
@@ -430,10 +436,16 @@ void AddPreviewCommand(CLI::App& app, int* pnStatus)
 {
     auto pOpt = std::make_shared<PreviewOptions>();
     CLI::App* pCmd = app.add_subcommand(
-        "preview",
-        "Runs the CD's launcher under Wine on virtual displays and saves PNG screenshots of what "
-        "users will see: the bitmap face on true colour and on 256 colours, with button 1 focused, "
-        "and the chooser, each in the new and the old window look. Prints their paths.");
+        "preview", "Screenshots of the CD's launcher under Wine: each face, display and look.");
+    pCmd->footer(
+        "Runs the launcher of each .CD file at the top of CD-FOLDER (its own, or the built one in its\n"
+        "place) under Wine on virtual displays, on a view of the folder made of links, and saves PNG\n"
+        "files of what users will see: the bitmap face on true colour and on 256 colours, with\n"
+        "button 1 focused, and the chooser, each in the new and the old window look; and a contact\n"
+        "sheet of them all. Prints their paths. The Wine prefix is made once under\n"
+        "$PORTICO_WINE_ROOT (default ~/.cache/portico-cd/wine); $PORTICO_SHARE_DIR names the folder\n"
+        "of with-wine.sh, preview-shots.sh and portico.exe when they are not installed beside it.\n"
+        "Exit status: 0, 1 when a picture could not be made, 2 for misuse or missing tools.");
     pCmd->add_option("CD-FOLDER", pOpt->strCdFolder, "the folder that will be the top of the CD")
         ->required();
     pCmd->add_option("--out", pOpt->strOut, "where the pictures go (default: portico-preview)");

@@ -6,7 +6,7 @@
 # against ImageMagick's decode of the bitmap placed where the launcher
 # centres it, in the client area of both looks on both displays; button 1
 # lit in its focus colour after Tab; the chooser drawn active; and the CD
-# folder left as it was.
+# folder left as it was, and no output folder allowed inside it.
 # no-wine: with PATH stripped, the message naming the setup command, exit 2.
 set -uo pipefail
 cdtool=$1 launcher=$2 mode=$3
@@ -54,6 +54,10 @@ listing() {
     (cd "$cd_dir" && find . -printf '%p %s %T@ %m\n' | sort && md5sum ./*)
 }
 before=$(listing)
+
+"$cdtool" preview "$cd_dir" --out "$cd_dir/pictures" > /dev/null 2>&1
+rc=$?
+[ $rc -eq 2 ] || fail "an output folder inside the CD: exit $rc, want 2"
 
 "$cdtool" preview "$cd_dir" --out "$tmp/out" > "$tmp/stdout" 2> "$tmp/stderr"
 rc=$?
