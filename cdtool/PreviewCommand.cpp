@@ -227,11 +227,11 @@ std::string Describe(const Picture& p, const PreviewLauncher& launcher)
         strWhat = "the message box \"" + p.strTitle + "\", and no face after it";
     else if (strShown == "button1")
         strWhat = "the bitmap face with button 1 focused (Tab)";
-    else if (strShown == "chooser")
-        strWhat = "the chooser face, run on a copy of " + launcher.strInfoName
-            + " whose [Products] section starts with an empty Bitmap= (as on 16 colours or fewer)";
     else
         strWhat = p.strFace == "bitmap" ? "the bitmap face" : "the chooser face";
+    if (strShown == "chooser")
+        strWhat += ", run on a copy of " + launcher.strInfoName
+            + " whose [Products] section starts with an empty Bitmap= (as on 16 colours or fewer)";
     std::string strLookText;
     for (const Look& look : kLooks)
         if (strLook == look.pszTag)

@@ -6,10 +6,12 @@
 # version Wine reports to EXE (win95, nt351, ...), and the outer size of the
 # launcher window in that look, by which its bitmap face is told from the
 # chooser and message boxes. For each look it starts EXE in CD-DIR and saves
-# OUT/SHOWN-TAG.png; when the bitmap face came up, it presses Tab and saves
-# OUT/button1-TAG.png, then starts EXE in CHOOSER-DIR (the same CD with its
-# bitmap taken away; "-" for none) and saves OUT/chooser-TAG.png. A message
-# box that comes first is saved as NAME-message.png and answered with Enter.
+# OUT/SHOWN-TAG.png; when SHOWN is truecolour and the bitmap face came up, it
+# then presses Tab and saves OUT/button1-TAG.png. If the bitmap face came up
+# in any look, it then starts EXE in CHOOSER-DIR (the same CD with its bitmap
+# taken away; "-" for none) in each look and saves OUT/chooser-TAG.png. A
+# message box that comes before a face is saved as NAME-message.png and
+# answered with Enter; one after which the program ends, as NAME.png.
 # Every wait is for something to appear or to stop changing, with a limit.
 # OUT/manifest gets one line per picture: "NAME FACE TITLE", FACE being
 # bitmap, dialog or message.
@@ -21,7 +23,7 @@ work=$(mktemp -d "$out/.shots-XXXXXX")
 trap 'rm -rf "$work"' EXIT
 
 # Wine names each top-level X window's class after the program, in lower case.
-class="^$(echo "$exe" | tr '[:upper:]' '[:lower:]' | sed 's/[.]/[.]/g')\$"
+class="^$(printf '%s' "$exe" | tr '[:upper:]' '[:lower:]' | sed 's/[][\\.*^$+?(){}|]/\\&/g')\$"
 # The launcher's message box, by its caption.
 message_title="Internal Error"
 
@@ -89,8 +91,7 @@ changed_from() {
     shoot "$work/c.ppm" && ! cmp -s "$1" "$work/c.ppm"
 }
 
-# The first visible window of the program, its size and title. A window that
-# is mapped a moment before it reports its geometry is asked again.
+# The first visible window of the program, its size and title.
 top_window() {
     win=$(windows | head -n1)
     [ -n "$win" ] || return 1
@@ -156,7 +157,8 @@ run_face() {
         echo "preview: $exe showed no window" >&2
         return 1
     fi
-    top_window || { sleep 0.1; top_window; } || return 1
+    # A window may be mapped a moment before it answers for its geometry.
+    poll 10 top_window || return 1
     if [ "$win_title" = "$message_title" ]; then
         save "$name-message" message || return 1
         xdotool key Return
