@@ -4,16 +4,6 @@
 #include <shellapi.h>
 #include "classlib/Dialog.h"
 
-static bool ReadSettingCall(void*, const char* pszSection, const char* pszKey, char* pszValue)
-{
-    return theApp.ReadSetting(pszSection, pszKey, pszValue) != FALSE;
-}
-
-static bool SameNoCaseCall(const char* psz1, const char* psz2)
-{
-    return ::lstrcmpiA(psz1, psz2) == 0;
-}
-
 static unsigned WinExecCall(void*, const char* pszCommand, int nShow)
 {
     return ::WinExec(pszCommand, static_cast<UINT>(nShow));
@@ -145,7 +135,7 @@ static void CloseLauncherCall(void*)
 }
 
 static const LaunchCalls s_calls = {
-    nullptr, ReadSettingCall, SameNoCaseCall, WinExecCall, LastErrorCall, FindProgramCall,
+    nullptr, WinExecCall, LastErrorCall, FindProgramCall,
     ShellStartCall, ShellOpenCall, ReportErrorCall, CloseLauncherCall,
 };
 
@@ -157,5 +147,5 @@ const LaunchCalls& PlatformLaunchCalls()
 void CLaunchApp::LaunchProduct(int nProduct)
 {
     LaunchFacts facts = { m_szInfoFile, m_lpCmdLine, StepCharNextA, kMaxProcessCommand };
-    RunProductLaunch(nProduct, facts, s_calls);
+    RunProductLaunch(nProduct, facts, Settings(), s_calls);
 }

@@ -27,7 +27,7 @@ BOOL CLaunchApp::InitInstance()
     uint32_t nColors = MeasureDisplayColors(&bMeasured);
 
     BOOL bFound = FindInfoFile(m_szInfoFile, 255);
-    int nCount = bFound ? ReadInteger(kProductsSection, "Count", 6) : 0;
+    int nCount = bFound ? ReadProductCount(Settings()) : 0;
     m_bNewLook = IsNewLook(::GetVersion());
 
     char szBitmap[256];
@@ -112,16 +112,30 @@ BOOL CLaunchApp::ReadSetting(LPCSTR pszSection, LPCSTR pszKey, LPSTR pszValue)
     return ::GetPrivateProfileStringA(pszSection, pszKey, "", pszValue, 255, m_szInfoFile) > 0;
 }
 
-BOOL CLaunchApp::ReadProductSection(int nProduct, LPSTR pszSection)
-{
-    char szKey[20];
-    FormatProductKey(szKey, nProduct);
-    return ReadSetting(kProductsSection, szKey, pszSection);
-}
-
 int CLaunchApp::ReadInteger(LPCSTR pszSection, LPCSTR pszKey, int nDefault)
 {
     return static_cast<int>(::GetPrivateProfileIntA(pszSection, pszKey, nDefault, m_szInfoFile));
+}
+
+static bool ReadSettingCall(void*, const char* pszSection, const char* pszKey, char* pszValue)
+{
+    return theApp.ReadSetting(pszSection, pszKey, pszValue) != FALSE;
+}
+
+static int ReadIntegerCall(void*, const char* pszSection, const char* pszKey, int nDefault)
+{
+    return theApp.ReadInteger(pszSection, pszKey, nDefault);
+}
+
+static bool SameNoCaseCall(const char* psz1, const char* psz2)
+{
+    return ::lstrcmpiA(psz1, psz2) == 0;
+}
+
+const SettingsSource& CLaunchApp::Settings()
+{
+    static const SettingsSource s_settings = { nullptr, ReadSettingCall, ReadIntegerCall, SameNoCaseCall };
+    return s_settings;
 }
 
 void CLaunchApp::CreateLauncherWindow(LPCSTR pszBitmap)

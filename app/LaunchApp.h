@@ -2,6 +2,7 @@
 // file, measures the display and chooses a face; launches products.
 #pragma once
 #include <stdint.h>
+#include "app/Settings.h"
 #include "classlib/WinApp.h"
 
 class CWnd;
@@ -25,11 +26,10 @@ public:
     // Reads a text value of the information file into a 256-byte buffer (at
     // most 254 characters); TRUE when it is present and not empty.
     BOOL ReadSetting(LPCSTR pszSection, LPCSTR pszKey, LPSTR pszValue);
-    // The name of product n's section (a 256-byte buffer); TRUE when its key
-    // in the products section is present.
-    BOOL ReadProductSection(int nProduct, LPSTR pszSection);
     // An integer value, with its default for a missing key.
     int  ReadInteger(LPCSTR pszSection, LPCSTR pszKey, int nDefault);
+    // The reads above for the plain decision code.
+    static const SettingsSource& Settings();
 
     // Shows a string-table message as an error and returns once dismissed.
     void ReportError(UINT nIdMessage);

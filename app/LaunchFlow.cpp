@@ -49,30 +49,57 @@ static void StartSetup(const char* pszSetup, int nShow, const LaunchFacts& facts
     calls.pfnCloseLauncher(calls.pContext);
 }
 
-void RunProductLaunch(int nProduct, const LaunchFacts& facts, const LaunchCalls& calls)
+void PlanProductLaunch(int nProduct, const char* pszInfoFile, CharStepper step,
+                       const SettingsSource& settings, LaunchPlan* pPlan)
 {
-    char szKey[20];
-    char szSection[256];
-    char szCommand[256];
-    FormatProductKey(szKey, nProduct);
-    if (!calls.pfnReadSetting(calls.pContext, kProductsSection, szKey, szSection))
+    pPlan->action = LaunchAction::Nothing;
+    pPlan->szSection[0] = '\0';
+    pPlan->szValue[0] = '\0';
+    pPlan->nShow = kShowNormal;
+    pPlan->szFolder[0] = '\0';
+    if (!ReadProductSection(settings, nProduct, pPlan->szSection))
         return;
+    const char* pszSection = pPlan->szSection;
 
-    if (calls.pfnReadSetting(calls.pContext, szSection, "Setup", szCommand)) {
+    if (settings.pfnReadSetting(settings.pContext, pszSection, "Setup", pPlan->szValue)) {
         char szMinimize[256] = "";
-        calls.pfnReadSetting(calls.pContext, szSection, "Minimize", szMinimize);
-        int nShow = calls.pfnSameNoCase(szMinimize, "YES") ? kShowMinimized : kShowNormal;
-        StartSetup(szCommand, nShow, facts, calls);
+        settings.pfnReadSetting(settings.pContext, pszSection, "Minimize", szMinimize);
+        pPlan->nShow = settings.pfnSameNoCase(szMinimize, "YES") ? kShowMinimized : kShowNormal;
+        pPlan->action = LaunchAction::StartSetup;
         return;
     }
 
-    if (!calls.pfnReadSetting(calls.pContext, szSection, "Open", szCommand)) {
-        calls.pfnReportError(calls.pContext, IDS_NO_START);
+    if (!settings.pfnReadSetting(settings.pContext, pszSection, "Open", pPlan->szValue)) {
+        pPlan->action = LaunchAction::ReportNoStart;
         return;
     }
-    // The document opens in the information file's folder; the shell's
-    // answer is not used and the launcher stays open.
-    char szFolder[256];
-    CopyFolderOf(facts.pszInfoFile, facts.step, szFolder);
-    calls.pfnShellOpen(calls.pContext, szCommand, szFolder);
+    // The document opens in the information file's folder.
+    CopyFolderOf(pszInfoFile, step, pPlan->szFolder);
+    pPlan->action = LaunchAction::OpenFile;
+}
+
+void CarryOutLaunch(const LaunchPlan& plan, const LaunchFacts& facts, const LaunchCalls& calls)
+{
+    switch (plan.action) {
+    case LaunchAction::Nothing:
+        break;
+    case LaunchAction::ReportNoStart:
+        calls.pfnReportError(calls.pContext, IDS_NO_START);
+        break;
+    case LaunchAction::StartSetup:
+        StartSetup(plan.szValue, plan.nShow, facts, calls);
+        break;
+    case LaunchAction::OpenFile:
+        // The shell's answer is not used and the launcher stays open.
+        calls.pfnShellOpen(calls.pContext, plan.szValue, plan.szFolder);
+        break;
+    }
+}
+
+void RunProductLaunch(int nProduct, const LaunchFacts& facts, const SettingsSource& settings,
+                      const LaunchCalls& calls)
+{
+    LaunchPlan plan;
+    PlanProductLaunch(nProduct, facts.pszInfoFile, facts.step, settings, &plan);
+    CarryOutLaunch(plan, facts, calls);
 }

@@ -1,9 +1,12 @@
-// The steps of launching product n, with the platform's calls passed in as
-// plain function pointers, so the decisions run and are tested off Windows.
+// Launching product n: a plan made from the information file (what a click
+// does), and its carrying out through the platform's calls, passed in as
+// plain function pointers, so both run and are tested off Windows and
+// portico-cd shows the plan the launcher would carry out.
 #pragma once
 #include <stddef.h>
 #include <stdint.h>
 #include "app/CommandLine.h"
+#include "app/Settings.h"
 #include "classlib/CharStep.h"
 
 // What the launch knows about the launcher.
@@ -15,14 +18,10 @@ struct LaunchFacts
     size_t nMaxCommand;                   // longest command the process start takes
 };
 
-// The platform's calls. pContext is handed back to each as it is.
+// The platform's calls that carry a plan out. pContext is handed back to each as it is.
 struct LaunchCalls
 {
     void* pContext;
-    // A text value into a 256-byte buffer; true when present and not empty.
-    bool (*pfnReadSetting)(void* pContext, const char* pszSection, const char* pszKey, char* pszValue);
-    // True when the texts are equal without regard to case (lstrcmpiA).
-    bool (*pfnSameNoCase)(const char* psz1, const char* psz2);
     // WinExec: below 32 means the program was not started.
     unsigned (*pfnWinExec)(void* pContext, const char* pszCommand, int nShow);
     // GetLastError, read right after a failed WinExec.
@@ -46,10 +45,36 @@ const int kShowMinimized = 2;
 // The platform's answer that a program needs elevation to start.
 const uint32_t kErrorElevationRequired = 740;
 
-// Reads product n's keys afresh and starts its setup program (then closes
-// the launcher), or opens its document (the launcher stays), or reports
-// 1002 or 1003; a product without a key does nothing.
-void RunProductLaunch(int nProduct, const LaunchFacts& facts, const LaunchCalls& calls);
+enum class LaunchAction
+{
+    Nothing,                              // the product has no key: nothing happens
+    ReportNoStart,                        // neither Setup nor Open: error 1002
+    StartSetup,                           // Setup, with the launcher's own command line
+    OpenFile,                             // Open, through the shell, in the file's folder
+};
+
+// What a click on product n's button does.
+struct LaunchPlan
+{
+    LaunchAction action;
+    char szSection[256];                  // the product's section, when it has a key
+    char szValue[256];                    // the Setup value, or the Open value
+    int nShow;                            // StartSetup: kShowNormal or kShowMinimized
+    char szFolder[256];                   // OpenFile: the information file's folder, with its backslash
+};
+
+// Reads product n's keys afresh: Setup first (with Minimize), Open only
+// without it. pszInfoFile is the information file's full path.
+void PlanProductLaunch(int nProduct, const char* pszInfoFile, CharStepper step,
+                       const SettingsSource& settings, LaunchPlan* pPlan);
+
+// Starts the plan's setup program (then closes the launcher, or reports
+// 1003), opens its document (the launcher stays), or reports 1002.
+void CarryOutLaunch(const LaunchPlan& plan, const LaunchFacts& facts, const LaunchCalls& calls);
+
+// Plans product n's launch from the information file and carries it out.
+void RunProductLaunch(int nProduct, const LaunchFacts& facts, const SettingsSource& settings,
+                      const LaunchCalls& calls);
 
 // Starts a setup command with WinExec; where that fails because the program
 // needs elevation, through the shell instead. True when it started.

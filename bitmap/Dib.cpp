@@ -64,7 +64,7 @@ void CDib::Free()
 void CDib::BuildPalette(const BITMAPINFOHEADER* pHeader, UINT nEntries)
 {
     // The reader keeps biClrUsed below 16,384, the entries inside the block.
-    if (!pHeader || nEntries == 0 || nEntries > 0xFFFF)
+    if (!pHeader || !DibHasPalette(reinterpret_cast<const uint8_t*>(pHeader)))
         return;
     WORD nCount = static_cast<WORD>(nEntries);
     CGlobalBlock record;

@@ -92,3 +92,9 @@ DibSize DibPlacedSize(const uint8_t* pHeader)
         nHeight = 0u - nHeight;            // unsigned: INT_MIN gives 2^31, low bits 0
     return DibSize{ nWidth & 0xFFFFu, nHeight & 0xFFFFu };
 }
+
+bool DibHasPalette(const uint8_t* pBlock)
+{
+    uint32_t nEntries = GetLE32(pBlock + kBiClrUsed);
+    return nEntries != 0 && nEntries <= 0xFFFF;
+}

@@ -41,3 +41,7 @@ struct DibSize
 // bitmap (negative height) lies where the same picture stored bottom-up
 // does. Sides that cannot be drawn are reported by their low 16 bits too.
 DibSize DibPlacedSize(const uint8_t* pHeader);
+
+// True when the block's colour table gives the image a palette; without one
+// the image is not drawn and its place is filled with the button-face colour.
+bool DibHasPalette(const uint8_t* pBlock);

@@ -115,8 +115,12 @@ uint32_t ReadInChunks(DibIo& io, uint32_t nPos, uint8_t* pDest, uint32_t cb)
     return cbDone;
 }
 
-uint8_t* ReadBitmapHeader(DibIo& io, uint32_t nStart, uint32_t* pnBitsPos)
+uint8_t* ReadBitmapHeader(DibIo& io, uint32_t nStart, uint32_t* pnBitsPos, DibRefusal* pWhy)
 {
+    DibRefusal why;
+    if (!pWhy)
+        pWhy = &why;
+    *pWhy = DibRefusal::Short;
     uint8_t fileHeader[kFileHeaderBytes];
     if (io.ReadAt(nStart, fileHeader, kFileHeaderBytes) != kFileHeaderBytes)
         return nullptr;
@@ -139,7 +143,8 @@ uint8_t* ReadBitmapHeader(DibIo& io, uint32_t nStart, uint32_t* pnBitsPos)
     if (nForm == kCoreHeaderBytes)
         ConvertCoreHeader(header, nColors);
     else if (nForm != kInfoHeaderBytes)
-        return nullptr;
+        return *pWhy = DibRefusal::HeaderForm, nullptr;
+    *pWhy = DibRefusal::ImageSize;
     nPos += nForm;                         // the table follows the header as stored
 
     uint32_t cbImage = GetLE32(header + kBiSizeImage);
@@ -158,13 +163,15 @@ uint8_t* ReadBitmapHeader(DibIo& io, uint32_t nStart, uint32_t* pnBitsPos)
     // A stored count must fit the 16-bit table length; then it also equals N,
     // which places the bits where every reader of the block looks for them.
     if (GetLE32(header + kBiClrUsed) > kMaxTableColors)
-        return nullptr;
+        return *pWhy = DibRefusal::TableSize, nullptr;
     static_assert(kInfoHeaderBytes + 4ull * kMaxTableColors + kMaxImageBytes <= 0xFFFFFFFFull,
                   "the block size of an accepted header fits 32 bits");
 
+    *pWhy = DibRefusal::NoMemory;
     uint8_t* pBlock = io.GrowBlock(kInfoHeaderBytes + 4u * nColors);
     if (!pBlock)
         return nullptr;
+    *pWhy = DibRefusal::None;
     for (uint32_t i = 0; i < kInfoHeaderBytes; ++i)
         pBlock[i] = header[i];
 
@@ -183,18 +190,21 @@ uint8_t* ReadBitmapHeader(DibIo& io, uint32_t nStart, uint32_t* pnBitsPos)
     return pBlock;
 }
 
-uint8_t* ReadBitmapFile(DibIo& io, uint32_t* pcbBlock)
+uint8_t* ReadBitmapFile(DibIo& io, uint32_t* pcbBlock, DibRefusal* pWhy)
 {
     uint32_t nBitsPos = 0;
-    uint8_t* pBlock = ReadBitmapHeader(io, 0, &nBitsPos);
+    uint8_t* pBlock = ReadBitmapHeader(io, 0, &nBitsPos, pWhy);
     if (!pBlock)
         return nullptr;
     uint32_t cbTable = ColorTableBytes(pBlock);
     uint32_t cbImage = GetLE32(pBlock + kBiSizeImage);
     uint32_t cbBlock = kInfoHeaderBytes + cbTable + cbImage;
     pBlock = io.GrowBlock(cbBlock);
-    if (!pBlock)
+    if (!pBlock) {
+        if (pWhy)
+            *pWhy = DibRefusal::NoMemory;
         return nullptr;
+    }
     // Bits cut short by the end of the file leave the rest of the block zero.
     uint8_t* pBits = pBlock + kInfoHeaderBytes + cbTable;
     uint32_t cbGot = ReadInChunks(io, nBitsPos, pBits, cbImage);

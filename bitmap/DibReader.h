@@ -65,6 +65,18 @@ protected:
     ~DibIo() = default;
 };
 
+// Why the reader refused a file, for whoever explains it (portico-cd); the
+// launcher only sees that no block came back.
+enum class DibRefusal
+{
+    None,
+    Short,                                // fewer than 14, or 40, bytes at the start
+    HeaderForm,                           // an info header neither of 40 nor of 12 bytes
+    ImageSize,                            // an image size negative or above kMaxImageBytes
+    TableSize,                            // more colours than a 16-bit table length holds
+    NoMemory,                             // the block could not be had
+};
+
 // Colour count of an info header of either form (its first 40 bytes).
 uint16_t CountColors(const uint8_t* pInfoHeader);
 
@@ -80,9 +92,11 @@ uint32_t ReadInChunks(DibIo& io, uint32_t nPos, uint8_t* pDest, uint32_t cb);
 // file that starts at nStart into a new block of 40 + 4 x N bytes. Returns the
 // block's address and the file position of the pixel bits, or null when the
 // headers are refused or the block cannot be had (nothing is allocated then).
-uint8_t* ReadBitmapHeader(DibIo& io, uint32_t nStart, uint32_t* pnBitsPos);
+// *pWhy, when given, says why on failure.
+uint8_t* ReadBitmapHeader(DibIo& io, uint32_t nStart, uint32_t* pnBitsPos,
+                          DibRefusal* pWhy = nullptr);
 
 // Reads a whole file (starting at position 0) into a packed bitmap. Returns the
 // block's address and size, or null; after a failure the binding frees what it
 // allocated.
-uint8_t* ReadBitmapFile(DibIo& io, uint32_t* pcbBlock);
+uint8_t* ReadBitmapFile(DibIo& io, uint32_t* pcbBlock, DibRefusal* pWhy = nullptr);

@@ -6,4 +6,5 @@ namespace CLI { class App; }
 // Each adds its subcommand, with its options and the code that runs it, and
 // stores the exit status there into *pnStatus: 0, 1 for findings or
 // failures, 2 for misuse or a missing tool.
+void AddCheckCommand(CLI::App& app, int* pnStatus);
 void AddPreviewCommand(CLI::App& app, int* pnStatus);

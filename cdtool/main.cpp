@@ -8,6 +8,7 @@ int main(int argc, char** argv)
                  "with the Portico launcher at its top."};
     app.require_subcommand(1);
     int nStatus = 0;
+    AddCheckCommand(app, &nStatus);
     AddPreviewCommand(app, &nStatus);
     try {
         app.parse(argc, argv);

@@ -2,6 +2,7 @@
 // Cancel goes and how much shorter the dialog gets.
 #pragma once
 #include "app/InfoFile.h"
+#include "app/Settings.h"
 #include "classlib/Rect.h"
 
 // The chooser shows six rows; these many of them at most take products.
@@ -29,3 +30,35 @@ ChooserMove MoveCancelToRow(const Rect& rcCancel, int yRowTop, int cyDialog);
 // A window-menu text cut at its first tab ("&Close\tAlt+F4" gives "&Close");
 // tabs are never trail bytes of a double-byte character.
 void EndAtFirstTab(char* psz);
+
+// The template's texts that stay where the information file gives none
+// (res/portico.rc holds the same ones in the templates).
+extern const char kChooserButtonText[];           // "??"
+extern const char kChooserCancelText[];           // "Cancel"
+// "<< missing product n >>" into a buffer of 32 bytes.
+void FormatMissingProduct(char* pszText, int nProduct);
+
+struct ChooserRow
+{
+    bool bShown;                          // false: hidden, its band stays empty
+    bool bButton;                         // Button was present
+    bool bDescription;                    // Description was present
+    char szSection[256];                  // the product's section, when it has a key
+    char szButton[256];                   // Button, else the template's "??"
+    char szDescription[256];              // Description, else "<< missing product n >>"
+};
+
+// What the chooser shows, read from the information file as the dialog
+// reads it when it initialises.
+struct ChooserPlan
+{
+    int nCount;                           // Count, default 6
+    int nFirstHiddenId;                   // FirstRowPastCount: Cancel moves there; 0 nothing moves
+    bool bCancel;                         // Cancel was present; else the window menu's Close text
+    char szCancel[256];
+    bool bTitle;                          // Caption was present; else the template's title
+    char szTitle[256];                    // Caption, or kDefaultTitle
+    ChooserRow rows[kChooserRows];
+};
+
+void PlanChooser(const SettingsSource& settings, ChooserPlan* pPlan);

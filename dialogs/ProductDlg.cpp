@@ -23,9 +23,11 @@ CProductDlg::~CProductDlg() {}
 BOOL CProductDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
-    LayoutRows();
+    ChooserPlan plan;
+    PlanChooser(theApp.Settings(), &plan);
+    LayoutRows(plan);
     CenterWindow();                       // no owner: over the work area
-    FillTexts();
+    FillTexts(plan);
     return TRUE;                          // focus to the first visible tab stop
 }
 
@@ -42,10 +44,10 @@ static Rect ClientRectOf(HWND hDlg, HWND hCtl)
     return ToRect(rc);
 }
 
-void CProductDlg::LayoutRows()
+void CProductDlg::LayoutRows(const ChooserPlan& plan)
 {
-    m_nCount = theApp.ReadInteger(kProductsSection, "Count", kChooserRows);
-    int nFirstId = FirstRowPastCount(m_nCount);
+    m_nCount = plan.nCount;
+    int nFirstId = plan.nFirstHiddenId;
     HWND hRow = nFirstId ? GetDlgItem(nFirstId) : nullptr;
     HWND hCancel = GetDlgItem(IDCANCEL);
     if (!hRow || !hCancel)
@@ -66,13 +68,13 @@ void CProductDlg::LayoutRows()
     }
 }
 
-void CProductDlg::FillTexts()
+void CProductDlg::FillTexts(const ChooserPlan& plan)
 {
-    char sz[256];
-    if (theApp.ReadSetting(kProductsSection, "Cancel", sz)) {
-        SetDlgItemText(IDCANCEL, sz);
+    if (plan.bCancel) {
+        SetDlgItemText(IDCANCEL, plan.szCancel);
     } else {
         // The window menu's Close item speaks the system's language.
+        char sz[256];
         HMENU hMenu = ::GetSystemMenu(m_hWnd, FALSE);
         if (hMenu && ::GetMenuStringA(hMenu, SC_CLOSE, sz, sizeof sz, MF_BYCOMMAND) > 0) {
             EndAtFirstTab(sz);
@@ -80,23 +82,23 @@ void CProductDlg::FillTexts()
         }
     }
 
-    if (theApp.ReadSetting(kProductsSection, "Caption", sz))
-        SetWindowText(sz);
+    if (plan.bTitle)
+        SetWindowText(plan.szTitle);
 
     int nRows = RowsToFill(m_nCount);
     for (int i = 1; i <= nRows; ++i) {
+        const ChooserRow& row = plan.rows[i - 1];
         int nButton = ProductButtonId(i);
-        char szSection[256];
-        if (!theApp.ReadProductSection(i, szSection)) {
+        if (!row.szSection[0]) {
             // The band stays empty: the rows below keep their places.
             ::ShowWindow(GetDlgItem(nButton), SW_HIDE);
             ::ShowWindow(GetDlgItem(nButton + 1), SW_HIDE);
             continue;
         }
-        if (theApp.ReadSetting(szSection, "Button", sz))
-            SetDlgItemText(nButton, sz);
-        if (theApp.ReadSetting(szSection, "Description", sz))
-            SetDlgItemText(nButton + 1, sz);
+        if (row.bButton)
+            SetDlgItemText(nButton, row.szButton);
+        if (row.bDescription)
+            SetDlgItemText(nButton + 1, row.szDescription);
     }
 }
 

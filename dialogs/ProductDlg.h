@@ -2,6 +2,7 @@
 // of description per product above Cancel, sized to the product count.
 #pragma once
 #include "classlib/Dialog.h"
+#include "dialogs/ChooserLayout.h"
 #include "res/resource.h"
 
 class CProductDlg : public CDialog
@@ -19,9 +20,9 @@ protected:
     void DoDataExchange(CDataTransfer* pTransfer) override;   // no data: texts come from the file
 
     // Hides the rows past the count and moves Cancel and the dialog's bottom up.
-    void LayoutRows();
+    void LayoutRows(const ChooserPlan& plan);
     // Cancel's caption, the title, and each row's button and description.
-    void FillTexts();
+    void FillTexts(const ChooserPlan& plan);
 
     void OnProduct1();
     void OnProduct2();

@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
-"""Draws the example CD's background bitmap: a 640 x 480, 8-bit BMP with its
+"""Draws the example CD's background bitmap: a 639 x 439, 8-bit BMP with its
 own 256-colour table, showing the product name over a disc on a deep blue
-backdrop. The launcher centres it in its 639 x 439 client area, so rows 20 to
-458 show; the product buttons cover x 441 and beyond, which is left as a
+backdrop. It fills the launcher's 639 x 439 client area exactly, so nothing
+is cut; the product buttons cover x 441 and beyond, which is left as a
 plain dark band. Usage: make_background.py [OUT.BMP] (default BACKDROP.BMP
 beside this script)."""
 import math
@@ -10,9 +10,9 @@ import os
 import struct
 import sys
 
-W, H = 640, 480
+W, H = 639, 439
 BAND_X = 436                      # plain from here to the right edge
-VISIBLE_TOP, VISIBLE_BOTTOM = 20, 459
+VISIBLE_TOP, VISIBLE_BOTTOM = 0, 438
 
 # The palette: the 16 VGA colours, then ramps the picture is drawn with.
 VGA = [(0, 0, 0), (128, 0, 0), (0, 128, 0), (128, 128, 0), (0, 0, 128), (128, 0, 128),
@@ -94,7 +94,7 @@ def text_mask(text, scale, gap):
 
 def draw():
     img = [[0] * W for _ in range(H)]
-    cx, cy, r_disc = 218, 318, 128
+    cx, cy, r_disc = 218, 298, 128
 
     # Backdrop: a gradient from the top left, with soft rays from the disc.
     for y in range(H):
@@ -145,8 +145,8 @@ def draw():
             t = shade_top + (shade_bottom - shade_top) * y / max(th - 1, 1)
             img[top + y][left + x] = GOLD + int(t * (GOLD_N - 1))
 
-    put_text("PORTICO", 9, 9, 52, 1.0, 0.35)
-    put_text("INSTALLATION CD", 3, 4, 132, 0.9, 0.6)
+    put_text("PORTICO", 9, 9, 32, 1.0, 0.35)
+    put_text("INSTALLATION CD", 3, 4, 112, 0.9, 0.6)
     return img
 
 

@@ -4,7 +4,7 @@
 #include "app/LaunchApp.h"
 #include "classlib/WinApp.h"
 #include "launcher/ButtonLayout.h"
-#include "launcher/LineBreaks.h"
+#include "launcher/ProductColumn.h"
 #include "launcher/ProductButton.h"
 #include "res/resource.h"
 
@@ -19,7 +19,6 @@ BEGIN_MSG_TABLE(CLaunchWnd, CBitmapWnd)
     ON_BN_CLICKED(IDC_PRODUCT6, OnProduct6)
 END_MSG_TABLE()
 
-static const char kDefaultTitle[] = "Velmar Setup";
 static const DWORD kButtonStyle = BS_OWNERDRAW | WS_CHILD | WS_VISIBLE;
 
 CLaunchWnd::CLaunchWnd() : m_nProducts(0)
@@ -48,8 +47,7 @@ int CLaunchWnd::OnCreate(LPCREATESTRUCT pcs)
     GetWindowText(szText, 254);
     LoadImageFile(szText);
 
-    if (!theApp.ReadSetting(kProductsSection, "Caption", szText))
-        lstrcpyA(szText, kDefaultTitle);
+    ReadTitle(theApp.Settings(), szText);
     SetWindowText(szText);
     CenterWindow();
 
@@ -64,53 +62,33 @@ int CLaunchWnd::OnCreate(LPCREATESTRUCT pcs)
 void CLaunchWnd::CreateButtons()
 {
     m_pTabStops[kRingWindow] = this;
-    COLORREF crFocus = ReadFocusTextColor();
-
-    bool bTooMany = false;
-    m_nProducts = CutProductCount(theApp.ReadInteger(kProductsSection, "Count", 6), &bTooMany);
-    // Shown during creation, so before the window is: it has no owner yet.
-    if (bTooMany)
-        theApp.ReportError(IDS_TOO_MANY);
-    if (m_nProducts <= 0)
-        return;
-
     RECT rcClient;
     GetClientRect(&rcClient);
-    Rect arc[kMaxProducts];
-    LayoutButtons(rcClient.right, m_nProducts, theApp.m_bNewLook != FALSE, arc);
+    ProductColumn column;
+    PlanProductColumn(theApp.Settings(), rcClient.right, theApp.m_bNewLook != FALSE,
+                      theApp.m_nCodePage, StepCharNextA, &column);
+    m_nProducts = column.nProducts;
+    // Shown during creation, so before the window is: it has no owner yet.
+    if (column.bTooMany)
+        theApp.ReportError(IDS_TOO_MANY);
 
     for (int i = 0; i < m_nProducts; ++i) {
-        char szSection[256];
-        char szCaption[256];
-        if (!theApp.ReadProductSection(i + 1, szSection)
-            || !theApp.ReadSetting(szSection, "Button2", szCaption))
+        const ProductPlace& place = column.places[i];
+        if (!place.bButton)
             continue;                     // an empty place in the column
-        ConvertLineBreaks(szCaption);
         CProductButton* pButton = new CProductButton;
         if (!pButton)
             continue;
-        RECT rc = ToRECT(arc[i]);
+        RECT rc = ToRECT(place.rc);
         // A button object without a control would take the focus to nowhere
         // on the Tab ring: leave its place empty instead.
-        if (!pButton->Create(szCaption, kButtonStyle, rc, this, ProductButtonId(i + 1))) {
+        if (!pButton->Create(place.szCaption, kButtonStyle, rc, this, place.nId)) {
             delete pButton;
             continue;
         }
-        pButton->SetFocusTextColor(crFocus);
+        pButton->SetFocusTextColor(column.crFocus);
         m_pTabStops[i] = pButton;
     }
-}
-
-void CLaunchWnd::ConvertLineBreaks(char* pszCaption)
-{
-    ::ConvertLineBreaks(pszCaption, theApp.m_nCodePage, StepCharNextA);
-}
-
-COLORREF CLaunchWnd::ReadFocusTextColor()
-{
-    return MakeFocusColor(theApp.ReadInteger(kProductsSection, "r", 255),
-                          theApp.ReadInteger(kProductsSection, "g", 0),
-                          theApp.ReadInteger(kProductsSection, "b", 255));
 }
 
 BOOL CLaunchWnd::PreTranslateMessage(MSG* pMsg)

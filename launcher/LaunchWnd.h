@@ -27,8 +27,6 @@ protected:
 
 private:
     void CreateButtons();
-    void ConvertLineBreaks(char* pszCaption);    // 256 bytes, rewritten in place
-    COLORREF ReadFocusTextColor();
 
     CWnd* m_pTabStops[kRingSize];         // 0-5 owned product buttons or null; 6 is this window
     int   m_nProducts;

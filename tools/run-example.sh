@@ -26,10 +26,20 @@ mkdir -p "$cd_dir"
 cp -r "$root/examples/." "$cd_dir/"
 rm -rf "$cd_dir/products" "$cd_dir/CMakeLists.txt" "$cd_dir/make_background.py"
 # The launcher reads the information file of its own name.
-for exe in SETUP.EXE CHOOSER.EXE NOCD.EXE; do
+for exe in SETUP.EXE CHOOSER.EXE; do
     cp "$build/portico.exe" "$cd_dir/$exe"
 done
 cp "$build/demo-setup.exe" "$cd_dir/"
+
+# The example CD as it would ship passes the authors' check without a
+# finding. NOCD.EXE, the error face's launcher without an information file,
+# is added after it.
+native=${PORTICO_BUILD_DIR:-$root/build}/native
+cmake -S "$root" -B "$native" >/dev/null
+cmake --build "$native" -j"$jobs" --target portico-cd >/dev/null
+"$native/portico-cd" check --strict "$cd_dir"
+echo "portico-cd check: no findings on the example CD ($cd_dir)."
+cp "$build/portico.exe" "$cd_dir/NOCD.EXE"
 
 exe_of() {
     case "$1" in

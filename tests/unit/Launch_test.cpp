@@ -34,11 +34,11 @@ struct Platform
 
     static Platform& Of(void* p) { return *static_cast<Platform*>(p); }
 
-    LaunchCalls Calls()
+    SettingsSource Settings()
     {
-        LaunchCalls c;
-        c.pContext = this;
-        c.pfnReadSetting = [](void* p, const char* s, const char* k, char* v) {
+        SettingsSource s;
+        s.pContext = this;
+        s.pfnReadSetting = [](void* p, const char* s, const char* k, char* v) {
             Platform& me = Of(p);
             std::string key = std::string(s) + "/" + k;
             me.reads.push_back(key);
@@ -47,7 +47,15 @@ struct Platform
             strcpy(v, value.c_str());
             return !value.empty();
         };
-        c.pfnSameNoCase = [](const char* a, const char* b) { return strcasecmp(a, b) == 0; };
+        s.pfnReadInteger = nullptr;       // the launch reads no integers
+        s.pfnSameNoCase = [](const char* a, const char* b) { return strcasecmp(a, b) == 0; };
+        return s;
+    }
+
+    LaunchCalls Calls()
+    {
+        LaunchCalls c;
+        c.pContext = this;
         c.pfnWinExec = [](void* p, const char* cmd, int show) {
             Of(p).execs.push_back({ cmd, show });
             return Of(p).nWinExecResult;
@@ -81,7 +89,7 @@ protected:
     void Launch(int nProduct, const char* pszCmdLine = "", size_t nMax = kMaxProcessCommand)
     {
         LaunchFacts facts = { "D:\\LAUNCH.CD", pszCmdLine, StepSingleByte, nMax };
-        RunProductLaunch(nProduct, facts, m.Calls());
+        RunProductLaunch(nProduct, facts, m.Settings(), m.Calls());
     }
     bool Read(const std::string& key) const
     {

@@ -1,0 +1,115 @@
+// An INI-format file read by the rules of the platform's profile reader
+// (GetPrivateProfileStringA and GetPrivateProfileIntA), so that portico-cd
+// sees the CD information file exactly as the launcher does.
+#pragma once
+#include <stddef.h>
+#include <stdint.h>
+#include <string>
+#include <vector>
+
+// How the bytes of the file were taken.
+enum class ProfileEncoding
+{
+    Ansi,                                 // bytes of the system's ANSI code page
+    Utf8Mark,                             // began with EF BB BF
+    Utf16LE,                              // began with FF FE
+    Utf16BE,                              // began with FE FF
+};
+
+// What the reader does with a UTF-8 byte-order mark. Windows reads such a
+// file as ANSI text, the mark's three bytes included, so a first line
+// "[Products]" is no section header there; Wine skips the mark and reads the
+// rest as UTF-8.
+enum class Utf8MarkRule
+{
+    AsWindows,
+    AsWine,
+};
+
+// A piece of Text(): offset and length in bytes.
+struct ProfileSpan
+{
+    uint32_t nOffset;
+    uint32_t nLength;
+};
+
+// A line inside a section that is not a section header: a key with a value
+// ("Count=3"), a line without "=" (a key without value; comment lines are
+// such keys or keys whose name starts with ";").
+struct ProfileKey
+{
+    ProfileSpan name;                     // blanks trimmed, up to a first NUL
+    ProfileSpan value;                    // blanks trimmed, quotes kept, up to a first NUL
+    bool bHasValue;                       // the line has an "="
+    uint32_t nLine;                       // 1-based, as an editor counts
+    uint32_t nLineStart;                  // offset of the line's first byte
+    uint32_t nRawValueEnd;                // offset after the value before a NUL cut it
+};
+
+struct ProfileSection
+{
+    ProfileSpan name;                     // between "[" and the line's last "]", as written
+    uint32_t nLine;                       // 0 for the keys before any section header
+    uint32_t nLineStart;
+    uint32_t nFirstKey;                   // index into Keys()
+    uint32_t nKeys;
+};
+
+// How the lines of the file ended, as an editor counts them.
+struct ProfileLineEnds
+{
+    uint32_t nCrLf;
+    uint32_t nLf;
+    uint32_t nCr;                         // a carriage return alone
+    uint32_t nFirstCrLine;                // line of the first lone one, 0 when none
+};
+
+class CProfileFile
+{
+public:
+    // Reads the file's bytes; the object keeps its own copy of the text.
+    void Parse(const uint8_t* pData, size_t cbData, Utf8MarkRule rule);
+
+    // The first section of that name, without regard to case (ASCII letters;
+    // other bytes must be equal); null when there is none. Blanks around the
+    // asked name are ignored, as the platform ignores them.
+    const ProfileSection* FindSection(const char* pszSection) const;
+    // The first key of that name in that section, found the same way.
+    const ProfileKey* FindKey(const char* pszSection, const char* pszKey) const;
+
+    // GetPrivateProfileStringA with the default "" and a buffer of cbBuffer
+    // bytes (cbBuffer >= 1): the value, one pair of enclosing quotes taken
+    // off, cut to cbBuffer - 1 characters and ended with a null. Returns the
+    // number of characters copied; 0 for a missing key or an empty value.
+    size_t ReadString(const char* pszSection, const char* pszKey, char* pszBuffer,
+                      size_t cbBuffer) const;
+
+    // GetPrivateProfileIntA: the default for a missing or empty value, else
+    // the number that the value's first 29 characters start with: blanks,
+    // a sign, "0x", "0o" or "0b" for base 16, 8 or 2, then digits, in 32-bit
+    // arithmetic that wraps; 0 when no digit follows.
+    uint32_t ReadInt(const char* pszSection, const char* pszKey, int nDefault) const;
+
+    ProfileEncoding Encoding() const { return m_encoding; }
+    const std::string& Text() const { return m_text; }
+    std::string TextOf(const ProfileSpan& span) const { return m_text.substr(span.nOffset, span.nLength); }
+    const std::vector<ProfileSection>& Sections() const { return m_sections; }
+    const std::vector<ProfileKey>& Keys() const { return m_keys; }
+    const ProfileLineEnds& LineEnds() const { return m_lineEnds; }
+
+private:
+    const ProfileKey* FindKeyIn(const ProfileSection& section, const char* pszKey, size_t nKey) const;
+
+    ProfileEncoding m_encoding = ProfileEncoding::Ansi;
+    std::string m_text;
+    std::vector<ProfileSection> m_sections;
+    std::vector<ProfileKey> m_keys;
+    ProfileLineEnds m_lineEnds = {};
+};
+
+// The blanks of the profile reader: tab, line feed, vertical tab, form feed,
+// carriage return, space, and Ctrl+Z (the old end-of-file mark).
+bool IsProfileBlank(unsigned char c);
+
+// ASCII letters compared without regard to case, other bytes as they are.
+bool SameNameNoCase(const char* p1, size_t n1, const char* p2, size_t n2);

@@ -1,0 +1,26 @@
+// Reads shared by the launch, the launcher window and the chooser (plain logic).
+#include "app/Settings.h"
+#include <string.h>
+#include "app/InfoFile.h"
+
+const char kDefaultTitle[] = "Velmar Setup";
+
+bool ReadProductSection(const SettingsSource& settings, int nProduct, char* pszSection)
+{
+    char szKey[20];
+    FormatProductKey(szKey, nProduct);
+    return settings.pfnReadSetting(settings.pContext, kProductsSection, szKey, pszSection);
+}
+
+bool ReadTitle(const SettingsSource& settings, char* pszTitle)
+{
+    if (settings.pfnReadSetting(settings.pContext, kProductsSection, "Caption", pszTitle))
+        return true;
+    memcpy(pszTitle, kDefaultTitle, sizeof kDefaultTitle);
+    return false;
+}
+
+int ReadProductCount(const SettingsSource& settings)
+{
+    return settings.pfnReadInteger(settings.pContext, kProductsSection, "Count", 6);
+}

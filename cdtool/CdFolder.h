@@ -1,0 +1,48 @@
+// A CD folder as the launcher and the platform see it: names found without
+// regard to case, "\" and "/" both separating folders.
+#pragma once
+#include <stdint.h>
+#include <map>
+#include <string>
+#include <vector>
+
+struct CdEntry
+{
+    std::string strName;                  // as stored
+    bool bFolder;
+};
+
+class CCdFolder
+{
+public:
+    // Lists the folder; false with a reason (one line) when it cannot be read.
+    bool Open(const std::string& strFolder, std::string* pstrError);
+
+    // The entries of the top folder, in name order.
+    const std::vector<CdEntry>& Top() const { return m_top; }
+
+    // Finds a relative name ("DISK1\SETUP.EXE"), each part without regard to
+    // case, and gives its stored spelling ("Disk1/setup.exe"); false when it
+    // is not there. ".." and "." parts are followed as the platform does.
+    bool Find(const std::string& strRelative, std::string* pstrStored, bool* pbFolder) const;
+
+    // The name as shown in findings: the folder as given, then the name.
+    std::string Shown(const std::string& strStored) const;
+    // The name to open.
+    std::string Path(const std::string& strStored) const;
+
+private:
+    const std::vector<CdEntry>* List(const std::string& strStored) const;
+
+    std::string m_strFolder;
+    char m_cSeparator = '/';
+    std::vector<CdEntry> m_top;
+    mutable std::map<std::string, std::vector<CdEntry>> m_lists;   // by stored relative folder
+};
+
+// Reads a whole file; false with a one-line reason.
+bool ReadWholeFile(const std::string& strPath, std::vector<uint8_t>* pData, std::string* pstrError,
+                   size_t cbMax = SIZE_MAX);
+
+// Upper-cases ASCII letters.
+std::string UpperAscii(std::string str);

@@ -1,0 +1,111 @@
+// Collecting, ordering and printing findings.
+#include "cdtool/Findings.h"
+#include <algorithm>
+#include <stdio.h>
+
+const char* SeverityName(Severity severity)
+{
+    switch (severity) {
+    case Severity::Error: return "error";
+    case Severity::Warning: return "warning";
+    case Severity::Note: return "note";
+    }
+    return "note";
+}
+
+void CFindings::Add(const std::string& strFile, uint32_t nLine, uint32_t nColumn, Severity severity,
+                    std::string strMessage, std::string strFix)
+{
+    if (severity == Severity::Error)
+        ++m_nErrors;
+    else if (severity == Severity::Warning)
+        ++m_nWarnings;
+    auto it = std::find_if(m_perFile.begin(), m_perFile.end(),
+                           [&](const std::pair<std::string, size_t>& p) { return p.first == strFile; });
+    if (it == m_perFile.end()) {
+        m_perFile.emplace_back(strFile, 0);
+        it = m_perFile.end() - 1;
+    }
+    // A file of millions of broken lines must not give millions of lines.
+    if (++it->second > kMaxPerFile)
+        return;
+    m_findings.push_back(Finding{ strFile, nLine, nColumn, severity, std::move(strMessage), std::move(strFix) });
+}
+
+std::vector<Finding> CFindings::Sorted() const
+{
+    std::vector<Finding> sorted = m_findings;
+    auto fileRank = [&](const std::string& strFile) {
+        for (size_t i = 0; i < m_perFile.size(); ++i)
+            if (m_perFile[i].first == strFile)
+                return i;
+        return m_perFile.size();
+    };
+    std::stable_sort(sorted.begin(), sorted.end(), [&](const Finding& a, const Finding& b) {
+        size_t ra = fileRank(a.strFile);
+        size_t rb = fileRank(b.strFile);
+        if (ra != rb)
+            return ra < rb;
+        if (a.nLine != b.nLine)
+            return a.nLine < b.nLine;
+        return a.nColumn < b.nColumn;
+    });
+    return sorted;
+}
+
+std::vector<std::pair<std::string, size_t>> CFindings::Omitted() const
+{
+    std::vector<std::pair<std::string, size_t>> omitted;
+    for (const auto& p : m_perFile)
+        if (p.second > kMaxPerFile)
+            omitted.emplace_back(p.first, p.second - kMaxPerFile);
+    return omitted;
+}
+
+std::string FormatFinding(const Finding& f)
+{
+    std::string str = f.strFile;
+    if (f.nLine) {
+        str += ':' + std::to_string(f.nLine);
+        if (f.nColumn)
+            str += ':' + std::to_string(f.nColumn);
+    }
+    str += ": ";
+    str += SeverityName(f.severity);
+    str += ": ";
+    str += f.strMessage;
+    if (!f.strFix.empty())
+        str += "; " + f.strFix;
+    return str;
+}
+
+std::string Quote(const std::string& str)
+{
+    const size_t kMax = 60;
+    std::string out = "\"";
+    size_t n = 0;
+    for (unsigned char c : str) {
+        if (n++ == kMax) {
+            out += "...";
+            break;
+        }
+        if (c < 0x20 || c > 0x7E || c == '"') {
+            if (c == '"') {
+                out += "\\\"";
+            } else if (c == '\r') {
+                out += "\\r";
+            } else if (c == '\n') {
+                out += "\\n";
+            } else if (c == '\t') {
+                out += "\\t";
+            } else {
+                char sz[8];
+                snprintf(sz, sizeof sz, "\\x%02X", c);
+                out += sz;
+            }
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out + "\"";
+}

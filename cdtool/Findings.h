@@ -1,0 +1,50 @@
+// Findings of portico-cd check, printed the way compilers print theirs:
+// FILE:LINE:COLUMN: error|warning|note: text, or as JSON for pipelines.
+#pragma once
+#include <stddef.h>
+#include <stdint.h>
+#include <string>
+#include <vector>
+
+enum class Severity { Error, Warning, Note };
+
+struct Finding
+{
+    std::string strFile;                  // as shown: the CD folder as given, then the name
+    uint32_t nLine;                       // 0: the file as a whole
+    uint32_t nColumn;                     // 0: the line as a whole
+    Severity severity;
+    std::string strMessage;
+    std::string strFix;                   // empty when no fix is clear
+};
+
+class CFindings
+{
+public:
+    void Add(const std::string& strFile, uint32_t nLine, uint32_t nColumn, Severity severity,
+             std::string strMessage, std::string strFix = std::string());
+
+    size_t Errors() const { return m_nErrors; }
+    size_t Warnings() const { return m_nWarnings; }
+    // In file order, each file's findings by line and column.
+    std::vector<Finding> Sorted() const;
+    // Findings past this many in one file are counted, not kept.
+    static const size_t kMaxPerFile = 100;
+    // How many were left out, per file, in Sorted()'s file order.
+    std::vector<std::pair<std::string, size_t>> Omitted() const;
+
+private:
+    std::vector<Finding> m_findings;
+    std::vector<std::pair<std::string, size_t>> m_perFile;   // file, findings seen
+    size_t m_nErrors = 0;
+    size_t m_nWarnings = 0;
+};
+
+const char* SeverityName(Severity severity);
+
+// One line: FILE:LINE:COLUMN: severity: message; fix
+std::string FormatFinding(const Finding& finding);
+
+// A value quoted for a message: in double quotes, with control characters
+// and bytes above 0x7E written as \xNN, cut to about 60 characters.
+std::string Quote(const std::string& str);

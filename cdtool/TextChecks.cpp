@@ -1,0 +1,145 @@
+// Misspellings and code pages (see TextChecks.h).
+#include "cdtool/TextChecks.h"
+#include <stdint.h>
+#include <algorithm>
+#include "cdtool/CdFolder.h"
+#include "cdtool/CodePageTables.h"
+
+// Edit distance with swaps of neighbours counted as one edit.
+static size_t Distance(const std::string& a, const std::string& b)
+{
+    const size_t n = a.size();
+    const size_t m = b.size();
+    std::vector<std::vector<size_t>> d(n + 1, std::vector<size_t>(m + 1));
+    for (size_t i = 0; i <= n; ++i)
+        d[i][0] = i;
+    for (size_t j = 0; j <= m; ++j)
+        d[0][j] = j;
+    for (size_t i = 1; i <= n; ++i) {
+        for (size_t j = 1; j <= m; ++j) {
+            size_t nCost = a[i - 1] == b[j - 1] ? 0 : 1;
+            d[i][j] = std::min({ d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + nCost });
+            if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1])
+                d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
+        }
+    }
+    return d[n][m];
+}
+
+std::string NearestName(const std::string& strName, const std::vector<std::string>& names)
+{
+    // Long names are no misspelling of the short ones known here.
+    if (strName.empty() || strName.size() > 64)
+        return std::string();
+    std::string strUpper = UpperAscii(strName);
+    std::string strBest;
+    size_t nBest = SIZE_MAX;
+    for (const std::string& name : names) {
+        size_t n = Distance(strUpper, UpperAscii(name));
+        if (n < nBest) {
+            nBest = n;
+            strBest = name;
+        }
+    }
+    size_t nAllowed = std::max<size_t>(1, std::min(strUpper.size(), strBest.size()) / 3);
+    return nBest <= nAllowed ? strBest : std::string();
+}
+
+bool HasNonAscii(const std::string& str)
+{
+    for (unsigned char c : str)
+        if (c > 0x7F)
+            return true;
+    return false;
+}
+
+bool LooksLikeUtf8(const std::string& str)
+{
+    bool bMulti = false;
+    for (size_t i = 0; i < str.size();) {
+        unsigned char c = static_cast<unsigned char>(str[i]);
+        size_t n = c < 0x80 ? 1 : (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 0;
+        if (n == 0 || (n == 2 && c < 0xC2) || i + n > str.size())
+            return false;
+        for (size_t k = 1; k < n; ++k)
+            if ((static_cast<unsigned char>(str[i + k]) & 0xC0) != 0x80)
+                return false;
+        bMulti |= n > 1;
+        i += n;
+    }
+    return bMulti;
+}
+
+static void AppendUtf8(std::string& out, uint32_t c)
+{
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+std::vector<std::string> ReadingsByCodePage(const std::string& str)
+{
+    std::vector<std::pair<std::string, std::string>> groups;   // reading, code pages
+    for (const CodePageTable& table : kCodePageTables) {
+        std::string strReading;
+        for (unsigned char c : str) {
+            uint32_t u = c < 0x80 ? c : table.aUpper[c - 0x80];
+            AppendUtf8(strReading, u ? u : '?');
+        }
+        std::string strPage = std::to_string(table.nCodePage) + " (" + table.pszName + ")";
+        auto it = std::find_if(groups.begin(), groups.end(),
+                               [&](const std::pair<std::string, std::string>& g) { return g.first == strReading; });
+        if (it == groups.end())
+            groups.emplace_back(strReading, strPage);
+        else
+            it->second += ", " + strPage;
+    }
+    std::vector<std::string> readings;
+    for (const auto& g : groups)
+        readings.push_back(g.second + " \"" + g.first + "\"");
+    return readings;
+}
+
+// The code points of a UTF-8 text; a broken sequence counts as U+FFFD.
+static std::vector<uint32_t> CodePoints(const std::string& str)
+{
+    std::vector<uint32_t> out;
+    for (size_t i = 0; i < str.size();) {
+        unsigned char c = static_cast<unsigned char>(str[i]);
+        size_t n = c < 0x80 ? 1 : (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 1;
+        if (i + n > str.size())
+            n = 1;
+        uint32_t u = n == 1 ? (c < 0x80 ? c : 0xFFFD) : (c & (0x7F >> n));
+        for (size_t k = 1; k < n; ++k)
+            u = (u << 6) | (static_cast<unsigned char>(str[i + k]) & 0x3F);
+        out.push_back(u);
+        i += n;
+    }
+    return out;
+}
+
+std::string CodePagesWithAll(const std::string& strUtf8)
+{
+    std::vector<uint32_t> points = CodePoints(strUtf8);
+    std::string str;
+    for (const CodePageTable& table : kCodePageTables) {
+        bool bAll = true;
+        for (uint32_t u : points) {
+            if (u < 0x80)
+                continue;
+            bAll = std::find(std::begin(table.aUpper), std::end(table.aUpper), u) != std::end(table.aUpper);
+            if (!bAll)
+                break;
+        }
+        if (bAll)
+            str += (str.empty() ? "" : ", ") + std::to_string(table.nCodePage);
+    }
+    return str;
+}

@@ -1,0 +1,27 @@
+// Checks on the texts of the information file that the launcher has no rule
+// for: the nearest known name to a misspelt one, and how non-ASCII bytes
+// read in the ANSI code pages.
+#pragma once
+#include <string>
+#include <vector>
+
+// The name of the list nearest to strName without regard to case, when it
+// is near enough to be a likely misspelling (a letter or two off, two
+// letters swapped); empty otherwise.
+std::string NearestName(const std::string& strName, const std::vector<std::string>& names);
+
+// True when the text holds a byte above 0x7F.
+bool HasNonAscii(const std::string& str);
+
+// True when the bytes are valid UTF-8 with at least one sequence of two or
+// more bytes: text saved as UTF-8 rather than in an ANSI code page.
+bool LooksLikeUtf8(const std::string& str);
+
+// How an ANSI text reads in each single-byte Windows code page, grouped:
+// "1252 (Western European), 1254 (Turkish) show \"Café\"". Non-ASCII
+// characters are written as UTF-8.
+std::vector<std::string> ReadingsByCodePage(const std::string& str);
+
+// The code pages (of the single-byte ones) that have every character of a
+// UTF-8 text, as "1250, 1252"; empty when none has them all.
+std::string CodePagesWithAll(const std::string& strUtf8);
