@@ -141,8 +141,15 @@ void CProfileFile::Parse(const uint8_t* pData, size_t cbData, Utf8MarkRule rule)
             while (r > b && t[r - 1] != ']')
                 --r;
             if (r > b) {
+                // Blanks inside the brackets are not part of the name.
+                size_t nb = b + 1;
+                size_t ne = r - 1;
+                while (nb < ne && IsProfileBlank(static_cast<unsigned char>(t[nb])))
+                    ++nb;
+                while (ne > nb && IsProfileBlank(static_cast<unsigned char>(t[ne - 1])))
+                    --ne;
                 ProfileSection section;
-                section.name = span(b + 1, r - 1);
+                section.name = span(nb, ne);
                 section.nLine = nThisLine;
                 section.nLineStart = static_cast<uint32_t>(nLineStart);
                 section.nFirstKey = static_cast<uint32_t>(m_keys.size());

@@ -48,7 +48,7 @@ struct ProfileKey
 
 struct ProfileSection
 {
-    ProfileSpan name;                     // between "[" and the line's last "]", as written
+    ProfileSpan name;                     // between "[" and the line's last "]", blanks trimmed
     uint32_t nLine;                       // 0 for the keys before any section header
     uint32_t nLineStart;
     uint32_t nFirstKey;                   // index into Keys()

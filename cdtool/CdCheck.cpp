@@ -413,11 +413,6 @@ void CInfoCheck::CheckLines()
                 else
                     Add(section.nLine, 2, Severity::Warning,
                         "no ProductN names [" + strName + "]: the launcher never reads it");
-                if (!strName.empty() && (IsProfileBlank(static_cast<unsigned char>(strName.front())) ||
-                                         IsProfileBlank(static_cast<unsigned char>(strName.back()))))
-                    Add(section.nLine, 2, Severity::Warning,
-                        "the blanks inside the brackets are part of the section's name " + Quote(strName),
-                        "write it without them");
             }
         }
         std::map<std::string, const ProfileKey*> seenKeys;

@@ -40,7 +40,7 @@ TEST(ProfileFile, TextValues)
         { "section and key without case", "[PRODUCTS]\ncaption=Ex\n", "products", "CAPTION", "Ex" },
         { "blanks around key and value", "[P]\n  \tKey \t=  \t a b \t \n", "P", "Key", "a b" },
         { "blanks around the section line", "   [P]   \nk=v\n", "P", "k", "v" },
-        { "blanks inside the brackets belong to the name", "[ P ]\nk=v\n", "P", "k", "" },
+        { "blanks inside the brackets", "[ P ]\nk=v\n", "P", "k", "v" },
         { "asked names are trimmed", "[P]\nk=v\n", " P ", " k\t", "v" },
         { "comment line", "[P]\n; k=1\nk=2\n", "P", "k", "2" },
         { "no inline comments", "[P]\nk=v   ; note\n", "P", "k", "v   ; note" },
