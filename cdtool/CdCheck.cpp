@@ -264,7 +264,7 @@ void CInfoCheck::CheckEncoding()
         Add(1, 1, bHeader ? Severity::Error : Severity::Warning,
             std::string("the file starts with a UTF-8 byte-order mark, which Windows reads as the ANSI characters \"\xC3\xAF\xC2\xBB\xC2\xBF\"") +
                 (bHeader ? ": line 1 is then no section header, and its keys are lost"
-                                + std::string(m_bMarkBreaksProducts ? " ([Products] with them)" : "")
+                                + std::string(m_bMarkBreaksProducts ? " ([Products] with them: the launcher finds no products)" : "")
                          : "") +
                 " (Wine skips the mark, so the launcher works under Wine; the checker follows Windows)",
             "save the file as ANSI text, without the mark");
@@ -277,12 +277,6 @@ void CInfoCheck::CheckEncoding()
             "save the file as ANSI text");
         break;
     }
-    const ProfileLineEnds& ends = m_profile.LineEnds();
-    if (ends.nCr)
-        Add(ends.nFirstCrLine, 0, Severity::Warning,
-            "the line ends with a carriage return alone (" + std::to_string(ends.nCr) +
-                " such line ends in the file); the profile readers disagree on these",
-            "save the file with CR LF line ends");
 }
 
 void CInfoCheck::CheckKey(const ProfileSection& section, const ProfileKey& key, const char* pszKind)
@@ -470,9 +464,11 @@ void CInfoCheck::CheckCount()
                     nDefined > 1 ? "write Count=" + std::to_string(nDefined) : "write the number of products in digits");
                 return;
             }
-            Add(nLine, nColumn, Severity::Warning,
-                "Count=" + strText + " reads as " + std::to_string(m_nCount) + ": only the number it starts with counts",
-                "write Count=" + std::to_string(m_nCount));
+            // A comment after the number is reported as such.
+            if (strText.find(" ;") == std::string::npos && strText.find("\t;") == std::string::npos)
+                Add(nLine, nColumn, Severity::Warning,
+                    "Count=" + strText + " reads as " + std::to_string(m_nCount) + ": only the number it starts with counts",
+                    "write Count=" + std::to_string(m_nCount));
         }
     }
     std::string strCount = "Count=" + std::to_string(m_nCount);
@@ -511,13 +507,21 @@ void CInfoCheck::CheckCount()
             "add Count=" + std::to_string(nDefined) + " to [Products]");
         nShown = 0;                       // the missing rows are said above
     }
-    for (int n = 1; n <= nShown; ++n) {
+    std::vector<int> missing;
+    for (int n = 1; n <= nShown; ++n)
         if (!Key(kProductsSection, ("Product" + std::to_string(n)).c_str()))
-            Add(nLine, nColumn, Severity::Warning,
-                strCount + ", but there is no Product" + std::to_string(n) +
-                    ": its place in the bitmap face stays empty and its row in the chooser is hidden",
-                nDefined < m_nCount && nDefined > 1 ? "write Count=" + std::to_string(nDefined)
-                                                    : "add Product" + std::to_string(n) + "=");
+            missing.push_back(n);
+    if (!missing.empty()) {
+        std::string strKeys;
+        for (size_t i = 0; i < missing.size(); ++i)
+            strKeys += std::string(i ? (i + 1 == missing.size() ? " or " : ", ") : "") + "Product" + std::to_string(missing[i]);
+        bool bOne = missing.size() == 1;
+        Add(nLine, nColumn, Severity::Warning,
+            strCount + ", but there is no " + strKeys + ": " + (bOne ? "its place" : "their places") +
+                " in the bitmap face " + (bOne ? "stays" : "stay") + " empty and " + (bOne ? "its row" : "their rows") +
+                " in the chooser " + (bOne ? "is" : "are") + " hidden",
+            nDefined < m_nCount && nDefined > 1 ? "write Count=" + std::to_string(nDefined)
+                                                : "add " + strKeys + " to [Products]");
     }
     for (int n = nShown + 1; n <= kMaxProducts && pKey; ++n) {
         const ProfileKey* pProduct = Key(kProductsSection, ("Product" + std::to_string(n)).c_str());
@@ -542,6 +546,8 @@ void CInfoCheck::CheckStart(int nProduct, const LaunchPlan& plan, json* pClick)
         click["report"] = IDS_NO_START;
         click["reportText"] = ReportText(IDS_NO_START);
         const ProfileSection* pSection = m_profile.FindSection(pszSection);
+        if (!pSection)
+            return;                       // the missing section is reported at its ProductN
         Add(pSection ? pSection->nLine : 0, pSection ? 2 : 0, Severity::Error,
             "[" + std::string(pszSection) + "] has neither Setup nor Open: a click on product " +
                 std::to_string(nProduct) + " shows " + Report(IDS_NO_START),
@@ -1018,12 +1024,15 @@ bool CInfoCheck::Run(json* pPlan)
     m_bHasBitmap = !Read(kProductsSection, "Bitmap").empty();
 
     CheckEncoding();
-    if (!m_profile.FindSection(kProductsSection) && !m_bMarkBreaksProducts)
-        m_findings.Add(m_strShown, 0, 0, Severity::Error,
-                       "no [Products] section: the launcher finds no products", "add [Products] with Count and Product1 to ProductN");
-    CheckLines();
-    CheckCount();
-    CheckProducts();
+    // What else follows from a lost [Products] would only repeat the mark's finding.
+    if (!m_bMarkBreaksProducts) {
+        if (!m_profile.FindSection(kProductsSection))
+            m_findings.Add(m_strShown, 0, 0, Severity::Error, "no [Products] section: the launcher finds no products",
+                           "add [Products] with Count and Product1 to ProductN");
+        CheckLines();
+        CheckCount();
+        CheckProducts();
+    }
     if (m_nCount != 1)
         PlanDisplays(&plan);
     else
@@ -1123,7 +1132,7 @@ std::string CCdCheck::CheckAutorun()
     bool bHasInfo = m_folder.Find(InfoFileNameOf(search.strFound), &strInfo, &bInfoFolder);
     if (!IsLauncher(search.strFound) && !bHasInfo) {
         m_findings.Add(strShown, nLine, nColumn, Severity::Warning,
-                       "autorun.inf opens " + Quote(split.szProgram) + ", which is another program than the launcher",
+                       "autorun.inf opens " + Quote(sz) + ", which is another program than the launcher",
                        "name the launcher there, if the CD should offer it");
         return std::string();
     }

@@ -87,7 +87,16 @@ static void AppendUtf8(std::string& out, uint32_t c)
 std::vector<std::string> ReadingsByCodePage(const std::string& str)
 {
     std::vector<std::pair<std::string, std::string>> groups;   // reading, code pages
-    for (const CodePageTable& table : kCodePageTables) {
+    // Western European first: the most common reading leads.
+    std::vector<const CodePageTable*> tables;
+    for (const CodePageTable& table : kCodePageTables)
+        if (table.nCodePage == 1252)
+            tables.push_back(&table);
+    for (const CodePageTable& table : kCodePageTables)
+        if (table.nCodePage != 1252)
+            tables.push_back(&table);
+    for (const CodePageTable* pTable : tables) {
+        const CodePageTable& table = *pTable;
         std::string strReading;
         for (unsigned char c : str) {
             uint32_t u = c < 0x80 ? c : table.aUpper[c - 0x80];
