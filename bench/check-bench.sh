@@ -1,0 +1,75 @@
+#!/bin/bash
+# portico-cd check against cat of the same files: the example CD (its
+# information files, picture, autorun.inf and programs), then information
+# files from 1 KB to 50 MB, each the median of alternating runs.
+# Usage: bench/check-bench.sh [build folder]   (default build/bench; the
+# example CD's programs come from build/windows, built if missing)
+set -eu
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${1:-$root/build/bench}
+windows=${PORTICO_BUILD_DIR:-$root/build}/windows
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$build" --target portico-cd -j8 >/dev/null
+if [ ! -f "$windows/portico.exe" ] || [ ! -f "$windows/demo-setup.exe" ]; then
+    cmake -S "$root" -B "$windows" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" >/dev/null
+    cmake --build "$windows" --target portico demo-setup -j8 >/dev/null
+fi
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# The example CD as tools/run-example.sh lays it out.
+cd_dir=$work/example-cd
+mkdir -p "$cd_dir"
+cp -r "$root/examples/." "$cd_dir/"
+rm -rf "$cd_dir/products" "$cd_dir/CMakeLists.txt" "$cd_dir/make_background.py"
+cp "$windows/portico.exe" "$cd_dir/SETUP.EXE"
+cp "$windows/portico.exe" "$cd_dir/CHOOSER.EXE"
+cp "$windows/demo-setup.exe" "$cd_dir/"
+
+python3 - "$build/portico-cd" "$cd_dir" "$work" <<'PY'
+import os, statistics, subprocess, sys, time
+checker, cd_dir, work = sys.argv[1:4]
+
+def run(cmd):
+    t = time.perf_counter()
+    subprocess.run(cmd, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    return time.perf_counter() - t
+
+def compare(check_cmd, cat_cmd, n):
+    checks, cats = [], []
+    for _ in range(n):                    # alternating, so both see the same machine
+        checks.append(run(check_cmd))
+        cats.append(run(cat_cmd))
+    return statistics.median(checks), statistics.median(cats)
+
+files = sorted(os.path.join(cd_dir, f) for f in os.listdir(cd_dir) if os.path.isfile(os.path.join(cd_dir, f)))
+size = sum(os.path.getsize(f) for f in files)
+check, cat = compare([checker, "check", cd_dir], ["cat"] + files, 101)
+print("example CD (%d files, %d KB): check %.2f ms, cat %.2f ms, ratio %.2f (aim: under 20 ms)"
+      % (len(files), size // 1024, check * 1e3, cat * 1e3, check / cat))
+
+print("%-8s %12s %12s %8s %14s" % ("size", "check ms", "cat ms", "ratio", "check ms/MB"))
+head = ("[Products]\r\nCount=2\r\nProduct1=A\r\nProduct2=B\r\n[A]\r\nButton=&A\r\nDescription=A.\r\n"
+        "Open=A.TXT\r\n[B]\r\nButton=&B\r\nDescription=B.\r\nOpen=A.TXT\r\n[Filler]\r\n")
+for label, target in (("1 KB", 1 << 10), ("10 KB", 10 << 10), ("100 KB", 100 << 10), ("1 MB", 1 << 20),
+                      ("10 MB", 10 << 20), ("50 MB", 50 << 20)):
+    folder = os.path.join(work, "size-" + label.replace(" ", ""))
+    os.makedirs(folder)
+    lines, n, i = [], len(head), 0
+    while n < target:
+        line = "Key%d=a value of the filler section\r\n" % i
+        lines.append(line)
+        n += len(line)
+        i += 1
+    info = os.path.join(folder, "SETUP.CD")
+    with open(info, "w", newline="") as f:
+        f.write(head + "".join(lines))
+    for name in ("SETUP.EXE", "A.TXT"):
+        open(os.path.join(folder, name), "w").close()
+    with open(os.path.join(folder, "autorun.inf"), "w", newline="") as f:
+        f.write("[autorun]\r\nopen=SETUP.EXE\r\n")
+    runs = 31 if target <= (1 << 20) else 5
+    check, cat = compare([checker, "check", folder], ["cat", info], runs)
+    print("%-8s %12.2f %12.2f %8.2f %14.2f" % (label, check * 1e3, cat * 1e3, check / cat,
+                                              check * 1e3 / (os.path.getsize(info) / (1 << 20))))
+PY
