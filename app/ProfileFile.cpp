@@ -23,8 +23,7 @@ bool SameNameNoCase(const char* p1, size_t n1, const char* p2, size_t n2)
     return true;
 }
 
-// Appends one code point as UTF-8.
-static void AppendUtf8(std::string& out, uint32_t c)
+void AppendUtf8(std::string& out, uint32_t c)
 {
     if (c < 0x80) {
         out += static_cast<char>(c);

@@ -113,3 +113,6 @@ bool IsProfileBlank(unsigned char c);
 
 // ASCII letters compared without regard to case, other bytes as they are.
 bool SameNameNoCase(const char* p1, size_t n1, const char* p2, size_t n2);
+
+// Appends one code point as UTF-8.
+void AppendUtf8(std::string& out, uint32_t c);

@@ -87,11 +87,13 @@ std::string NameOf(const std::string& strStored)
     return n == std::string::npos ? strStored : strStored.substr(n + 1);
 }
 
-struct Launcher
+// A start-up message, whatever the display.
+void ShowOnEveryDisplay(unsigned nId, json* pPlan)
 {
-    std::string strExe;                   // stored name, relative to the CD folder
-    bool bRecognised;                     // its bytes are the launcher's
-};
+    for (const char* pszDisplay : { "true colour", "256 colours", "16 colours" })
+        (*pPlan)["displays"].push_back({ { "display", pszDisplay }, { "face", "message" }, { "report", nId },
+                                         { "reportText", ReportText(nId) } });
+}
 
 const char* const kProductsKeys[] = { "Count", "Bitmap", "Caption", "Cancel", "r", "g", "b",
                                       "Product1", "Product2", "Product3", "Product4", "Product5", "Product6" };
@@ -837,6 +839,17 @@ void CInfoCheck::CheckChooserTexts(const ChooserPlan& plan)
             return;
         }
     };
+    // A text against its control's room, from approximate metrics.
+    auto fit = [&](const ProfileKey* pKey, const std::string& strText, const std::string& strWhat, int nRoom,
+                   bool bMnemonics, const char* pszFix) {
+        int n = TextWidth(strText, FitFont::DialogSans8, bMnemonics);
+        if (n > nRoom)
+            Add(pKey->nLine, ValueColumn(*pKey), Severity::Warning,
+                "the chooser's " + strWhat + " " + Quote(strText) + " is about " + std::to_string(n) +
+                    " pixels wide, and has room for about " + std::to_string(nRoom) +
+                    ": it is cut (approximate metrics of \"MS Sans Serif\" 8)",
+                pszFix);
+    };
     for (int i = 0; i < kChooserRows; ++i) {
         const ChooserRow& row = plan.rows[i];
         if (!row.bShown || !row.szSection[0] || !m_profile.FindSection(row.szSection))
@@ -849,13 +862,7 @@ void CInfoCheck::CheckChooserTexts(const ChooserPlan& plan)
                 "add Button=CAPTION");
         else {
             const ProfileKey* pKey = Key(row.szSection, "Button");
-            int n = TextWidth(row.szButton, FitFont::DialogSans8, true);
-            if (n > nButtonWidth)
-                Add(pKey->nLine, ValueColumn(*pKey), Severity::Warning,
-                    "the chooser's button " + Quote(row.szButton) + " is about " + std::to_string(n) +
-                        " pixels wide, and its button has room for about " + std::to_string(nButtonWidth) +
-                        ": it is cut (approximate metrics of \"MS Sans Serif\" 8)",
-                    "shorten it, and put the rest in Description");
+            fit(pKey, row.szButton, "button", nButtonWidth, true, "shorten it, and put the rest in Description");
             mnemonic(row.szButton, strWhat, pKey);
         }
         if (!row.bDescription)
@@ -864,23 +871,12 @@ void CInfoCheck::CheckChooserTexts(const ChooserPlan& plan)
                 "add Description=TEXT");
         else {
             const ProfileKey* pKey = Key(row.szSection, "Description");
-            int n = TextWidth(row.szDescription, FitFont::DialogSans8, false);
-            if (n > nDescriptionWidth)
-                Add(pKey->nLine, ValueColumn(*pKey), Severity::Warning,
-                    "the chooser's description is about " + std::to_string(n) + " pixels wide, and its line has room for about " +
-                        std::to_string(nDescriptionWidth) + ": the rest is cut (approximate metrics of \"MS Sans Serif\" 8)",
-                    "shorten it");
+            fit(pKey, row.szDescription, "description", nDescriptionWidth, false, "shorten it");
         }
     }
     if (plan.bCancel) {
         const ProfileKey* pKey = Key(kProductsSection, "Cancel");
-        int n = TextWidth(plan.szCancel, FitFont::DialogSans8, true);
-        if (n > nButtonWidth)
-            Add(pKey->nLine, ValueColumn(*pKey), Severity::Warning,
-                "the chooser's Cancel button " + Quote(plan.szCancel) + " is about " + std::to_string(n) +
-                    " pixels wide, and the button has room for about " + std::to_string(nButtonWidth) +
-                    ": it is cut (approximate metrics of \"MS Sans Serif\" 8)",
-                "shorten it");
+        fit(pKey, plan.szCancel, "Cancel button", nButtonWidth, true, "shorten it");
         mnemonic(plan.szCancel, "Cancel", pKey);
     }
 }
@@ -1036,9 +1032,7 @@ bool CInfoCheck::Run(json* pPlan)
     if (m_nCount != 1)
         PlanDisplays(&plan);
     else
-        for (const char* pszDisplay : { "true colour", "256 colours", "16 colours" })
-            plan["displays"].push_back({ { "display", pszDisplay }, { "face", "message" }, { "report", IDS_ONE_PRODUCT },
-                                         { "reportText", ReportText(IDS_ONE_PRODUCT) } });
+        ShowOnEveryDisplay(IDS_ONE_PRODUCT, &plan);
     return true;
 }
 
@@ -1161,9 +1155,7 @@ void CCdCheck::CheckLauncher(const std::string& strExe, json* pPlans)
             return;
         }
     }
-    for (const char* pszDisplay : { "true colour", "256 colours", "16 colours" })
-        plan["displays"].push_back({ { "display", pszDisplay }, { "face", "message" }, { "report", IDS_NO_INFO_FILE },
-                                     { "reportText", ReportText(IDS_NO_INFO_FILE) } });
+    ShowOnEveryDisplay(IDS_NO_INFO_FILE, &plan);
     pPlans->push_back(plan);
 }
 

@@ -2,6 +2,7 @@
 #include "cdtool/TextChecks.h"
 #include <stdint.h>
 #include <algorithm>
+#include "app/ProfileFile.h"
 #include "cdtool/CdFolder.h"
 #include "cdtool/CodePageTables.h"
 
@@ -68,20 +69,6 @@ bool LooksLikeUtf8(const std::string& str)
         i += n;
     }
     return bMulti;
-}
-
-static void AppendUtf8(std::string& out, uint32_t c)
-{
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
 }
 
 std::vector<std::string> ReadingsByCodePage(const std::string& str)
