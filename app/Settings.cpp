@@ -2,8 +2,9 @@
 #include "app/Settings.h"
 #include <string.h>
 #include "app/InfoFile.h"
+#include "res/strings.h"
 
-const char kDefaultTitle[] = "Velmar Setup";
+const char kDefaultTitle[] = TEXT_DEFAULT_TITLE;
 
 bool ReadProductSection(const SettingsSource& settings, int nProduct, char* pszSection)
 {

@@ -21,20 +21,21 @@
 #include "launcher/ImagePlace.h"
 #include "launcher/ProductColumn.h"
 #include "res/resource.h"
+#include "res/strings.h"
 
 using nlohmann::json;
 
 namespace {
 
-// The launcher's string-table messages that the checker names (res/portico.rc).
+// The launcher's string-table messages that the checker names.
 const char* ReportText(unsigned nId)
 {
     switch (nId) {
-    case IDS_NO_INFO_FILE: return "Unable to find CD information file (xxx.CD).";
-    case IDS_NO_START: return "No program (SETUP=) or file (OPEN=) defined in CD information file.";
-    case IDS_START_FAILED: return "Unable to start setup program.";
-    case IDS_TOO_MANY: return "Too many products defined - 'Count=' is wrong.";
-    case IDS_ONE_PRODUCT: return "Only 1 product defined.  Portico is not needed.";
+    case IDS_NO_INFO_FILE: return TEXT_NO_INFO_FILE;
+    case IDS_NO_START: return TEXT_NO_START;
+    case IDS_START_FAILED: return TEXT_START_FAILED;
+    case IDS_TOO_MANY: return TEXT_TOO_MANY;
+    case IDS_ONE_PRODUCT: return TEXT_ONE_PRODUCT;
     }
     return "";
 }
@@ -1201,6 +1202,18 @@ void CCdCheck::Run(json* pPlans)
     }
     for (const std::string& strExe : launchers)
         CheckLauncher(strExe, pPlans);
+    // An information file whose launcher is missing is read by nobody.
+    for (const CdEntry& entry : m_folder.Top()) {
+        if (entry.bFolder || !EndsWithNoCase(entry.strName, ".cd"))
+            continue;
+        bool bRead = std::any_of(launchers.begin(), launchers.end(), [&](const std::string& strExe) {
+            return UpperAscii(InfoFileNameOf(strExe)) == UpperAscii(entry.strName);
+        });
+        if (!bRead)
+            m_findings.Add(m_folder.Shown(entry.strName), 0, 0, Severity::Warning,
+                           "no launcher reads this information file: none of its name is beside it",
+                           "copy portico.exe beside it as " + entry.strName.substr(0, entry.strName.size() - 3) + ".EXE");
+    }
 }
 
 }  // namespace

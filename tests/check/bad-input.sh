@@ -18,6 +18,16 @@ check() {
     rc=$?
 }
 
+# Misuse exits 2: no folder named, one that does not exist, a file instead.
+check "$checker" check
+[ "$rc" -eq 2 ] || fail "no folder: exit $rc"
+check "$checker" check "$work/none"
+[ "$rc" -eq 2 ] || fail "a folder that does not exist: exit $rc: $out"
+: > "$work/file"
+check "$checker" check "$work/file"
+[ "$rc" -eq 2 ] || fail "a file for the folder: exit $rc: $out"
+echo "misuse: exit 2 ($out)"
+
 # A folder without read permission. Root reads every folder, so as root the
 # checker runs as nobody, as an author without the right would.
 mkdir -p "$work/locked"
