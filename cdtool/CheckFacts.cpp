@@ -1,0 +1,125 @@
+// What the checks share about the launcher and the CD (see CheckFacts.h).
+#include "cdtool/CheckFacts.h"
+#include <ctype.h>
+#include <string.h>
+#include <algorithm>
+#include "app/InfoFile.h"
+#include "app/ProfileFile.h"
+#include "cdtool/CdFolder.h"
+#include "res/resource.h"
+#include "res/strings.h"
+
+using nlohmann::json;
+
+// The launcher's string-table messages that the checker names.
+const char* ReportText(unsigned nId)
+{
+    switch (nId) {
+    case IDS_NO_INFO_FILE: return TEXT_NO_INFO_FILE;
+    case IDS_NO_START: return TEXT_NO_START;
+    case IDS_START_FAILED: return TEXT_START_FAILED;
+    case IDS_TOO_MANY: return TEXT_TOO_MANY;
+    case IDS_ONE_PRODUCT: return TEXT_ONE_PRODUCT;
+    }
+    return "";
+}
+
+std::string Report(unsigned nId)
+{
+    return "message " + std::to_string(nId) + " \"" + ReportText(nId) + "\"";
+}
+
+// The launcher's own text in its string table, as stored there (UTF-16):
+// how a copy of the launcher under any name is known.
+bool IsLauncherExe(const std::vector<uint8_t>& data)
+{
+    std::string wide;
+    for (const char* p = TEXT_NO_INFO_FILE; *p; ++p) {
+        wide += *p;
+        wide += '\0';
+    }
+    return std::search(data.begin(), data.end(), wide.begin(), wide.end()) != data.end();
+}
+
+
+bool EndsWithNoCase(const std::string& str, const char* pszTail)
+{
+    size_t n = strlen(pszTail);
+    return str.size() >= n && UpperAscii(str.substr(str.size() - n)) == UpperAscii(pszTail);
+}
+
+// The information file's name for a launcher's name, as the launcher makes it.
+std::string InfoFileNameOf(const std::string& strExe)
+{
+    std::vector<char> buf(strExe.begin(), strExe.end());
+    buf.push_back('\0');
+    EndAtLastDot(buf.data(), StepSingleByte);
+    return std::string(buf.data()) + ".CD";
+}
+
+std::string FolderOf(const std::string& strStored)
+{
+    size_t n = strStored.rfind('/');
+    return n == std::string::npos ? std::string() : strStored.substr(0, n);
+}
+
+std::string NameOf(const std::string& strStored)
+{
+    size_t n = strStored.rfind('/');
+    return n == std::string::npos ? strStored : strStored.substr(n + 1);
+}
+
+// A start-up message, whatever the display.
+void ShowOnEveryDisplay(unsigned nId, json* pPlan)
+{
+    for (const char* pszDisplay : { "true colour", "256 colours", "16 colours" })
+        (*pPlan)["displays"].push_back({ { "display", pszDisplay }, { "face", "message" }, { "report", nId },
+                                         { "reportText", ReportText(nId) } });
+}
+
+// lstrcmpiA for the texts compared here ("YES"): ASCII letters without case.
+bool SameNoCaseAscii(const char* p1, const char* p2)
+{
+    return SameNameNoCase(p1, strlen(p1), p2, strlen(p2));
+}
+
+// A name the platform takes as a full path: a drive, or a network share.
+bool IsFullPath(const std::string& str)
+{
+    return (str.size() >= 2 && str[1] == ':') || str.rfind("\\\\", 0) == 0 || str.rfind("//", 0) == 0;
+}
+
+// A document the shell opens that is no file: "https://...", "mailto:...".
+bool IsUrl(const std::string& str)
+{
+    size_t n = str.find(':');
+    if (n == std::string::npos || n < 2)
+        return false;
+    for (size_t i = 0; i < n; ++i)
+        if (!isalpha(static_cast<unsigned char>(str[i])) && str[i] != '+' && str[i] != '-' && str[i] != '.')
+            return false;
+    return true;
+}
+
+
+bool FindProgramOnCd(void* pContext, const char* pszName, char* pszPath, size_t cbPath)
+{
+    ProgramSearch& search = *static_cast<ProgramSearch*>(pContext);
+    std::string strName = pszName;
+    if (strName.empty() || IsFullPath(strName))
+        return false;
+    size_t nSlash = strName.find_last_of("\\/");
+    if (strName.find('.', nSlash == std::string::npos ? 0 : nSlash + 1) == std::string::npos)
+        strName += ".exe";
+    std::string strRelative = search.strBase.empty() ? strName : search.strBase + "/" + strName;
+    std::string strStored;
+    bool bFolder = false;
+    if (!search.pFolder->Find(strRelative, &strStored, &bFolder) || bFolder)
+        return false;
+    if (strStored.size() + 1 > cbPath)
+        return false;
+    memcpy(pszPath, strStored.c_str(), strStored.size() + 1);
+    search.strFound = strStored;
+    return true;
+}
+

@@ -1,0 +1,57 @@
+// What the checks share about the launcher and the CD: its messages, how a
+// copy of it is known, the names it makes and finds, and setup programs
+// found on the CD as the process start finds them.
+#pragma once
+#include <stddef.h>
+#include <stdint.h>
+#include <string>
+#include <vector>
+#include <nlohmann/json.hpp>
+
+class CCdFolder;
+
+// The text of one of the launcher's string-table messages, and the way
+// findings name it: message 1000 "Unable to ...".
+const char* ReportText(unsigned nId);
+std::string Report(unsigned nId);
+
+// The launcher's own message text, in its string table (UTF-16), is in the
+// bytes: a copy of the launcher under any name.
+bool IsLauncherExe(const std::vector<uint8_t>& data);
+
+// The launcher is some 40 KB; a setup program of many megabytes is not it.
+const size_t kMaxLauncherBytes = 4 << 20;
+
+bool EndsWithNoCase(const std::string& str, const char* pszTail);
+
+// The information file's name for a launcher's name, as the launcher makes it.
+std::string InfoFileNameOf(const std::string& strExe);
+
+// The folder and the name of a stored name ("DISK1/SETUP.EXE").
+std::string FolderOf(const std::string& strStored);
+std::string NameOf(const std::string& strStored);
+
+// A start-up message on each of the three displays of a plan.
+void ShowOnEveryDisplay(unsigned nId, nlohmann::json* pPlan);
+
+// A name the platform takes as a full path: a drive, or a network share.
+bool IsFullPath(const std::string& str);
+
+// A document the shell opens that is no file: "https://...", "mailto:...".
+bool IsUrl(const std::string& str);
+
+// lstrcmpiA for the texts compared here ("YES"): ASCII letters without case.
+bool SameNoCaseAscii(const char* p1, const char* p2);
+
+// Finds setup programs on the CD for SplitProgram, as the process start
+// finds them first: from the launcher's folder, ".exe" added to a name
+// without an extension.
+struct ProgramSearch
+{
+    const CCdFolder* pFolder;
+    std::string strBase;                  // the launcher's folder, stored
+    std::string strFound;                 // stored name of the last one found
+};
+
+// A ProgramFinder; pContext is a ProgramSearch.
+bool FindProgramOnCd(void* pContext, const char* pszName, char* pszPath, size_t cbPath);

@@ -1,0 +1,15 @@
+// portico-cd check of one information file: its lines by the platform's
+// profile rules, its Count, products, picture and texts, and its launcher's
+// plan worked out with the launcher's own decision code.
+#pragma once
+#include <string>
+#include <nlohmann/json.hpp>
+#include "cdtool/CdCheck.h"
+
+class CCdFolder;
+
+// Reads and checks the information file strInfo (stored name) of the
+// launcher strExe, adding findings and filling *pPlan; false when the file
+// could not be read as text at all.
+bool CheckInfoFile(const CCdFolder& folder, const std::string& strExe, const std::string& strInfo,
+                   const CheckOptions& options, CFindings* pFindings, nlohmann::json* pPlan);
