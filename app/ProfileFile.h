@@ -67,7 +67,10 @@ struct ProfileLineEnds
 class CProfileFile
 {
 public:
-    // Reads the file's bytes; the object keeps its own copy of the text.
+    // Reads the file's bytes; the object keeps its own copy of the text. An
+    // ANSI file's text is kept as its bytes; a UTF-16 file's as UTF-8, where
+    // the platform hands its non-ASCII characters over in the ANSI code page
+    // (ASCII text reads the same either way).
     void Parse(const uint8_t* pData, size_t cbData, Utf8MarkRule rule);
 
     // The first section of that name, without regard to case (ASCII letters;
