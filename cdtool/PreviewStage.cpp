@@ -1,5 +1,7 @@
 // The folders that portico-cd preview runs the launcher in.
 #include "cdtool/PreviewStage.h"
+#include "app/InfoFile.h"
+#include "app/ProfileFile.h"
 
 #include <algorithm>
 #include <cctype>
@@ -17,31 +19,6 @@ std::string Upper(std::string s)
     for (char& c : s)
         c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return s;
-}
-
-bool IsBlank(char c)
-{
-    return c == ' ' || c == '\t';
-}
-
-// Whether one line (without its end) is the header of the Products section.
-bool IsProductsHeader(const std::string& strLine)
-{
-    size_t nStart = 0;
-    while (nStart < strLine.size() && IsBlank(strLine[nStart]))
-        ++nStart;
-    if (nStart == strLine.size() || strLine[nStart] != '[')
-        return false;
-    size_t nEnd = strLine.find(']', nStart);
-    if (nEnd == std::string::npos)
-        return false;
-    std::string strName = strLine.substr(nStart + 1, nEnd - nStart - 1);
-    while (!strName.empty() && IsBlank(strName.back()))
-        strName.pop_back();
-    size_t nFirst = 0;
-    while (nFirst < strName.size() && IsBlank(strName[nFirst]))
-        ++nFirst;
-    return Upper(strName.substr(nFirst)) == "PRODUCTS";
 }
 
 bool ReadFile(const fs::path& path, std::string* pText)
@@ -90,24 +67,21 @@ std::vector<PreviewLauncher> FindPreviewLaunchers(const std::string& strCdFolder
 
 bool EmptyTheBitmapKey(const std::string& strText, std::string* pResult)
 {
-    // Wine reads a UTF-8 file with a byte-order mark as UTF-8: the mark is
-    // not part of the first line.
-    size_t nPos = strText.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
-    while (nPos < strText.size()) {
-        size_t nEnd = strText.find_first_of("\r\n", nPos);
-        if (nEnd == std::string::npos)
-            nEnd = strText.size();
-        if (IsProductsHeader(strText.substr(nPos, nEnd - nPos))) {
-            *pResult = strText.substr(0, nEnd) + "\r\nBitmap=" + strText.substr(nEnd);
-            return true;
-        }
-        nPos = nEnd;
-        if (nPos < strText.size() && strText[nPos] == '\r')
-            ++nPos;
-        if (nPos < strText.size() && strText[nPos] == '\n')
-            ++nPos;
-    }
-    return false;
+    // Wine shows the preview, so its reading of a UTF-8 byte-order mark holds:
+    // the mark is no part of the first line.
+    CProfileFile file;
+    file.Parse(reinterpret_cast<const uint8_t*>(strText.data()), strText.size(), Utf8MarkRule::AsWine);
+    const ProfileSection* pSection = file.FindSection(kProductsSection);
+    // A UTF-16 file's text is not its bytes, so offsets into it are no use here.
+    if (!pSection || !pSection->nLine || file.Encoding() == ProfileEncoding::Utf16LE
+        || file.Encoding() == ProfileEncoding::Utf16BE)
+        return false;
+    size_t nMark = file.Encoding() == ProfileEncoding::Utf8Mark ? 3 : 0;
+    size_t nEnd = strText.find_first_of("\r\n", pSection->nLineStart + nMark);
+    if (nEnd == std::string::npos)
+        nEnd = strText.size();
+    *pResult = strText.substr(0, nEnd) + "\r\nBitmap=" + strText.substr(nEnd);
+    return true;
 }
 
 bool MakePreviewView(const std::string& strCdFolder, const PreviewLauncher& launcher,
