@@ -1,12 +1,22 @@
 // Times programs from process start to their first finished frame, under
-// Wine, alternating between them run by run. A first run of each program,
-// left to settle, gives the reference: the colours of a grid of points over
-// its window. A timed run ends when every point shows its reference colour.
-//   startup-timer RUNS DIR1 EXE1 DIR2 EXE2
-// prints one line per run and the median of each program, in milliseconds.
+// Wine, alternating between them run by run.
+//   startup-timer RUNS DIR1 EXE1 DIR2 EXE2 [DIR3 EXE3 ...]
+// A first run of each program, left to settle, gives its reference: the
+// pixels of its whole window on the screen. The timer says whether each
+// reference equals the first program's, pixel for pixel. A timed run starts
+// the program and ends when the screen shows its reference: first a grid of
+// points over the window matches (cheap to poll), then the whole window.
+// Each round runs every program once, starting with a different one each
+// round so that no program always comes first. It prints one line per run,
+// the median of each program in milliseconds, and for each pair of programs
+// the ratio of the medians, the median of the per-round ratios and their
+// quartiles. The child sees PORTICO_BENCH_T0, the start time as a
+// QueryPerformanceCounter value, so a traced build can tell its phases from
+// the same zero.
 #include <windows.h>
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -16,9 +26,51 @@ struct Target
 {
     std::string strDir;
     std::string strExe;
-    std::vector<POINT> points;            // screen coordinates
+    RECT rcWindow;                        // screen coordinates of its settled window
+    std::vector<POINT> points;            // screen coordinates of the grid
     std::vector<COLORREF> colours;        // the settled frame there
-    std::vector<double> times;
+    std::vector<DWORD> frame;             // the settled window, 32 bits a pixel
+    std::vector<double> times;            // one per round; 0 when it did not finish
+};
+
+// A screen capture of one window-sized rectangle.
+class CCapture
+{
+public:
+    CCapture(int cx, int cy) : m_cx(cx), m_cy(cy)
+    {
+        BITMAPINFO bi = {};
+        bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+        bi.bmiHeader.biWidth = cx;
+        bi.bmiHeader.biHeight = -cy;
+        bi.bmiHeader.biPlanes = 1;
+        bi.bmiHeader.biBitCount = 32;
+        m_hScreen = GetDC(nullptr);
+        m_hMem = CreateCompatibleDC(m_hScreen);
+        m_hBitmap = CreateDIBSection(m_hScreen, &bi, DIB_RGB_COLORS, &m_pBits, nullptr, 0);
+        m_hOld = SelectObject(m_hMem, m_hBitmap);
+    }
+    ~CCapture()
+    {
+        SelectObject(m_hMem, m_hOld);
+        DeleteObject(m_hBitmap);
+        DeleteDC(m_hMem);
+        ReleaseDC(nullptr, m_hScreen);
+    }
+    const DWORD* Take(int x, int y)
+    {
+        BitBlt(m_hMem, 0, 0, m_cx, m_cy, m_hScreen, x, y, SRCCOPY);
+        GdiFlush();
+        return static_cast<const DWORD*>(m_pBits);
+    }
+    size_t Pixels() const { return static_cast<size_t>(m_cx) * m_cy; }
+
+private:
+    int m_cx, m_cy;
+    HDC m_hScreen, m_hMem;
+    HBITMAP m_hBitmap;
+    HGDIOBJ m_hOld;
+    void* m_pBits = nullptr;
 };
 
 struct FindState
@@ -46,6 +98,19 @@ HWND WindowOf(DWORD pid)
     return st.hwnd;
 }
 
+LONGLONG Ticks()
+{
+    LARGE_INTEGER t;
+    QueryPerformanceCounter(&t);
+    return t.QuadPart;
+}
+
+double Now()
+{
+    static LARGE_INTEGER freq = [] { LARGE_INTEGER f; QueryPerformanceFrequency(&f); return f; }();
+    return 1000.0 * static_cast<double>(Ticks()) / static_cast<double>(freq.QuadPart);
+}
+
 bool Start(const Target& t, PROCESS_INFORMATION* pPi)
 {
     std::string cmd = "\"" + t.strDir + "\\" + t.strExe + "\"";
@@ -53,6 +118,9 @@ bool Start(const Target& t, PROCESS_INFORMATION* pPi)
     buf.push_back('\0');
     STARTUPINFOA si = {};
     si.cb = sizeof si;
+    char szT0[32];
+    std::snprintf(szT0, sizeof szT0, "%lld", static_cast<long long>(Ticks()));
+    SetEnvironmentVariableA("PORTICO_BENCH_T0", szT0);
     return CreateProcessA(nullptr, buf.data(), nullptr, nullptr, FALSE, 0, nullptr,
                           t.strDir.c_str(), &si, pPi) != FALSE;
 }
@@ -71,12 +139,12 @@ void Stop(PROCESS_INFORMATION& pi)
     Sleep(300);                           // let the screen under it repaint
 }
 
-double Now()
+bool GridDone(const Target& t, HDC hScreen)
 {
-    static LARGE_INTEGER freq = [] { LARGE_INTEGER f; QueryPerformanceFrequency(&f); return f; }();
-    LARGE_INTEGER t;
-    QueryPerformanceCounter(&t);
-    return 1000.0 * static_cast<double>(t.QuadPart) / static_cast<double>(freq.QuadPart);
+    for (size_t i = 0; i < t.points.size(); ++i)
+        if (GetPixel(hScreen, t.points[i].x, t.points[i].y) != t.colours[i])
+            return false;
+    return true;
 }
 
 bool TakeReference(Target& t)
@@ -92,6 +160,7 @@ bool TakeReference(Target& t)
         return false;
     }
     Sleep(2000);
+    GetWindowRect(hwnd, &t.rcWindow);
     RECT rc;
     GetClientRect(hwnd, &rc);
     POINT origin = { 0, 0 };
@@ -104,14 +173,30 @@ bool TakeReference(Target& t)
             t.colours.push_back(GetPixel(hScreen, pt.x, pt.y));
         }
     ReleaseDC(nullptr, hScreen);
+    CCapture capture(t.rcWindow.right - t.rcWindow.left, t.rcWindow.bottom - t.rcWindow.top);
+    const DWORD* p = capture.Take(t.rcWindow.left, t.rcWindow.top);
+    t.frame.assign(p, p + capture.Pixels());
     Stop(pi);
     return true;
 }
 
-bool FrameDone(const Target& t, HDC hScreen)
+// How many pixels of two references differ; -1 when the windows differ in
+// place or size.
+long FrameDifference(const Target& a, const Target& b)
 {
-    for (size_t i = 0; i < t.points.size(); ++i)
-        if (GetPixel(hScreen, t.points[i].x, t.points[i].y) != t.colours[i])
+    if (!EqualRect(&a.rcWindow, &b.rcWindow) || a.frame.size() != b.frame.size())
+        return -1;
+    long n = 0;
+    for (size_t i = 0; i < a.frame.size(); ++i)
+        n += (a.frame[i] & 0xFFFFFF) != (b.frame[i] & 0xFFFFFF);
+    return n;
+}
+
+bool FrameDone(const Target& t, CCapture& capture)
+{
+    const DWORD* p = capture.Take(t.rcWindow.left, t.rcWindow.top);
+    for (size_t i = 0; i < t.frame.size(); ++i)
+        if ((p[i] & 0xFFFFFF) != (t.frame[i] & 0xFFFFFF))
             return false;
     return true;
 }
@@ -119,6 +204,10 @@ bool FrameDone(const Target& t, HDC hScreen)
 bool TimeOne(Target& t)
 {
     HDC hScreen = GetDC(nullptr);
+    CCapture capture(t.rcWindow.right - t.rcWindow.left, t.rcWindow.bottom - t.rcWindow.top);
+    // A frame still on the screen from before would end the run at once.
+    for (int i = 0; i < 100 && GridDone(t, hScreen); ++i)
+        Sleep(20);
     PROCESS_INFORMATION pi;
     double t0 = Now();
     if (!Start(t, &pi)) {
@@ -127,49 +216,88 @@ bool TimeOne(Target& t)
     }
     bool bDone = false;
     while (!bDone && Now() - t0 < 20000)
-        bDone = FrameDone(t, hScreen);
+        bDone = GridDone(t, hScreen) && FrameDone(t, capture);
     double t1 = Now();
     ReleaseDC(nullptr, hScreen);
     Stop(pi);
-    if (bDone)
-        t.times.push_back(t1 - t0);
+    t.times.push_back(bDone ? t1 - t0 : 0);
     return bDone;
 }
 
-double Median(std::vector<double> v)
+double Quantile(std::vector<double> v, double q)
 {
     std::sort(v.begin(), v.end());
-    size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+    if (v.empty())
+        return 0;
+    double pos = q * static_cast<double>(v.size() - 1);
+    size_t i = static_cast<size_t>(pos);
+    double frac = pos - static_cast<double>(i);
+    return i + 1 < v.size() ? v[i] + frac * (v[i + 1] - v[i]) : v[i];
+}
+
+std::vector<double> Finished(const std::vector<double>& v)
+{
+    std::vector<double> out;
+    for (double d : v)
+        if (d > 0)
+            out.push_back(d);
+    return out;
 }
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc != 6) {
-        std::fprintf(stderr, "usage: startup-timer RUNS DIR1 EXE1 DIR2 EXE2\n");
+    if (argc < 6 || argc % 2) {
+        std::fprintf(stderr, "usage: startup-timer RUNS DIR1 EXE1 DIR2 EXE2 [DIR EXE ...]\n");
         return 2;
     }
     int nRuns = std::max(1, std::atoi(argv[1]));
-    Target targets[2] = { { argv[2], argv[3], {}, {}, {} }, { argv[4], argv[5], {}, {}, {} } };
+    std::vector<Target> targets;
+    for (int i = 2; i + 1 < argc; i += 2)
+        targets.push_back(Target{ argv[i], argv[i + 1], {}, {}, {}, {}, {} });
     for (Target& t : targets)
         if (!TakeReference(t)) {
             std::fprintf(stderr, "cannot start %s\\%s\n", t.strDir.c_str(), t.strExe.c_str());
             return 1;
         }
+    for (size_t k = 1; k < targets.size(); ++k) {
+        long n = FrameDifference(targets[0], targets[k]);
+        if (n < 0)
+            std::printf("frame   %-18s window not at the place and size of %s's\n",
+                        targets[k].strExe.c_str(), targets[0].strExe.c_str());
+        else
+            std::printf("frame   %-18s %ld of %zu pixels differ from %s's\n",
+                        targets[k].strExe.c_str(), n, targets[0].frame.size(),
+                        targets[0].strExe.c_str());
+    }
+    const size_t nTargets = targets.size();
     for (int i = 0; i < nRuns; ++i)
-        for (Target& t : targets) {
+        for (size_t j = 0; j < nTargets; ++j) {
+            Target& t = targets[(i + j) % nTargets];
             if (!TimeOne(t))
                 std::fprintf(stderr, "run %d of %s: no finished frame\n", i + 1, t.strExe.c_str());
             else
-                std::printf("run %2d  %-16s %8.1f ms\n", i + 1, t.strExe.c_str(), t.times.back());
+                std::printf("run %2d  %-18s %8.1f ms\n", i + 1, t.strExe.c_str(), t.times.back());
             std::fflush(stdout);
         }
-    for (Target& t : targets)
-        if (t.times.empty())
+    for (Target& t : targets) {
+        if (Finished(t.times).empty())
             return 1;
-    std::printf("median  %-16s %8.1f ms\n", targets[0].strExe.c_str(), Median(targets[0].times));
-    std::printf("median  %-16s %8.1f ms\n", targets[1].strExe.c_str(), Median(targets[1].times));
+        std::printf("median  %-18s %8.1f ms\n", t.strExe.c_str(), Quantile(Finished(t.times), 0.5));
+    }
+    for (size_t j = 0; j < nTargets; ++j)
+        for (size_t k = j + 1; k < nTargets; ++k) {
+            std::vector<double> ratios;
+            for (int i = 0; i < nRuns; ++i)
+                if (targets[j].times[i] > 0 && targets[k].times[i] > 0)
+                    ratios.push_back(targets[j].times[i] / targets[k].times[i]);
+            double mj = Quantile(Finished(targets[j].times), 0.5);
+            double mk = Quantile(Finished(targets[k].times), 0.5);
+            std::printf("ratio   %s / %s: medians %.3f, per round %.3f (quartiles %.3f to %.3f, %zu rounds)\n",
+                        targets[j].strExe.c_str(), targets[k].strExe.c_str(), mj / mk,
+                        Quantile(ratios, 0.5), Quantile(ratios, 0.25), Quantile(ratios, 0.75),
+                        ratios.size());
+        }
     return 0;
 }
