@@ -12,6 +12,9 @@
 # A second copy of the honest floor runs in the same rounds; its ratio to
 # the first copy is the spread of the method itself. Then it prints the
 # stripped size of portico.exe (aim: 32 KB or less) and the DLLs it imports.
+#
+# TRACE=1 instead times traced copies of the launcher and of the honest floor
+# (bench/trace/) and prints where their start-up goes, phase by phase.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build/windows}
@@ -40,6 +43,23 @@ for d in cd floor again minimal; do
     cp "$root/examples/BACKDROP.BMP" "$work/$d/"
 done
 winpath() { echo "Z:$1" | tr / '\\'; }
+
+if [ "${TRACE:-0}" = 1 ]; then
+    cmake --build "$build" --target portico-traced honest-floor-traced -j8 >/dev/null
+    cp "$build/bench/portico-traced.exe" "$work/cd/SETUP.EXE"
+    cp "$build/bench/honest-floor-traced.exe" "$work/floor/honest-floor.exe"
+    mkdir -p "$work/trace"
+    echo "Traced start-up, $runs rounds:"
+    PORTICO_TRACE="$(winpath "$work/trace")\\trace" \
+    "$root/tests/wine/with-wine.sh" --root "$bench_build/wine-rig" --name bench --timeout 1800 -- \
+        wine "$bench_build/bench/startup-timer.exe" "$runs" \
+        "$(winpath "$work/cd")" SETUP.EXE "$(winpath "$work/floor")" honest-floor.exe \
+        | tr -d '\r' > "$work/times.txt"
+    grep -E '^(frame|median)' "$work/times.txt"
+    python3 "$root/bench/trace/phases.py" "$work/times.txt" "$work/trace" \
+        launcher=SETUP.EXE floor=honest-floor.exe
+    exit 0
+fi
 
 echo "Start-up to first finished frame, $runs rounds:"
 "$root/tests/wine/with-wine.sh" --root "$bench_build/wine-rig" --name bench --timeout 1800 -- \

@@ -16,6 +16,7 @@
 #include <windows.h>
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -31,6 +32,7 @@ struct Target
     std::vector<COLORREF> colours;        // the settled frame there
     std::vector<DWORD> frame;             // the settled window, 32 bits a pixel
     std::vector<double> times;            // one per round; 0 when it did not finish
+    std::vector<DWORD> pids;              // the process of each round
 };
 
 // A screen capture of one window-sized rectangle.
@@ -72,6 +74,8 @@ private:
     HGDIOBJ m_hOld;
     void* m_pBits = nullptr;
 };
+
+int g_nPollSleep = -1;
 
 struct FindState
 {
@@ -208,19 +212,25 @@ bool TimeOne(Target& t)
     // A frame still on the screen from before would end the run at once.
     for (int i = 0; i < 100 && GridDone(t, hScreen); ++i)
         Sleep(20);
-    PROCESS_INFORMATION pi;
+    PROCESS_INFORMATION pi = {};
     double t0 = Now();
     if (!Start(t, &pi)) {
         ReleaseDC(nullptr, hScreen);
+        t.times.push_back(0);
+        t.pids.push_back(0);
         return false;
     }
     bool bDone = false;
-    while (!bDone && Now() - t0 < 20000)
+    while (!bDone && Now() - t0 < 20000) {
         bDone = GridDone(t, hScreen) && FrameDone(t, capture);
+        if (!bDone && g_nPollSleep >= 0)
+            Sleep(static_cast<DWORD>(g_nPollSleep));
+    }
     double t1 = Now();
     ReleaseDC(nullptr, hScreen);
     Stop(pi);
     t.times.push_back(bDone ? t1 - t0 : 0);
+    t.pids.push_back(pi.dwProcessId);
     return bDone;
 }
 
@@ -253,9 +263,11 @@ int main(int argc, char** argv)
         return 2;
     }
     int nRuns = std::max(1, std::atoi(argv[1]));
+    if (const char* psz = std::getenv("POLL_SLEEP"))
+        g_nPollSleep = std::atoi(psz);
     std::vector<Target> targets;
     for (int i = 2; i + 1 < argc; i += 2)
-        targets.push_back(Target{ argv[i], argv[i + 1], {}, {}, {}, {}, {} });
+        targets.push_back(Target{ argv[i], argv[i + 1], {}, {}, {}, {}, {}, {} });
     for (Target& t : targets)
         if (!TakeReference(t)) {
             std::fprintf(stderr, "cannot start %s\\%s\n", t.strDir.c_str(), t.strExe.c_str());
@@ -278,7 +290,8 @@ int main(int argc, char** argv)
             if (!TimeOne(t))
                 std::fprintf(stderr, "run %d of %s: no finished frame\n", i + 1, t.strExe.c_str());
             else
-                std::printf("run %2d  %-18s %8.1f ms\n", i + 1, t.strExe.c_str(), t.times.back());
+                std::printf("run %2d  %-18s %8.1f ms  pid %lu\n", i + 1, t.strExe.c_str(), t.times.back(),
+                            t.pids.back());
             std::fflush(stdout);
         }
     for (Target& t : targets) {
