@@ -70,7 +70,10 @@ bool PlanDibDraw(const uint8_t* pBlock, uint32_t cbBlock, DibDrawPlan* pPlan)
     else
     {
         uint64_t cbRow = (uint64_t(nBitCount) * nWidth + 31) / 32 * 4;
-        nScanLines = cbBits / cbRow;
+        // Both fit 32 bits: the bits lie in the block, and a row of at most
+        // 65,535 pixels of at most 32 bits takes 262,140 bytes. A 32-bit
+        // division spares the launcher the runtime's 64-bit one.
+        nScanLines = static_cast<uint32_t>(cbBits) / static_cast<uint32_t>(cbRow);
         if (nScanLines > uint64_t(nRows))
             nScanLines = nRows;
         if (nScanLines == 0)
