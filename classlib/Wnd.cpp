@@ -16,25 +16,47 @@ END_MSG_TABLE()
 
 CurrentMsg g_msgInHand;
 
-static const char kObjectProp[] = "PorticoWndObject";
+// The objects bound to a window, newest first: a handful at most (the
+// launcher window and its buttons, or a dialog and a message box). Walking
+// them costs nothing next to a window property, which the window system
+// looks up by name on every message.
+static CWnd* s_pFirstBound;
 
-CWnd::CWnd() : m_hWnd(nullptr), m_pfnBaseProc(nullptr) {}
+CWnd::CWnd() : m_hWnd(nullptr), m_pfnBaseProc(nullptr), m_pNextBound(nullptr) {}
 
 CWnd::~CWnd()
 {
     if (m_hWnd)
         ::DestroyWindow(m_hWnd);
+    Unbind();
 }
 
 CWnd* CWnd::ObjectOf(HWND hWnd)
 {
-    return hWnd ? static_cast<CWnd*>(::GetPropA(hWnd, kObjectProp)) : nullptr;
+    if (!hWnd)
+        return nullptr;
+    for (CWnd* p = s_pFirstBound; p; p = p->m_pNextBound)
+        if (p->m_hWnd == hWnd)
+            return p;
+    return nullptr;
 }
 
 void CWnd::Attach(HWND hWnd)
 {
+    Unbind();
     m_hWnd = hWnd;
-    ::SetPropA(hWnd, kObjectProp, this);
+    m_pNextBound = s_pFirstBound;
+    s_pFirstBound = this;
+}
+
+void CWnd::Unbind()
+{
+    for (CWnd** pp = &s_pFirstBound; *pp; pp = &(*pp)->m_pNextBound)
+        if (*pp == this) {
+            *pp = m_pNextBound;
+            break;
+        }
+    m_pNextBound = nullptr;
 }
 
 BOOL CWnd::SubclassControl(HWND hWnd)
@@ -178,7 +200,7 @@ void CWnd::OnFinalDestroy()
         ::PostQuitMessage(0);
         pApp->m_pMainWnd = nullptr;
     }
-    ::RemovePropA(m_hWnd, kObjectProp);
+    Unbind();
     m_hWnd = nullptr;
     OnWindowGone();
 }

@@ -1,5 +1,5 @@
 // CWnd: a window object bound to one window handle. Messages go through the
-// class's message table chain; a window made by us stores its object at
+// class's message table chain; a window made by us is bound to its object at
 // WM_NCCREATE, a system control is subclassed after it is created. At
 // WM_NCDESTROY, the last message, the object lets go of the handle and gets
 // OnWindowGone, where frame windows delete themselves.
@@ -61,7 +61,8 @@ protected:
     virtual void OnWindowGone() {}
 
     BOOL DispatchToTable(UINT nMsg, WPARAM wParam, LPARAM lParam, LRESULT* pResult);
-    void Attach(HWND hWnd);
+    void Attach(HWND hWnd);               // binds the object to the window
+    void Unbind();
     BOOL SubclassControl(HWND hWnd);
     void OnFinalDestroy();
 
@@ -73,6 +74,7 @@ protected:
     void OnMouseMove(UINT, CPoint) { Default(); }
 
     WNDPROC m_pfnBaseProc;                   // the procedure under ours
+    CWnd*   m_pNextBound;                    // the next object bound to a window
 
     friend LRESULT CALLBACK ObjectWndProc(HWND, UINT, WPARAM, LPARAM);
     friend INT_PTR CALLBACK DialogProc(HWND, UINT, WPARAM, LPARAM);
