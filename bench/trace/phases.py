@@ -46,6 +46,8 @@ PHASES = [
 ]
 LABELS = dict(PHASES)
 
+# USER32 calls that only walk text and do not start the window system.
+TEXT_CALLS = {"CharNextA", "CharPrevA", "wsprintfA"}
 COLOUR_CALLS = {"GetDesktopWindow", "GetDC", "GetDeviceCaps", "ReleaseDC"}
 FIND_CALLS = {"GetModuleFileNameA", "GetFileAttributesA"}
 INI_CALLS = {"GetPrivateProfileStringA", "GetPrivateProfileIntA"}
@@ -111,7 +113,7 @@ def analyse(path, t_frame):
                 frame_hwnd = args[0]      # the first window made is the main one
             parent = stack[-1].phase if stack else None
             phase = classify(name, args, text, dlls, parent, frame_hwnd, stack, not seen_user32)
-            if dlls.get(name) == "USER32.DLL":
+            if dlls.get(name) == "USER32.DLL" and name not in TEXT_CALLS:
                 seen_user32 = True
             if name in INI_CALLS:
                 counts["profile calls"] += 1
@@ -170,7 +172,7 @@ def classify(name, args, text, dlls, parent, frame_hwnd, stack, first_user32):
         if parent in INHERITED:
             return parent
         return "own"
-    if first_user32 and dlls.get(name) == "USER32.DLL":
+    if first_user32 and dlls.get(name) == "USER32.DLL" and name not in TEXT_CALLS:
         return "display"
     if name in INI_CALLS:
         return "inireads"
