@@ -12,7 +12,7 @@ PACKAGES=(
     wine wine32:i386 wine64 fonts-wine fonts-liberation
     xvfb x11-apps imagemagick netpbm xdotool
     locales
-    cmake make g++ googletest libgtest-dev libbenchmark-dev
+    cmake make g++ googletest libgtest-dev
     clang libclang-rt-14-dev
     python3
     libcli11-dev nlohmann-json3-dev
