@@ -24,11 +24,13 @@ enum MsgSig : unsigned char
     Sig_v_v,        // void ()  -- commands
 };
 
+// Notification codes and control ids are 16-bit (the halves of wParam),
+// which keeps an entry at 20 bytes.
 struct MsgEntry
 {
     UINT   nMessage;
-    UINT   nCode;                         // WM_COMMAND only: notification code
-    UINT   nId;                           // WM_COMMAND only: control id
+    WORD   nCode;                         // WM_COMMAND only: notification code
+    WORD   nId;                           // WM_COMMAND only: control id
     MsgSig nSig;
     PHANDLER   pfn;
 };
