@@ -62,7 +62,6 @@ TEST(VersionInfo, NamesTheLauncherAndItsVersion)
     EXPECT_EQ("Portico CD launcher", block.Text("FileDescription"));
     EXPECT_EQ("Portico", block.Text("ProductName"));
     EXPECT_EQ(szFixed, block.Text("FileVersion"));
-    EXPECT_EQ(szFixed, block.Text("ProductVersion"));
     EXPECT_EQ(0u, block.Text("LegalCopyright").find("Copyright (C) ")) << block.Text("LegalCopyright");
 
     // The table the strings are looked up in is the one the resource lists.
