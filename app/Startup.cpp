@@ -39,7 +39,7 @@ WindowSize LauncherWindowSize(bool bNewLook, int cxBorder, int cyBorder, int cyC
         bx += 4;
         by = 2 * by + 8;
     }
-    return WindowSize{ 2 * bx + 639, cyCaption + by + 439 };
+    return WindowSize{ 2 * bx + kLauncherClientWidth, cyCaption + by + kLauncherClientHeight };
 }
 
 int ChooserTemplate(unsigned nCodePage)

@@ -27,6 +27,9 @@ enum class StartupAction
 // the product count, whether a bitmap is named and the colour count.
 StartupAction DecideStartup(bool bFoundInfoFile, int nCount, bool bHasBitmap, uint32_t nColors);
 
+// The bitmap face's client area, which the launcher window is sized for.
+enum { kLauncherClientWidth = 639, kLauncherClientHeight = 439 };
+
 struct WindowSize
 {
     int cx;

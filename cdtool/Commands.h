@@ -8,3 +8,6 @@ namespace CLI { class App; }
 // failures, 2 for misuse or a missing tool.
 void AddCheckCommand(CLI::App& app, int* pnStatus);
 void AddPreviewCommand(CLI::App& app, int* pnStatus);
+void AddPictureCommand(CLI::App& app, int* pnStatus);
+void AddMasterCommand(CLI::App& app, int* pnStatus);
+void AddSignCommand(CLI::App& app, int* pnStatus);

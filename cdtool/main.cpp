@@ -10,6 +10,10 @@ int main(int argc, char** argv)
     int nStatus = 0;
     AddCheckCommand(app, &nStatus);
     AddPreviewCommand(app, &nStatus);
+#ifdef PORTICO_CD_NATIVE_COMMANDS
+    // Native only: their image libraries and disc tools are Debian's.
+    AddPictureCommand(app, &nStatus);
+#endif
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {

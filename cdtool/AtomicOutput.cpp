@@ -1,0 +1,116 @@
+// Atomic output files (see AtomicOutput.h).
+#include "cdtool/AtomicOutput.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+std::string NameOf(const std::string& strPath)
+{
+    size_t nSlash = strPath.find_last_of('/');
+    return nSlash == std::string::npos ? strPath : strPath.substr(nSlash + 1);
+}
+
+// The folder part of a path: "." for a bare name.
+std::string PathFolderOf(const std::string& strPath)
+{
+    size_t nSlash = strPath.find_last_of('/');
+    if (nSlash == std::string::npos)
+        return ".";
+    return nSlash == 0 ? "/" : strPath.substr(0, nSlash);
+}
+
+// Flushes a finished file to the disc, so that the rename never puts an
+// empty or partial file in place after a crash.
+bool SyncFile(const std::string& strPath)
+{
+    int fd = open(strPath.c_str(), O_RDONLY);
+    if (fd < 0)
+        return false;
+    bool bOk = fsync(fd) == 0;
+    close(fd);
+    return bOk;
+}
+
+}  // namespace
+
+AtomicOutput::~AtomicOutput()
+{
+    if (!m_strTempFile.empty())
+        unlink(m_strTempFile.c_str());
+    if (!m_strTempDir.empty())
+        rmdir(m_strTempDir.c_str());
+}
+
+bool AtomicOutput::Begin(const std::string& strPath, std::string* pstrError)
+{
+    std::string strFolder = PathFolderOf(strPath);
+    struct stat st;
+    if (strPath.empty() || strPath.back() == '/' || (stat(strPath.c_str(), &st) == 0 && S_ISDIR(st.st_mode))) {
+        *pstrError = "the output is a folder; give a file name";
+        return false;
+    }
+    if (stat(strFolder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+        *pstrError = "the folder " + strFolder + " does not exist";
+        return false;
+    }
+    std::string strTemplate = strFolder + "/.portico-cd-XXXXXX";
+    std::vector<char> buf(strTemplate.begin(), strTemplate.end());
+    buf.push_back('\0');
+    if (!mkdtemp(buf.data())) {
+        *pstrError = "cannot write in the folder " + strFolder + ": " + std::strerror(errno);
+        return false;
+    }
+    m_strPath = strPath;
+    m_strTempDir = buf.data();
+    m_strTempFile = m_strTempDir + "/" + NameOf(strPath);
+    return true;
+}
+
+bool AtomicOutput::Write(const std::vector<uint8_t>& bytes, std::string* pstrError)
+{
+    int fd = open(m_strTempFile.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
+    if (fd < 0) {
+        *pstrError = std::string("cannot write the file: ") + std::strerror(errno);
+        return false;
+    }
+    size_t cbDone = 0;
+    while (cbDone < bytes.size()) {
+        ssize_t cb = write(fd, bytes.data() + cbDone, bytes.size() - cbDone);
+        if (cb < 0 && errno == EINTR)
+            continue;
+        if (cb <= 0) {
+            *pstrError = std::string("cannot write the file: ") + std::strerror(errno);
+            close(fd);
+            return false;
+        }
+        cbDone += static_cast<size_t>(cb);
+    }
+    if (fsync(fd) != 0 || close(fd) != 0) {
+        *pstrError = std::string("cannot write the file: ") + std::strerror(errno);
+        return false;
+    }
+    return true;
+}
+
+bool AtomicOutput::Commit(std::string* pstrError, int nMode)
+{
+    if (nMode != -1 && chmod(m_strTempFile.c_str(), static_cast<mode_t>(nMode)) != 0) {
+        *pstrError = std::string("cannot set the file's permissions: ") + std::strerror(errno);
+        return false;
+    }
+    if (!SyncFile(m_strTempFile) || rename(m_strTempFile.c_str(), m_strPath.c_str()) != 0) {
+        *pstrError = std::string("cannot put the file in place: ") + std::strerror(errno);
+        return false;
+    }
+    m_strTempFile.clear();
+    rmdir(m_strTempDir.c_str());
+    m_strTempDir.clear();
+    return true;
+}

@@ -1,0 +1,197 @@
+// The picture pipeline and its placement (see Picture.h).
+#include "cdtool/Picture.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+
+#include "app/Startup.h"
+#include "cdtool/AtomicOutput.h"
+#include "cdtool/BmpWrite.h"
+#include "cdtool/PictureDecode.h"
+#include "cdtool/Quantise.h"
+#include "cdtool/Resample.h"
+#include "launcher/ButtonLayout.h"
+#include "launcher/ImagePlace.h"
+
+namespace {
+
+const Rect kClient = { 0, 0, kLauncherClientWidth, kLauncherClientHeight };
+
+// Where the scaled picture lies in its area, and which part of the source
+// it shows.
+struct Scaling
+{
+    Rect rcPicture;                           // in the area
+    SourceRect rcSource;
+};
+
+Scaling ScaleInto(int cxSource, int cySource, int cxArea, int cyArea, PictureFit fit)
+{
+    double dScaleX = static_cast<double>(cxArea) / cxSource;
+    double dScaleY = static_cast<double>(cyArea) / cySource;
+    Scaling s;
+    if (fit == PictureFit::kFill) {
+        double dScale = std::max(dScaleX, dScaleY);
+        double cxShown = cxArea / dScale;
+        double cyShown = cyArea / dScale;
+        s.rcPicture = Rect{ 0, 0, cxArea, cyArea };
+        s.rcSource = SourceRect{ (cxSource - cxShown) / 2, (cySource - cyShown) / 2, cxShown, cyShown };
+        return s;
+    }
+    double dScale = std::min(dScaleX, dScaleY);
+    int cx = std::clamp(static_cast<int>(std::lround(cxSource * dScale)), 1, cxArea);
+    int cy = std::clamp(static_cast<int>(std::lround(cySource * dScale)), 1, cyArea);
+    int x = (cxArea - cx) / 2;
+    int y = (cyArea - cy) / 2;
+    s.rcPicture = Rect{ x, y, x + cx, y + cy };
+    s.rcSource = SourceRect{ 0, 0, static_cast<double>(cxSource), static_cast<double>(cySource) };
+    return s;
+}
+
+bool ParseNumber(const std::string& strText, int nMax, int* pn)
+{
+    if (strText.empty() || strText.size() > 5
+        || !std::all_of(strText.begin(), strText.end(), [](unsigned char c) { return std::isdigit(c); }))
+        return false;
+    *pn = std::atoi(strText.c_str());
+    return *pn <= nMax;
+}
+
+}  // namespace
+
+Rect VisibleImageArea()
+{
+    // The column's left edge is the same in both window looks.
+    Rect arc[kMaxProducts];
+    LayoutButtons(kClient.right, 2, true, arc);
+    return Rect{ 0, 0, arc[0].left, kClient.bottom };
+}
+
+PicturePlan PlanPicture(int cxArea, int cyArea)
+{
+    Rect rcVisible = VisibleImageArea();
+    PicturePlan plan;
+    if (cxArea <= rcVisible.Width() && cyArea <= rcVisible.Height()) {
+        plan.cxBitmap = kClient.Width();
+        plan.cyBitmap = kClient.Height();
+        Rect rcBitmap = CentreImage(kClient, plan.cxBitmap, plan.cyBitmap);
+        int x = rcVisible.left + (rcVisible.Width() - cxArea) / 2;
+        int y = rcVisible.top + (rcVisible.Height() - cyArea) / 2;
+        plan.rcOnScreen = Rect{ x, y, x + cxArea, y + cyArea };
+        plan.rcArea = Rect{ x - rcBitmap.left, y - rcBitmap.top,
+                            x - rcBitmap.left + cxArea, y - rcBitmap.top + cyArea };
+        return plan;
+    }
+    plan.cxBitmap = cxArea;
+    plan.cyBitmap = cyArea;
+    plan.rcArea = Rect{ 0, 0, cxArea, cyArea };
+    plan.rcOnScreen = CentreImage(kClient, cxArea, cyArea);
+    return plan;
+}
+
+bool ParseSizeText(const std::string& strText, int* pcx, int* pcy)
+{
+    static const char* const kSeparators[] = { "x", "X", "\xC3\x97" };   // the last is U+00D7
+    for (const char* pszSep : kSeparators) {
+        size_t nAt = strText.find(pszSep);
+        if (nAt == std::string::npos)
+            continue;
+        int cx = 0;
+        int cy = 0;
+        if (!ParseNumber(strText.substr(0, nAt), kMaxAreaSide, &cx)
+            || !ParseNumber(strText.substr(nAt + std::string(pszSep).size()), kMaxAreaSide, &cy)
+            || cx < 1 || cy < 1)
+            return false;
+        *pcx = cx;
+        *pcy = cy;
+        return true;
+    }
+    return false;
+}
+
+bool ParseColourText(const std::string& strText, Rgb* pcr)
+{
+    std::string s;
+    for (char c : strText)
+        s += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (s == "black" || s == "white") {
+        uint8_t n = s == "black" ? 0 : 255;
+        *pcr = Rgb{ n, n, n };
+        return true;
+    }
+    size_t nFirst = s.find(',');
+    if (nFirst != std::string::npos) {
+        size_t nSecond = s.find(',', nFirst + 1);
+        int r = 0, g = 0, b = 0;
+        if (nSecond == std::string::npos || !ParseNumber(s.substr(0, nFirst), 255, &r)
+            || !ParseNumber(s.substr(nFirst + 1, nSecond - nFirst - 1), 255, &g)
+            || !ParseNumber(s.substr(nSecond + 1), 255, &b))
+            return false;
+        *pcr = Rgb{ static_cast<uint8_t>(r), static_cast<uint8_t>(g), static_cast<uint8_t>(b) };
+        return true;
+    }
+    if (!s.empty() && s[0] == '#')
+        s.erase(0, 1);
+    if (s.size() != 6 || !std::all_of(s.begin(), s.end(), [](unsigned char c) { return std::isxdigit(c); }))
+        return false;
+    unsigned long n = std::strtoul(s.c_str(), nullptr, 16);
+    *pcr = Rgb{ static_cast<uint8_t>(n >> 16), static_cast<uint8_t>(n >> 8), static_cast<uint8_t>(n) };
+    return true;
+}
+
+bool MakePicture(const PictureOptions& options, PictureFailure* pFailure)
+{
+    int cxArea = options.cxArea;
+    int cyArea = options.cyArea;
+    if (cxArea <= 0 || cyArea <= 0) {
+        Rect rcVisible = VisibleImageArea();
+        cxArea = rcVisible.Width();
+        cyArea = rcVisible.Height();
+    }
+    PicturePlan plan = PlanPicture(cxArea, cyArea);
+
+    // The output's folder is checked first: a long decode should not end
+    // in an error that was known from the start.
+    AtomicOutput output;
+    if (!output.Begin(options.strOutput, &pFailure->strText)) {
+        pFailure->strFile = options.strOutput;
+        return false;
+    }
+
+    RgbImage source;
+    NeededSize needed = [&](int cx, int cy) {
+        Scaling s = ScaleInto(cx, cy, cxArea, cyArea, options.fit);
+        double dScale = s.rcPicture.Width() / s.rcSource.cx;
+        return PixelSize{ static_cast<int>(std::ceil(cx * dScale)), static_cast<int>(std::ceil(cy * dScale)) };
+    };
+    if (!DecodePicture(options.strInput, options.crBackground, needed, &source, &pFailure->strText)) {
+        pFailure->strFile = options.strInput;
+        return false;
+    }
+
+    Scaling s = ScaleInto(source.nWidth, source.nHeight, cxArea, cyArea, options.fit);
+    RgbImage scaled;
+    ResampleLanczos3(source, s.rcSource, s.rcPicture.Width(), s.rcPicture.Height(), &scaled);
+    source = RgbImage();
+
+    RgbImage bitmap;
+    bitmap.Reset(plan.cxBitmap, plan.cyBitmap, options.crBackground);
+    int x0 = plan.rcArea.left + s.rcPicture.left;
+    int y0 = plan.rcArea.top + s.rcPicture.top;
+    for (int y = 0; y < scaled.nHeight; ++y)
+        std::copy(scaled.Row(y), scaled.Row(y) + 3 * scaled.nWidth, bitmap.Row(y0 + y) + 3 * x0);
+
+    IndexedImage indexed;
+    if (!QuantiseWithStaticColours(bitmap, &indexed, &pFailure->strText)) {
+        pFailure->strFile = options.strInput;
+        return false;
+    }
+    if (!output.Write(Bitmap8FileBytes(indexed), &pFailure->strText)
+        || !output.Commit(&pFailure->strText)) {
+        pFailure->strFile = options.strOutput;
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,78 @@
+// portico-cd picture IN OUT.BMP [--fit | --fill] [--size WxH] [--background COLOUR]
+#include "cdtool/Commands.h"
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include <CLI/CLI.hpp>
+
+#include "cdtool/Picture.h"
+
+namespace {
+
+struct PictureArgs
+{
+    PictureOptions options;
+    bool bFill = false;
+    std::string strSize;
+    std::string strBackground;
+};
+
+int RunPicture(PictureArgs& args)
+{
+    args.options.fit = args.bFill ? PictureFit::kFill : PictureFit::kFit;
+    if (!args.strSize.empty())
+        ParseSizeText(args.strSize, &args.options.cxArea, &args.options.cyArea);
+    if (!args.strBackground.empty())
+        ParseColourText(args.strBackground, &args.options.crBackground);
+    PictureFailure failure;
+    if (!MakePicture(args.options, &failure)) {
+        std::fprintf(stderr, "%s: error: %s\n", failure.strFile.c_str(), failure.strText.c_str());
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace
+
+void AddPictureCommand(CLI::App& app, int* pnStatus)
+{
+    Rect rcVisible = VisibleImageArea();
+    std::string strDefault = std::to_string(rcVisible.Width()) + "x" + std::to_string(rcVisible.Height());
+    CLI::App* pCommand = app.add_subcommand("picture",
+        "Make the launcher's background bitmap from a PNG, JPEG or BMP picture: scaled to the "
+        "part of the window left of the buttons (" + strDefault + "), reduced to 256 colours "
+        "that keep the 20 static colours of 256-colour displays in their places, and written "
+        "as an 8-bit BMP that the launcher puts exactly there.");
+    auto pArgs = std::make_shared<PictureArgs>();
+    pCommand->add_option("IN", pArgs->options.strInput, "The picture: PNG, JPEG or BMP")
+        ->required()->check(CLI::ExistingFile);
+    pCommand->add_option("OUT", pArgs->options.strOutput,
+                         "The bitmap to write, named in the .CD file's Bitmap=; replaced only when done")
+        ->required();
+    CLI::Option* pFit = pCommand->add_flag("--fit",
+        "Show all of the picture, with margins in the background colour where its shape "
+        "differs from the area's (the default)");
+    CLI::Option* pFill = pCommand->add_flag("--fill", pArgs->bFill,
+        "Cover the whole area, cutting off what overflows on both sides evenly");
+    pFit->excludes(pFill);
+    CLI::Validator size([](std::string& s) {
+        int cx, cy;
+        return ParseSizeText(s, &cx, &cy) ? std::string()
+            : "a size is WIDTHxHEIGHT, each 1 to " + std::to_string(kMaxAreaSide);
+    }, "WxH");
+    pCommand->add_option("--size", pArgs->strSize,
+        "The picture's area, instead of " + strDefault + ": 639x439 is the whole window. An area "
+        "that fits left of the buttons is centred there; a larger one over the whole window")
+        ->check(size);
+    CLI::Validator colour([](std::string& s) {
+        Rgb cr;
+        return ParseColourText(s, &cr) ? std::string() : std::string("a colour is #RRGGBB or R,G,B");
+    }, "COLOUR");
+    pCommand->add_option("--background", pArgs->strBackground,
+        "The colour of the margins and behind transparent parts: #RRGGBB or R,G,B (default black, "
+        "as the launcher's backdrop)")
+        ->check(colour);
+    pCommand->callback([pArgs, pnStatus] { *pnStatus = RunPicture(*pArgs); });
+}

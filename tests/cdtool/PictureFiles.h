@@ -1,0 +1,198 @@
+// Pictures for portico-cd's tests: written with libpng and libjpeg from RGB
+// pixels made in the test, bitmaps read back with the launcher's reader, and
+// a scratch folder per test.
+#pragma once
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <jpeglib.h>
+#include <png.h>
+
+#include "bitmap/DibReader.h"
+#include "bitmap/DibStdIo.h"
+#include "bitmap/LittleEndian.h"
+#include "cdtool/RgbImage.h"
+
+namespace testpics {
+
+// A fresh folder, removed with everything in it when the object goes.
+class ScratchDir
+{
+public:
+    ScratchDir()
+    {
+        std::string strTemplate = (std::filesystem::temp_directory_path() / "portico-cd-test-XXXXXX").string();
+        std::vector<char> buf(strTemplate.begin(), strTemplate.end());
+        buf.push_back('\0');
+        if (mkdtemp(buf.data()))
+            m_strDir = buf.data();
+    }
+    ~ScratchDir()
+    {
+        std::error_code ec;
+        std::filesystem::permissions(m_strDir, std::filesystem::perms::owner_all,
+                                     std::filesystem::perm_options::add, ec);
+        std::filesystem::remove_all(m_strDir, ec);
+    }
+    const std::string& Dir() const { return m_strDir; }
+    std::string Path(const std::string& strName) const { return m_strDir + "/" + strName; }
+    // Names in the folder, hidden ones too.
+    std::vector<std::string> Names() const
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(m_strDir))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+private:
+    std::string m_strDir;
+};
+
+inline RgbImage MakeImage(int cx, int cy, const std::function<Rgb(int, int)>& colour)
+{
+    RgbImage image;
+    image.Reset(cx, cy, Rgb{ 0, 0, 0 });
+    for (int y = 0; y < cy; ++y)
+        for (int x = 0; x < cx; ++x) {
+            Rgb c = colour(x, y);
+            uint8_t* p = image.Row(y) + 3 * x;
+            p[0] = c.r;
+            p[1] = c.g;
+            p[2] = c.b;
+        }
+    return image;
+}
+
+// Smooth colour fields with fine detail on top: what a photo asks of a quantiser.
+inline RgbImage PhotoLike(int cx, int cy)
+{
+    return MakeImage(cx, cy, [&](int x, int y) {
+        double u = static_cast<double>(x) / cx, v = static_cast<double>(y) / cy;
+        int nNoise = ((x * 7919 + y * 104729) ^ (x * y)) % 17 - 8;
+        auto clamp = [](double d) { return static_cast<uint8_t>(d < 0 ? 0 : d > 255 ? 255 : d); };
+        return Rgb{ clamp(40 + 180 * u + nNoise), clamp(60 + 150 * v * (1 - u) + nNoise),
+                    clamp(200 - 120 * u * v + nNoise) };
+    });
+}
+
+inline bool WritePng(const std::string& strPath, const RgbImage& image)
+{
+    png_image png;
+    std::memset(&png, 0, sizeof png);
+    png.version = PNG_IMAGE_VERSION;
+    png.width = static_cast<png_uint_32>(image.nWidth);
+    png.height = static_cast<png_uint_32>(image.nHeight);
+    png.format = PNG_FORMAT_RGB;
+    return png_image_write_to_file(&png, strPath.c_str(), 0, image.pixels.data(), 0, nullptr) != 0;
+}
+
+// rgba: cx x cy x 4 bytes.
+inline bool WritePngWithAlpha(const std::string& strPath, int cx, int cy, const std::vector<uint8_t>& rgba)
+{
+    png_image png;
+    std::memset(&png, 0, sizeof png);
+    png.version = PNG_IMAGE_VERSION;
+    png.width = static_cast<png_uint_32>(cx);
+    png.height = static_cast<png_uint_32>(cy);
+    png.format = PNG_FORMAT_RGBA;
+    return png_image_write_to_file(&png, strPath.c_str(), 0, rgba.data(), 0, nullptr) != 0;
+}
+
+inline bool WriteJpeg(const std::string& strPath, const RgbImage& image, int nQuality = 95)
+{
+    std::FILE* pFile = std::fopen(strPath.c_str(), "wb");
+    if (!pFile)
+        return false;
+    jpeg_compress_struct cinfo;
+    jpeg_error_mgr err;
+    cinfo.err = jpeg_std_error(&err);
+    jpeg_create_compress(&cinfo);
+    jpeg_stdio_dest(&cinfo, pFile);
+    cinfo.image_width = static_cast<JDIMENSION>(image.nWidth);
+    cinfo.image_height = static_cast<JDIMENSION>(image.nHeight);
+    cinfo.input_components = 3;
+    cinfo.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&cinfo);
+    jpeg_set_quality(&cinfo, nQuality, TRUE);
+    jpeg_start_compress(&cinfo, TRUE);
+    while (cinfo.next_scanline < cinfo.image_height) {
+        JSAMPROW row = const_cast<uint8_t*>(image.Row(static_cast<int>(cinfo.next_scanline)));
+        jpeg_write_scanlines(&cinfo, &row, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+    jpeg_destroy_compress(&cinfo);
+    return std::fclose(pFile) == 0;
+}
+
+inline std::vector<uint8_t> ReadBytes(const std::string& strPath)
+{
+    std::vector<uint8_t> bytes;
+    std::FILE* pFile = std::fopen(strPath.c_str(), "rb");
+    if (!pFile)
+        return bytes;
+    int c;
+    while ((c = std::fgetc(pFile)) != EOF)
+        bytes.push_back(static_cast<uint8_t>(c));
+    std::fclose(pFile);
+    return bytes;
+}
+
+inline bool WriteBytes(const std::string& strPath, const std::vector<uint8_t>& bytes)
+{
+    std::FILE* pFile = std::fopen(strPath.c_str(), "wb");
+    if (!pFile)
+        return false;
+    bool bOk = std::fwrite(bytes.data(), 1, bytes.size(), pFile) == bytes.size();
+    return std::fclose(pFile) == 0 && bOk;
+}
+
+// A bitmap as the launcher's reader hands it over: the packed block.
+class PackedBitmap
+{
+public:
+    explicit PackedBitmap(const std::string& strPath)
+    {
+        std::FILE* pFile = std::fopen(strPath.c_str(), "rb");
+        if (!pFile)
+            return;
+        DibStdIo io(pFile);
+        uint32_t cb = 0;
+        if (ReadBitmapFile(io, &cb))
+            m_block.assign(io.Block(), io.Block() + cb);
+        std::fclose(pFile);
+    }
+    bool Ok() const { return !m_block.empty(); }
+    const uint8_t* Header() const { return m_block.data(); }
+    int32_t Width() const { return GetLE32Signed(Header() + kBiWidth); }
+    int32_t Height() const { return GetLE32Signed(Header() + kBiHeight); }
+    uint16_t BitCount() const { return GetLE16(Header() + kBiBitCount); }
+    uint32_t Compression() const { return GetLE32(Header() + kBiCompression); }
+    uint32_t Colours() const { return GetLE32(Header() + kBiClrUsed); }
+    Rgb Entry(int i) const
+    {
+        const uint8_t* p = Header() + kInfoHeaderBytes + 4 * i;
+        return Rgb{ p[2], p[1], p[0] };
+    }
+    // 8-bit, bottom-up; y counts from the top.
+    uint8_t Index(int x, int y) const
+    {
+        uint32_t cbRow = (static_cast<uint32_t>(Width()) + 3) & ~3u;
+        const uint8_t* pBits = Header() + kInfoHeaderBytes + 4 * Colours();
+        return pBits[cbRow * static_cast<uint32_t>(Height() - 1 - y) + static_cast<uint32_t>(x)];
+    }
+    Rgb At(int x, int y) const { return Entry(Index(x, y)); }
+
+private:
+    std::vector<uint8_t> m_block;
+};
+
+}  // namespace testpics
