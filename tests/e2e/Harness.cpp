@@ -18,6 +18,9 @@
 #ifndef E2E_WORK_UNIX
 #error "E2E_WORK_UNIX must name the scratch folder"
 #endif
+#ifndef PORTICO_CD_UNIX
+#error "PORTICO_CD_UNIX must name the native portico-cd"
+#endif
 
 namespace e2e {
 
@@ -831,6 +834,131 @@ void ExpectCleanExit(const Process& launcher, DWORD nMs)
     ASSERT_TRUE(launcher.WaitForExit(nMs, &nCode)) << "the launcher did not end";
     EXPECT_EQ(0u, nCode);
     EXPECT_TRUE(launcher.Windows(false).empty()) << "a window outlived the launcher";
+}
+
+ClientShot SettledShot(HWND hwnd)
+{
+    ClientShot prev(hwnd);
+    RECT rc = {};
+    GetClientRect(hwnd, &rc);
+    for (int i = 0; i < 30; ++i) {
+        Sleep(100);
+        ClientShot next(hwnd);
+        bool bSame = true;
+        for (int y = 0; y < rc.bottom && bSame; ++y)
+            for (int x = 0; x < rc.right && bSame; ++x)
+                bSame = prev.At(x, y) == next.At(x, y);
+        prev = next;
+        if (bSame)
+            break;
+    }
+    return prev;
+}
+
+bool DecodeWithImageMagick(const std::string& strBmp, int nWidth, int nHeight,
+                           std::vector<COLORREF>* pPixels)
+{
+    std::string strOut = strBmp + ".rgb";
+    DeleteFileA(strOut.c_str());
+    std::string strUnixBmp = ToUnixPath(strBmp), strUnixOut = ToUnixPath(strOut);
+    if (strUnixBmp.empty() || strUnixOut.empty())
+        return false;
+    if (RunUnix({ "convert", strUnixBmp, "-depth", "8", "rgb:" + strUnixOut }) != 0)
+        return false;
+    std::string raw;
+    size_t nBytes = static_cast<size_t>(nWidth) * nHeight * 3;
+    if (!ReadWholeFile(strOut, &raw) || raw.size() != nBytes)
+        return false;
+    pPixels->clear();
+    for (size_t i = 0; i < nBytes; i += 3)
+        pPixels->push_back(RGB(static_cast<unsigned char>(raw[i]),
+                               static_cast<unsigned char>(raw[i + 1]),
+                               static_cast<unsigned char>(raw[i + 2])));
+    return true;
+}
+
+void ExpectImageAt(HWND hwnd, const ClientShot& shot, const RECT& rcImage,
+                   const std::vector<COLORREF>& decoded)
+{
+    RECT rcClient = {};
+    GetClientRect(hwnd, &rcClient);
+    int nWidth = rcImage.right - rcImage.left;
+    int nWrong = 0;
+    for (int y = 0; y < rcClient.bottom; ++y) {
+        for (int x = 0; x < rcClient.right - 198; ++x) {
+            POINT pt = { x, y };
+            COLORREF crWant = PtInRect(&rcImage, pt)
+                ? decoded[static_cast<size_t>(y - rcImage.top) * nWidth + (x - rcImage.left)]
+                : RGB(0, 0, 0);
+            COLORREF crGot = shot.At(x, y);
+            if (crGot != crWant && ++nWrong <= 5)
+                ADD_FAILURE() << "pixel (" << x << ", " << y << "): " << Hex(crGot) << ", want "
+                              << Hex(crWant);
+        }
+    }
+    EXPECT_EQ(0, nWrong) << "pixels that differ; screenshot " << shot.Save("image");
+}
+
+std::string Hex(DWORD n)
+{
+    char sz[16];
+    std::snprintf(sz, sizeof sz, "0x%08lX", static_cast<unsigned long>(n));
+    return sz;
+}
+
+// ---- Unix programs -------------------------------------------------------------
+
+std::string PorticoCdUnix() { return PORTICO_CD_UNIX; }
+
+namespace {
+
+std::string ShellQuoted(const std::string& s)
+{
+    std::string out = "'";
+    for (char c : s)
+        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return out + "'";
+}
+
+}  // namespace
+
+int RunUnix(const std::vector<std::string>& args, std::string* pOutput, DWORD nMs)
+{
+    static int s_nRun = 0;
+    std::string strName = CurrentTestName() + "-" + std::to_string(GetCurrentProcessId()) + "-"
+        + std::to_string(++s_nRun);
+    std::string strDir = WorkDir() + "unix\\";
+    std::string strUnixDir = std::string(E2E_WORK_UNIX) + "/unix/";
+    if (!MakeDirs(strDir))
+        return -1;
+    std::string strCommand;
+    for (const std::string& a : args)
+        strCommand += (strCommand.empty() ? "" : " ") + ShellQuoted(a);
+    // The Unix side gets the Windows PATH from Wine; the usual one instead.
+    std::string strScript = "PATH=/usr/local/bin:/usr/bin:/bin:/usr/sbin:/sbin; export PATH\n"
+        + strCommand + " >" + ShellQuoted(strUnixDir + strName + ".out") + " 2>&1 </dev/null\n"
+        "echo $? >" + ShellQuoted(strUnixDir + strName + ".tmp") + "\n"
+        "mv " + ShellQuoted(strUnixDir + strName + ".tmp") + " " + ShellQuoted(strUnixDir + strName + ".status") + "\n";
+    std::string strStatus = strDir + strName + ".status";
+    DeleteFileA(strStatus.c_str());
+    if (!WriteWholeFile(strDir + strName + ".sh", strScript))
+        return -1;
+    std::string cmd = "Z:\\bin\\sh " + strUnixDir + strName + ".sh";
+    std::vector<char> buf(cmd.begin(), cmd.end());
+    buf.push_back('\0');
+    STARTUPINFOA si = {};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi = {};
+    if (!CreateProcessA(nullptr, buf.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
+        return -1;
+    CloseHandle(pi.hThread);
+    CloseHandle(pi.hProcess);
+    std::string strText;
+    if (!WaitUntil([&] { return ReadWholeFile(strStatus, &strText) && !strText.empty(); }, nMs))
+        return -1;
+    if (pOutput)
+        ReadWholeFile(strDir + strName + ".out", pOutput);
+    return std::atoi(strText.c_str());
 }
 
 }  // namespace e2e

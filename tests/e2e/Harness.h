@@ -220,4 +220,52 @@ private:
     std::vector<unsigned char> m_bits;        // top-down rows of blue, green, red
 };
 
+// A screenshot read in a window's client coordinates. The window's place is
+// asked for once: every question to another process's window is a round trip.
+class ClientShot
+{
+public:
+    ClientShot() = default;
+    explicit ClientShot(HWND hwnd) : m_hwnd(hwnd)
+    {
+        ClientToScreen(hwnd, &m_ptOrigin);
+        m_shot.Take();
+    }
+    COLORREF At(int x, int y) const { return m_shot.Pixel(x + m_ptOrigin.x, y + m_ptOrigin.y); }
+    std::string Save(const std::string& strTag) const { return m_shot.Save(strTag); }
+    HWND Window() const { return m_hwnd; }
+
+private:
+    HWND m_hwnd = nullptr;
+    POINT m_ptOrigin = { 0, 0 };
+    Screenshot m_shot;
+};
+
+// A screenshot once the window has stopped painting: two shots in a row with
+// the same client pixels.
+ClientShot SettledShot(HWND hwnd);
+
+// ImageMagick's decode of a bitmap file, top row first.
+bool DecodeWithImageMagick(const std::string& strBmp, int nWidth, int nHeight,
+                           std::vector<COLORREF>* pPixels);
+
+// Checks every client pixel of the launcher window left of the button column:
+// the decoded image inside rcImage, the black backdrop outside.
+void ExpectImageAt(HWND hwnd, const ClientShot& shot, const RECT& rcImage,
+                   const std::vector<COLORREF>& decoded);
+
+std::string Hex(DWORD n);                     // "0x00FF00FF"
+
+// ---- Unix programs -------------------------------------------------------------
+
+// The native portico-cd, from the native build beside this one.
+std::string PorticoCdUnix();
+
+// Runs a Unix program (args[0], a Unix path or a name on the usual PATH)
+// with its arguments and waits for it: its exit status, or -1 when it could
+// not be started or did not end within nMs. Its output, both streams, goes
+// to *pOutput. Wine cannot wait for a Unix process itself, so a small shell
+// script runs it and leaves the status in a file.
+int RunUnix(const std::vector<std::string>& args, std::string* pOutput = nullptr, DWORD nMs = 60000);
+
 }  // namespace e2e

@@ -62,46 +62,6 @@ std::string VgaBitmap(int nWidth, int nHeight)
                        [](int x, int y) { return (x / 5 + (y / 3) * 3 + x * y) % 16; });
 }
 
-// ImageMagick's decode of a bitmap file, top row first; Wine starts a Unix
-// program given by its path on Z: like any other.
-bool DecodeWithImageMagick(const std::string& strBmp, int nWidth, int nHeight,
-                           std::vector<COLORREF>* pPixels)
-{
-    std::string strOut = strBmp + ".rgb";
-    DeleteFileA(strOut.c_str());
-    std::string strUnixBmp = ToUnixPath(strBmp), strUnixOut = ToUnixPath(strOut);
-    if (strUnixBmp.empty() || strUnixOut.empty())
-        return false;
-    std::string cmd = "Z:\\usr\\bin\\convert " + strUnixBmp + " -depth 8 rgb:" + strUnixOut;
-    std::vector<char> buf(cmd.begin(), cmd.end());
-    buf.push_back('\0');
-    STARTUPINFOA si = {};
-    si.cb = sizeof si;
-    PROCESS_INFORMATION pi = {};
-    if (!CreateProcessA(nullptr, buf.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
-        return false;
-    CloseHandle(pi.hThread);
-    CloseHandle(pi.hProcess);
-    // Wine cannot wait for a Unix process: wait for the whole output instead.
-    std::string raw;
-    size_t nBytes = static_cast<size_t>(nWidth) * nHeight * 3;
-    if (!WaitUntil([&] { return ReadWholeFile(strOut, &raw) && raw.size() == nBytes; }, 15000))
-        return false;
-    pPixels->clear();
-    for (size_t i = 0; i < nBytes; i += 3)
-        pPixels->push_back(RGB(static_cast<unsigned char>(raw[i]),
-                               static_cast<unsigned char>(raw[i + 1]),
-                               static_cast<unsigned char>(raw[i + 2])));
-    return true;
-}
-
-std::string Hex(DWORD n)
-{
-    char sz[16];
-    std::snprintf(sz, sizeof sz, "0x%06lX", static_cast<unsigned long>(n));
-    return sz;
-}
-
 // ---- Information files ----------------------------------------------------------
 
 struct Product
@@ -190,49 +150,6 @@ std::string RectText(const RECT& rc)
 HWND FocusIn(HWND hwnd)
 {
     return FocusOf(hwnd).focus;
-}
-
-// A screenshot read in the launcher window's client coordinates. The
-// window's place is asked for once: every question to another process's
-// window is a round trip.
-class ClientShot
-{
-public:
-    ClientShot() = default;
-    explicit ClientShot(HWND hwnd) : m_hwnd(hwnd)
-    {
-        ClientToScreen(hwnd, &m_ptOrigin);
-        m_shot.Take();
-    }
-    COLORREF At(int x, int y) const { return m_shot.Pixel(x + m_ptOrigin.x, y + m_ptOrigin.y); }
-    std::string Save(const std::string& strTag) const { return m_shot.Save(strTag); }
-    HWND Window() const { return m_hwnd; }
-
-private:
-    HWND m_hwnd = nullptr;
-    POINT m_ptOrigin = { 0, 0 };
-    Screenshot m_shot;
-};
-
-// A screenshot once the launcher has stopped painting: two shots in a row
-// with the same client pixels.
-ClientShot SettledShot(HWND hwnd)
-{
-    ClientShot prev(hwnd);
-    RECT rc = {};
-    GetClientRect(hwnd, &rc);
-    for (int i = 0; i < 30; ++i) {
-        Sleep(100);
-        ClientShot next(hwnd);
-        bool bSame = true;
-        for (int y = 0; y < rc.bottom && bSame; ++y)
-            for (int x = 0; x < rc.right && bSame; ++x)
-                bSame = prev.At(x, y) == next.At(x, y);
-        prev = next;
-        if (bSame)
-            break;
-    }
-    return prev;
 }
 
 // ---- The window -------------------------------------------------------------------------
@@ -538,30 +455,6 @@ TEST(LaunchWnd, FailedStartKeepsTheWindowAndBlocksItWhileReporting)
 
 // ---- Pixels ---------------------------------------------------------------------------------
 
-// Checks every client pixel left of the button column: the decoded image
-// inside rcImage, black outside.
-void ExpectImageAt(HWND hwnd, const ClientShot& shot, const RECT& rcImage,
-                   const std::vector<COLORREF>& decoded)
-{
-    RECT rcClient = {};
-    GetClientRect(hwnd, &rcClient);
-    int nWidth = rcImage.right - rcImage.left;
-    int nWrong = 0;
-    for (int y = 0; y < rcClient.bottom; ++y) {
-        for (int x = 0; x < rcClient.right - 198; ++x) {
-            POINT pt = { x, y };
-            COLORREF crWant = PtInRect(&rcImage, pt)
-                ? decoded[static_cast<size_t>(y - rcImage.top) * nWidth + (x - rcImage.left)]
-                : kBlack;
-            COLORREF crGot = shot.At(x, y);
-            if (crGot != crWant && ++nWrong <= 5)
-                ADD_FAILURE() << "pixel (" << x << ", " << y << "): " << Hex(crGot) << ", want "
-                              << Hex(crWant);
-        }
-    }
-    EXPECT_EQ(0, nWrong) << "pixels that differ; screenshot " << shot.Save("image");
-}
-
 struct ImageCase
 {
     const char* name;
@@ -815,6 +708,31 @@ TEST(LaunchWndCp932, CaptionBackslashNKept)
 }
 
 // ---- A 256-colour palette display ---------------------------------------------------------
+
+// A bitmap that portico-cd picture made from a PNG: the launcher shows it
+// with the picture's area exactly left of the buttons, every pixel as the
+// bitmap's own decode has it.
+TEST(LaunchWndPixels, PorticoCdPictureLiesLeftOfTheButtons)
+{
+    CdFolder cd;
+    ASSERT_TRUE(cd.Ok());
+    std::string strPng = ToUnixPath(cd.Path("PHOTO.PNG")), strBmp = ToUnixPath(cd.Path("IMAGE.BMP"));
+    std::string strOutput;
+    ASSERT_EQ(0, RunUnix({ "convert", "-size", "800x600", "-seed", "5", "plasma:fractal", strPng }, &strOutput))
+        << strOutput;
+    ASSERT_EQ(0, RunUnix({ PorticoCdUnix(), "picture", strPng, strBmp, "--fill" }, &strOutput)) << strOutput;
+    std::string strImage;
+    ASSERT_TRUE(ReadWholeFile(cd.Path("IMAGE.BMP"), &strImage));
+    Process launcher;
+    HWND hwnd = StartCd(cd, launcher, InfoText(2, FullProducts(2)), strImage);
+    ASSERT_NE(nullptr, hwnd);
+    std::vector<COLORREF> decoded;
+    ASSERT_TRUE(DecodeWithImageMagick(cd.Path("IMAGE.BMP"), 639, 439, &decoded));
+    ClientShot shot = SettledShot(hwnd);
+    ExpectImageAt(hwnd, shot, { 0, 0, 639, 439 }, decoded);
+    // The picture itself reaches the column: --fill left no margin.
+    EXPECT_NE(Hex(RGB(0, 0, 0)), Hex(shot.At(440, 200)));
+}
 
 TEST(LaunchWndDepth8, BitmapFaceInTheImagesOwnColours)
 {

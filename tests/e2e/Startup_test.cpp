@@ -15,13 +15,6 @@ using namespace e2e;
 namespace {
 
 
-std::string Hex(DWORD n)
-{
-    char sz[16];
-    std::snprintf(sz, sizeof sz, "0x%08lX", static_cast<unsigned long>(n));
-    return sz;
-}
-
 std::vector<WindowInfo> VisibleButtons(HWND hDlg)
 {
     std::vector<WindowInfo> out;
