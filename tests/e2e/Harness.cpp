@@ -906,6 +906,63 @@ std::string Hex(DWORD n)
     return sz;
 }
 
+// ---- Programs as files --------------------------------------------------------
+
+bool ReadImports(const std::string& strPath, std::set<std::string>* pDlls,
+                 std::set<std::string>* pFunctions)
+{
+    std::string image;
+    if (!ReadWholeFile(strPath, &image) || image.size() < sizeof(IMAGE_DOS_HEADER))
+        return false;
+    auto at = [&](size_t off, size_t cb) { return off + cb <= image.size() ? image.data() + off : nullptr; };
+    auto* pDos = reinterpret_cast<const IMAGE_DOS_HEADER*>(image.data());
+    auto* pNt = reinterpret_cast<const IMAGE_NT_HEADERS32*>(at(pDos->e_lfanew, sizeof(IMAGE_NT_HEADERS32)));
+    if (!pNt || pNt->Signature != IMAGE_NT_SIGNATURE)
+        return false;
+    auto* pSections = reinterpret_cast<const IMAGE_SECTION_HEADER*>(
+        at(pDos->e_lfanew + offsetof(IMAGE_NT_HEADERS32, OptionalHeader) + pNt->FileHeader.SizeOfOptionalHeader,
+           sizeof(IMAGE_SECTION_HEADER) * pNt->FileHeader.NumberOfSections));
+    if (!pSections)
+        return false;
+    auto fileOffset = [&](DWORD rva) -> size_t {
+        for (WORD i = 0; i < pNt->FileHeader.NumberOfSections; ++i) {
+            const IMAGE_SECTION_HEADER& s = pSections[i];
+            if (rva >= s.VirtualAddress && rva < s.VirtualAddress + s.SizeOfRawData)
+                return rva - s.VirtualAddress + s.PointerToRawData;
+        }
+        return image.size();
+    };
+    DWORD rvaImports = pNt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT].VirtualAddress;
+    for (size_t off = fileOffset(rvaImports);; off += sizeof(IMAGE_IMPORT_DESCRIPTOR)) {
+        auto* pDesc = reinterpret_cast<const IMAGE_IMPORT_DESCRIPTOR*>(at(off, sizeof(IMAGE_IMPORT_DESCRIPTOR)));
+        if (!pDesc)
+            return false;
+        if (!pDesc->Name)
+            return true;
+        const char* pszDll = at(fileOffset(pDesc->Name), 1);
+        if (!pszDll)
+            return false;
+        std::string dll = pszDll;
+        for (char& c : dll)
+            c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
+        pDlls->insert(dll);
+        DWORD rvaThunks = pDesc->OriginalFirstThunk ? pDesc->OriginalFirstThunk : pDesc->FirstThunk;
+        for (size_t t = fileOffset(rvaThunks);; t += sizeof(DWORD)) {
+            auto* pThunk = reinterpret_cast<const DWORD*>(at(t, sizeof(DWORD)));
+            if (!pThunk)
+                return false;
+            if (!*pThunk)
+                break;
+            if (*pThunk & IMAGE_ORDINAL_FLAG32)
+                continue;
+            const char* pszName = at(fileOffset(*pThunk) + 2, 1);
+            if (!pszName)
+                return false;
+            pFunctions->insert(dll + "!" + pszName);
+        }
+    }
+}
+
 // ---- Unix programs -------------------------------------------------------------
 
 std::string PorticoCdUnix() { return PORTICO_CD_UNIX; }

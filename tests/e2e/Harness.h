@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -255,6 +256,12 @@ void ExpectImageAt(HWND hwnd, const ClientShot& shot, const RECT& rcImage,
                    const std::vector<COLORREF>& decoded);
 
 std::string Hex(DWORD n);                     // "0x00FF00FF"
+
+// ---- Programs as files --------------------------------------------------------
+
+// The DLLs (upper case) and functions ("DLL!Function") of a PE file's import table.
+bool ReadImports(const std::string& strPath, std::set<std::string>* pDlls,
+                 std::set<std::string>* pFunctions);
 
 // ---- Unix programs -------------------------------------------------------------
 

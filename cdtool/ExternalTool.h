@@ -1,0 +1,39 @@
+// The Debian programs that portico-cd drives (xorriso, osslsigncode, mtools,
+// dosfstools): finding them, and running them without a shell, with their
+// output kept for the author when they fail.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct ExternalTool
+{
+    const char* pszProgram;
+    const char* pszPackage;                   // the Debian package that brings it
+};
+
+inline constexpr ExternalTool kXorriso = { "xorriso", "xorriso" };
+inline constexpr ExternalTool kOsslsigncode = { "osslsigncode", "osslsigncode" };
+inline constexpr ExternalTool kMcopy = { "mcopy", "mtools" };
+inline constexpr ExternalTool kMkfsFat = { "mkfs.fat", "dosfstools" };
+
+// The program's path: the first one on PATH, then in /usr/sbin and /sbin,
+// where Debian puts mkfs.fat out of ordinary users' PATH. "" when missing.
+std::string FindTool(const ExternalTool& tool);
+
+// What to tell the author when it is missing.
+std::string MissingToolText(const ExternalTool& tool);
+
+struct ToolRun
+{
+    int nExit = -1;                           // -1: not started, or ended by a signal
+    std::string strOutput;                    // standard output and error, as they came
+};
+
+// Runs strProgram (a path) with args; its standard input is empty.
+// Environment entries in extraEnv ("NAME=value") are added to ours.
+ToolRun RunTool(const std::string& strProgram, const std::vector<std::string>& args,
+                const std::vector<std::string>& extraEnv = {});
+
+// The last few lines of a tool's output, to quote under an error.
+std::string TailOfOutput(const std::string& strOutput, int nLines = 6);

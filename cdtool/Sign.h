@@ -1,0 +1,25 @@
+// portico-cd sign: Authenticode-signs the launcher with the author's
+// certificate through osslsigncode, so that Windows names the author as its
+// publisher.
+#pragma once
+
+#include <string>
+
+struct SignOptions
+{
+    std::string strExe;
+    std::string strPfx;                       // PKCS#12 file with the certificate and its key
+    std::string strPasswordFile;              // empty: the file has no password
+    std::string strTimestampUrl;              // empty: no timestamp
+};
+
+struct SignResult
+{
+    int nStatus = 0;                          // 0 signed, 1 failed, 2 osslsigncode missing
+    std::string strFile;                      // what the message is about
+    std::string strText;
+};
+
+// Signs strExe in place; it is replaced only by a completely signed file,
+// with its permissions kept.
+SignResult SignLauncher(const SignOptions& options);

@@ -1,0 +1,128 @@
+// portico-cd sign, with a stand-in osslsigncode that records how it was
+// called: the password travels only as a file name, the timestamp URL is
+// passed on, the launcher is replaced only by a signed file with its
+// permissions, and a missing osslsigncode names its package. Real signing
+// and the signed launcher under Wine are in the end-to-end tests.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "PictureFiles.h"
+#include "cdtool/Sign.h"
+
+using namespace testpics;
+
+namespace {
+
+const char kPassword[] = "s3cret-Pa55";
+
+// Puts the folder first on PATH for the life of the object.
+class PathFirst
+{
+public:
+    explicit PathFirst(const std::string& strDir)
+    {
+        const char* psz = std::getenv("PATH");
+        m_strOld = psz ? psz : "";
+        setenv("PATH", (strDir + ":" + m_strOld).c_str(), 1);
+    }
+    ~PathFirst() { setenv("PATH", m_strOld.c_str(), 1); }
+
+private:
+    std::string m_strOld;
+};
+
+std::string Text(const std::vector<uint8_t>& v) { return std::string(v.begin(), v.end()); }
+
+// A stand-in that writes its arguments, one a line, to ARGS beside it and,
+// unless it is to fail, the input with "+signed" appended as the output.
+void WriteStandIn(const ScratchDir& dir, bool bFail)
+{
+    std::string strScript = "#!/bin/sh\n"
+        "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" + dir.Path("ARGS") + "'\n"
+        + (bFail ? std::string("echo 'Failed to read key or certificates'; exit 1\n")
+                 : std::string("while [ $# -gt 0 ]; do case \"$1\" in -in) in=$2;; -out) out=$2;; esac; shift; done\n"
+                               "cat \"$in\" > \"$out\" && printf '+signed' >> \"$out\"\n"));
+    ASSERT_TRUE(WriteBytes(dir.Path("osslsigncode"), std::vector<uint8_t>(strScript.begin(), strScript.end())));
+    ASSERT_EQ(0, chmod(dir.Path("osslsigncode").c_str(), 0755));
+}
+
+}  // namespace
+
+TEST(Sign, PasswordOnlyAsAFileAndTheTimestampPassedOn)
+{
+    ScratchDir dir;
+    WriteStandIn(dir, false);
+    ASSERT_TRUE(WriteBytes(dir.Path("SETUP.EXE"), { 'M', 'Z' }));
+    ASSERT_EQ(0, chmod(dir.Path("SETUP.EXE").c_str(), 0751));
+    ASSERT_TRUE(WriteBytes(dir.Path("author.pfx"), { 1 }));
+    std::string strPass = std::string(kPassword) + "\n";
+    ASSERT_TRUE(WriteBytes(dir.Path("pass.txt"), std::vector<uint8_t>(strPass.begin(), strPass.end())));
+
+    PathFirst path(dir.Dir());
+    SignOptions o;
+    o.strExe = dir.Path("SETUP.EXE");
+    o.strPfx = dir.Path("author.pfx");
+    o.strPasswordFile = dir.Path("pass.txt");
+    o.strTimestampUrl = "http://timestamp.example/rfc3161";
+    SignResult result = SignLauncher(o);
+    ASSERT_EQ(0, result.nStatus) << result.strText;
+
+    std::string strArgs = Text(ReadBytes(dir.Path("ARGS")));
+    EXPECT_EQ(std::string::npos, strArgs.find(kPassword)) << strArgs;
+    EXPECT_NE(std::string::npos, strArgs.find("-readpass\n" + dir.Path("pass.txt") + "\n")) << strArgs;
+    EXPECT_NE(std::string::npos, strArgs.find("-pkcs12\n" + dir.Path("author.pfx") + "\n")) << strArgs;
+    EXPECT_NE(std::string::npos, strArgs.find("-ts\nhttp://timestamp.example/rfc3161\n")) << strArgs;
+    EXPECT_EQ(std::string::npos, result.strText.find(kPassword));
+    EXPECT_EQ("MZ+signed", Text(ReadBytes(dir.Path("SETUP.EXE"))));
+    struct stat st;
+    ASSERT_EQ(0, stat(dir.Path("SETUP.EXE").c_str(), &st));
+    EXPECT_EQ(0751u, st.st_mode & 07777);
+    EXPECT_EQ((std::vector<std::string>{ "ARGS", "SETUP.EXE", "author.pfx", "osslsigncode", "pass.txt" }), dir.Names());
+
+    // Without a password file or a timestamp, neither is asked for.
+    o.strPasswordFile.clear();
+    o.strTimestampUrl.clear();
+    ASSERT_EQ(0, SignLauncher(o).nStatus);
+    strArgs = Text(ReadBytes(dir.Path("ARGS")));
+    EXPECT_EQ(std::string::npos, strArgs.find("-readpass")) << strArgs;
+    EXPECT_EQ(std::string::npos, strArgs.find("-ts")) << strArgs;
+}
+
+TEST(Sign, FailureLeavesTheLauncherAsItWas)
+{
+    ScratchDir dir;
+    WriteStandIn(dir, true);
+    ASSERT_TRUE(WriteBytes(dir.Path("SETUP.EXE"), { 'M', 'Z' }));
+    ASSERT_TRUE(WriteBytes(dir.Path("author.pfx"), { 1 }));
+    PathFirst path(dir.Dir());
+    SignOptions o;
+    o.strExe = dir.Path("SETUP.EXE");
+    o.strPfx = dir.Path("author.pfx");
+    SignResult result = SignLauncher(o);
+    EXPECT_EQ(1, result.nStatus);
+    EXPECT_EQ(o.strExe, result.strFile);
+    EXPECT_NE(std::string::npos, result.strText.find("Failed to read key or certificates")) << result.strText;
+    EXPECT_EQ("MZ", Text(ReadBytes(dir.Path("SETUP.EXE"))));
+    EXPECT_EQ((std::vector<std::string>{ "ARGS", "SETUP.EXE", "author.pfx", "osslsigncode" }), dir.Names());
+}
+
+TEST(Sign, MissingOsslsigncodeNamesItsPackage)
+{
+    ScratchDir dir;
+    ASSERT_TRUE(WriteBytes(dir.Path("SETUP.EXE"), { 'M', 'Z' }));
+    const char* psz = std::getenv("PATH");
+    std::string strOld = psz ? psz : "";
+    setenv("PATH", dir.Dir().c_str(), 1);
+    SignOptions o;
+    o.strExe = dir.Path("SETUP.EXE");
+    o.strPfx = dir.Path("author.pfx");
+    SignResult result = SignLauncher(o);
+    setenv("PATH", strOld.c_str(), 1);
+    EXPECT_EQ(2, result.nStatus);
+    EXPECT_NE(std::string::npos, result.strText.find("Debian's osslsigncode package")) << result.strText;
+    EXPECT_EQ("MZ", Text(ReadBytes(dir.Path("SETUP.EXE"))));
+}

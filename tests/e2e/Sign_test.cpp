@@ -1,0 +1,62 @@
+// A launcher signed by portico-cd sign with a throwaway self-signed
+// certificate: osslsigncode verifies it, it still shows its bitmap face
+// under Wine, and it imports exactly what the unsigned launcher imports.
+#include "Harness.h"
+#include "tests/BitmapFileBytes.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+using namespace e2e;
+
+namespace {
+
+const char kCaption[] = "Signed Test CD";
+
+TEST(SignedLauncher, VerifiesStartsAndImportsWhatItDid)
+{
+    CdFolder cd;
+    ASSERT_TRUE(cd.Ok());
+    std::vector<COLORREF> table = { RGB(0, 0, 128), RGB(255, 255, 255) };
+    ASSERT_TRUE(cd.WriteInfo(std::string("[Products]\r\nCount=2\r\nBitmap=IMAGE.BMP\r\nCaption=") + kCaption
+                             + "\r\nProduct1=A\r\nProduct2=B\r\n[A]\r\nButton2=A\r\nSetup=PROBE.EXE\r\n"
+                               "[B]\r\nButton2=B\r\nSetup=PROBE.EXE\r\n"));
+    ASSERT_TRUE(cd.WriteFile("IMAGE.BMP", BitmapFile(300, 200, 8, table,
+                                                     [](int x, int y) { return DWORD((x / 10 + y / 10) % 2); })));
+    // The password file is outside the CD, as an author would keep it.
+    std::string strDir = ToUnixPath(WorkDir()) + "/" + CurrentTestName();
+    std::string strOut;
+    ASSERT_EQ(0, RunUnix({ "mkdir", "-p", strDir }));
+    std::string strKey = strDir + "/key.pem", strCert = strDir + "/cert.pem", strPfx = strDir + "/author.pfx";
+    std::string strPass = strDir + "/password.txt";
+    ASSERT_TRUE(WriteWholeFile(WorkDir() + CurrentTestName() + "\\password.txt", "throwaway-Pa55\n"));
+    ASSERT_EQ(0, RunUnix({ "openssl", "req", "-x509", "-newkey", "rsa:2048", "-keyout", strKey, "-out", strCert,
+                           "-days", "2", "-nodes", "-subj", "/CN=Portico Test Author" }, &strOut)) << strOut;
+    ASSERT_EQ(0, RunUnix({ "openssl", "pkcs12", "-export", "-inkey", strKey, "-in", strCert, "-out", strPfx,
+                           "-passout", "file:" + strPass }, &strOut)) << strOut;
+
+    std::string strExe = ToUnixPath(cd.ExePath());
+    ASSERT_EQ(0, RunUnix({ PorticoCdUnix(), "sign", strExe, "--pfx", strPfx, "--password-file", strPass }, &strOut))
+        << strOut;
+    EXPECT_EQ("", strOut) << "quiet on success";
+    ASSERT_EQ(0, RunUnix({ "osslsigncode", "verify", "-CAfile", strCert, "-in", strExe }, &strOut)) << strOut;
+    EXPECT_NE(std::string::npos, strOut.find("Signature verification: ok")) << strOut;
+
+    std::set<std::string> dlls, functions, signedDlls, signedFunctions;
+    ASSERT_TRUE(ReadImports(LauncherExe(), &dlls, &functions));
+    ASSERT_TRUE(ReadImports(cd.ExePath(), &signedDlls, &signedFunctions));
+    EXPECT_EQ(dlls, signedDlls);
+    EXPECT_EQ(functions, signedFunctions);
+
+    Process launcher;
+    ASSERT_TRUE(launcher.Start(cd));
+    HWND hwnd = launcher.WaitForWindowTitled(kCaption);
+    ASSERT_NE(nullptr, hwnd) << "the signed launcher shows no window";
+    EXPECT_NE("#32770", Inspect(hwnd).className) << "the chooser instead of the bitmap face";
+    EXPECT_EQ(2u, Children(hwnd).size());
+}
+
+}  // namespace
