@@ -13,6 +13,7 @@ int main(int argc, char** argv)
 #ifdef PORTICO_CD_NATIVE_COMMANDS
     // Native only: their image libraries and disc tools are Debian's.
     AddPictureCommand(app, &nStatus);
+    AddMasterCommand(app, &nStatus);
     AddSignCommand(app, &nStatus);
 #endif
     try {
