@@ -46,6 +46,15 @@ PictureOptions Options(const ScratchDir& dir, const std::string& strIn, const st
     return o;
 }
 
+// Makes the bitmap and reads it back with the launcher's reader; an empty
+// one (Ok() false) when either fails.
+PackedBitmap MadeBitmap(const PictureOptions& o)
+{
+    PictureFailure failure;
+    EXPECT_TRUE(MakePicture(o, &failure)) << o.strInput << ": " << failure.strText;
+    return PackedBitmap(o.strOutput);
+}
+
 void ExpectStaticColoursInPlace(const PackedBitmap& bmp)
 {
     for (const StaticColour& c : kStaticColours)
@@ -60,10 +69,7 @@ TEST(PictureFile, ReadBackByTheLaunchersReaderAsItsKindOfBitmap)
 {
     ScratchDir dir;
     ASSERT_TRUE(WritePng(dir.Path("photo.png"), PhotoLike(800, 600)));
-    PictureFailure failure;
-    ASSERT_TRUE(MakePicture(Options(dir, "photo.png"), &failure)) << failure.strText;
-
-    PackedBitmap bmp(dir.Path("OUT.BMP"));
+    PackedBitmap bmp = MadeBitmap(Options(dir, "photo.png"));
     ASSERT_TRUE(bmp.Ok());
     EXPECT_EQ(8, bmp.BitCount());
     EXPECT_EQ(256u, bmp.Colours());
@@ -95,9 +101,7 @@ TEST(PictureFile, FewColoursComeThroughExactlyBesideTheStaticOnes)
                     static_cast<uint8_t>(90 + (n * 13) % 101) };
     });
     ASSERT_TRUE(WritePng(dir.Path("blocks.png"), image));
-    PictureFailure failure;
-    ASSERT_TRUE(MakePicture(Options(dir, "blocks.png"), &failure)) << failure.strText;
-    PackedBitmap bmp(dir.Path("OUT.BMP"));
+    PackedBitmap bmp = MadeBitmap(Options(dir, "blocks.png"));
     ASSERT_TRUE(bmp.Ok());
     ExpectStaticColoursInPlace(bmp);
     int nWrong = 0;
@@ -133,9 +137,7 @@ TEST_P(PicturePlace, LauncherCentringPutsTheAreaThere)
     o.cxArea = c.cx;
     o.cyArea = c.cy;
     o.crBackground = kBlue;
-    PictureFailure failure;
-    ASSERT_TRUE(MakePicture(o, &failure)) << failure.strText;
-    PackedBitmap bmp(dir.Path("OUT.BMP"));
+    PackedBitmap bmp = MadeBitmap(o);
     ASSERT_TRUE(bmp.Ok());
     ASSERT_EQ(c.cxBitmap, bmp.Width());
     ASSERT_EQ(c.cyBitmap, bmp.Height());
@@ -183,9 +185,7 @@ TEST(PictureShape, FitShowsAllFillCoversAll)
         PictureOptions o = Options(dir, "halves.png");
         o.fit = c.fit;
         o.crBackground = kWhite;
-        PictureFailure failure;
-        ASSERT_TRUE(MakePicture(o, &failure)) << failure.strText;
-        PackedBitmap bmp(dir.Path("OUT.BMP"));
+        PackedBitmap bmp = MadeBitmap(o);
         ASSERT_TRUE(bmp.Ok());
         for (const Probe& p : c.probes)
             EXPECT_EQ(Text(p.want), Text(bmp.At(p.x, p.y)))
@@ -210,9 +210,7 @@ TEST(PictureShape, BackgroundBehindMarginsAndTransparency)
     PictureOptions o = Options(dir, "alpha.png");
     const Rgb kTeal = { 0, 128, 128 };                     // a static colour: exact on any display
     o.crBackground = kTeal;
-    PictureFailure failure;
-    ASSERT_TRUE(MakePicture(o, &failure)) << failure.strText;
-    PackedBitmap bmp(dir.Path("OUT.BMP"));
+    PackedBitmap bmp = MadeBitmap(o);
     ASSERT_TRUE(bmp.Ok());
     EXPECT_EQ(Text(kTeal), Text(bmp.At(10, 10))) << "margin above";
     EXPECT_EQ(Text(kRed), Text(bmp.At(10, 219))) << "opaque part";
@@ -278,9 +276,7 @@ TEST(PictureInput, PngJpegAndBitmapsOfEachKind)
     struct Case { const char* name; int nTolerance; };
     for (Case c : { Case{ "in.png", 0 }, Case{ "in.jpg", 8 }, Case{ "in24.bmp", 0 }, Case{ "in24td.bmp", 0 },
                     Case{ "in8.bmp", 0 }, Case{ "in4.bmp", 0 } }) {
-        PictureFailure failure;
-        ASSERT_TRUE(MakePicture(Options(dir, c.name), &failure)) << c.name << ": " << failure.strText;
-        PackedBitmap bmp(dir.Path("OUT.BMP"));
+        PackedBitmap bmp = MadeBitmap(Options(dir, c.name));
         ASSERT_TRUE(bmp.Ok()) << c.name;
         int nWorst = 0;
         for (int y = 0; y < 439; y += 3)
@@ -302,9 +298,7 @@ TEST(PictureInput, LargeJpegScaledDownSmoothly)
     // 1-pixel black and white columns: any average of them is mid-grey.
     ASSERT_TRUE(WriteJpeg(dir.Path("lines.jpg"),
                           MakeImage(3528, 3512, [](int x, int) { return x % 2 ? kWhite : kBlack; }), 100));
-    PictureFailure failure;
-    ASSERT_TRUE(MakePicture(Options(dir, "lines.jpg"), &failure)) << failure.strText;
-    PackedBitmap bmp(dir.Path("OUT.BMP"));
+    PackedBitmap bmp = MadeBitmap(Options(dir, "lines.jpg"));
     ASSERT_TRUE(bmp.Ok());
     long nSum = 0, nCount = 0;
     int nWorst = 0;

@@ -344,6 +344,13 @@ std::string Bmp24Header(int nWidth, int nHeight, DWORD nImage)
 
 }  // namespace
 
+std::string TwoProductInfo(const std::string& strCaption)
+{
+    return "[Products]\r\nCount=2\r\nBitmap=IMAGE.BMP\r\nCaption=" + strCaption
+        + "\r\nProduct1=A\r\nProduct2=B\r\n[A]\r\nButton2=First\r\nSetup=PROBE.EXE\r\n"
+          "[B]\r\nButton2=Second\r\nSetup=PROBE.EXE /b\r\n";
+}
+
 std::string SolidBitmapFile(int nWidth, int nHeight, COLORREF cr)
 {
     const DWORD nStride = (static_cast<DWORD>(nWidth) * 3 + 3) & ~3u;
@@ -967,6 +974,17 @@ bool ReadImports(const std::string& strPath, std::set<std::string>* pDlls,
 
 std::string PorticoCdUnix() { return PORTICO_CD_UNIX; }
 
+std::string TestWorkDirUnix()
+{
+    std::string strDir = WorkDir() + "tests\\" + CurrentTestName() + "\\";
+    if (!ForceRemoveTree(strDir) || !MakeDirs(strDir))
+        return std::string();
+    std::string strUnix = ToUnixPath(strDir);
+    while (!strUnix.empty() && strUnix.back() == '/')
+        strUnix.pop_back();
+    return strUnix;
+}
+
 namespace {
 
 std::string ShellQuoted(const std::string& s)
@@ -1000,16 +1018,8 @@ int RunUnix(const std::vector<std::string>& args, std::string* pOutput, DWORD nM
     DeleteFileA(strStatus.c_str());
     if (!WriteWholeFile(strDir + strName + ".sh", strScript))
         return -1;
-    std::string cmd = "Z:\\bin\\sh " + strUnixDir + strName + ".sh";
-    std::vector<char> buf(cmd.begin(), cmd.end());
-    buf.push_back('\0');
-    STARTUPINFOA si = {};
-    si.cb = sizeof si;
-    PROCESS_INFORMATION pi = {};
-    if (!CreateProcessA(nullptr, buf.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
+    if (!StartUnixProgram("Z:\\bin\\sh " + strUnixDir + strName + ".sh"))
         return -1;
-    CloseHandle(pi.hThread);
-    CloseHandle(pi.hProcess);
     std::string strText;
     if (!WaitUntil([&] { return ReadWholeFile(strStatus, &strText) && !strText.empty(); }, nMs))
         return -1;

@@ -81,6 +81,10 @@ private:
     bool m_bOk = false;
 };
 
+// An information file for the bitmap face: IMAGE.BMP, the caption, and two
+// products whose buttons start PROBE.EXE.
+std::string TwoProductInfo(const std::string& strCaption);
+
 // The bytes of a 24-bit bitmap file of one colour.
 std::string SolidBitmapFile(int nWidth, int nHeight, COLORREF cr);
 
@@ -264,6 +268,10 @@ bool ReadImports(const std::string& strPath, std::set<std::string>* pDlls,
                  std::set<std::string>* pFunctions);
 
 // ---- Unix programs -------------------------------------------------------------
+
+// A fresh scratch folder of the running test under WorkDir(), as a Unix
+// path for Unix programs; "" when it cannot be made.
+std::string TestWorkDirUnix();
 
 // The native portico-cd, from the native build beside this one.
 std::string PorticoCdUnix();

@@ -19,15 +19,12 @@ TEST(MasteredCd, FromAPngToAnIsoWhoseLauncherShowsThePicture)
 {
     CdFolder cd;
     ASSERT_TRUE(cd.Ok());
-    ASSERT_TRUE(cd.WriteInfo(std::string("[Products]\r\nCount=2\r\nBitmap=IMAGE.BMP\r\nCaption=") + kCaption
-                             + "\r\nProduct1=A\r\nProduct2=B\r\n[A]\r\nButton2=First\r\nSetup=PROBE.EXE\r\n"
-                               "[B]\r\nButton2=Second\r\nSetup=PROBE.EXE /b\r\n"));
+    ASSERT_TRUE(cd.WriteInfo(TwoProductInfo(kCaption)));
     ASSERT_TRUE(cd.AddProbe());
-    std::string strWork = ToUnixPath(WorkDir()) + "/" + CurrentTestName();
+    std::string strWork = TestWorkDirUnix();
+    ASSERT_NE("", strWork);
     std::string strPng = strWork + "/photo.png", strIso = strWork + "/cd.iso";
     std::string strCd = ToUnixPath(cd.Dir()), strOut;
-    ASSERT_EQ(0, RunUnix({ "rm", "-rf", strWork }));
-    ASSERT_EQ(0, RunUnix({ "mkdir", "-p", strWork }));
     ASSERT_EQ(0, RunUnix({ "convert", "-size", "1024x768", "-seed", "9", "plasma:fractal", strPng }, &strOut)) << strOut;
     ASSERT_EQ(0, RunUnix({ PorticoCdUnix(), "picture", strPng, strCd + "/IMAGE.BMP" }, &strOut)) << strOut;
     ASSERT_EQ(0, RunUnix({ PorticoCdUnix(), "master", strCd, strIso }, &strOut)) << strOut;

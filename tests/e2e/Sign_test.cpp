@@ -21,18 +21,15 @@ TEST(SignedLauncher, VerifiesStartsAndImportsWhatItDid)
     CdFolder cd;
     ASSERT_TRUE(cd.Ok());
     std::vector<COLORREF> table = { RGB(0, 0, 128), RGB(255, 255, 255) };
-    ASSERT_TRUE(cd.WriteInfo(std::string("[Products]\r\nCount=2\r\nBitmap=IMAGE.BMP\r\nCaption=") + kCaption
-                             + "\r\nProduct1=A\r\nProduct2=B\r\n[A]\r\nButton2=A\r\nSetup=PROBE.EXE\r\n"
-                               "[B]\r\nButton2=B\r\nSetup=PROBE.EXE\r\n"));
+    ASSERT_TRUE(cd.WriteInfo(TwoProductInfo(kCaption)));
     ASSERT_TRUE(cd.WriteFile("IMAGE.BMP", BitmapFile(300, 200, 8, table,
                                                      [](int x, int y) { return DWORD((x / 10 + y / 10) % 2); })));
     // The password file is outside the CD, as an author would keep it.
-    std::string strDir = ToUnixPath(WorkDir()) + "/" + CurrentTestName();
-    std::string strOut;
-    ASSERT_EQ(0, RunUnix({ "mkdir", "-p", strDir }));
+    std::string strDir = TestWorkDirUnix(), strOut;
+    ASSERT_NE("", strDir);
     std::string strKey = strDir + "/key.pem", strCert = strDir + "/cert.pem", strPfx = strDir + "/author.pfx";
     std::string strPass = strDir + "/password.txt";
-    ASSERT_TRUE(WriteWholeFile(WorkDir() + CurrentTestName() + "\\password.txt", "throwaway-Pa55\n"));
+    ASSERT_TRUE(WriteWholeFile(WorkDir() + "tests\\" + CurrentTestName() + "\\password.txt", "throwaway-Pa55\n"));
     ASSERT_EQ(0, RunUnix({ "openssl", "req", "-x509", "-newkey", "rsa:2048", "-keyout", strKey, "-out", strCert,
                            "-days", "2", "-nodes", "-subj", "/CN=Portico Test Author" }, &strOut)) << strOut;
     ASSERT_EQ(0, RunUnix({ "openssl", "pkcs12", "-export", "-inkey", strKey, "-in", strCert, "-out", strPfx,
