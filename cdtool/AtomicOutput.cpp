@@ -4,6 +4,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -60,7 +62,9 @@ bool AtomicOutput::Begin(const std::string& strPath, std::string* pstrError)
         *pstrError = "the folder " + strFolder + " does not exist";
         return false;
     }
-    std::string strTemplate = strFolder + "/.portico-cd-XXXXXX";
+    // Absolute, so that the tools that write it never take its name for an option.
+    std::error_code ec;
+    std::string strTemplate = std::filesystem::absolute(strFolder, ec).string() + "/.portico-cd-XXXXXX";
     std::vector<char> buf(strTemplate.begin(), strTemplate.end());
     buf.push_back('\0');
     if (!mkdtemp(buf.data())) {

@@ -122,7 +122,7 @@ bool MakeUsbImage(const MasterOptions& options, const std::string& strLabel, con
     }
     std::vector<std::string> args = { "-i", output.TempPath(), "-s", "-p", "-m", "-Q", "-D", "o" };
     std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(fs::u8path(options.strFolder), ec))
+    for (const auto& entry : fs::directory_iterator(fs::absolute(fs::u8path(options.strFolder), ec), ec))
         args.push_back(entry.path().u8string());
     args.push_back("::/");
     // mtools checks that the image's geometry is a real disc's; a file has none.
