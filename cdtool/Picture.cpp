@@ -173,7 +173,11 @@ bool MakePicture(const PictureOptions& options, PictureFailure* pFailure)
 
     Scaling s = ScaleInto(source.nWidth, source.nHeight, cxArea, cyArea, options.fit);
     RgbImage scaled;
-    ResampleLanczos3(source, s.rcSource, s.rcPicture.Width(), s.rcPicture.Height(), &scaled);
+    if (!ResampleLanczos3(source, s.rcSource, s.rcPicture.Width(), s.rcPicture.Height(), &scaled,
+                          &pFailure->strText)) {
+        pFailure->strFile = options.strInput;
+        return false;
+    }
     source = RgbImage();
 
     RgbImage bitmap;

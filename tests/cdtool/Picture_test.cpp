@@ -433,6 +433,8 @@ TEST(PictureRefused, BadInputLeavesNoOutput)
     ScratchDir dir;
     ASSERT_TRUE(WritePng(dir.Path("good.png"), PhotoLike(300, 200)));
     ASSERT_TRUE(WriteJpeg(dir.Path("good.jpg"), PhotoLike(300, 200)));
+    // Small in bytes, but too wide for the scaler's fixed-point positions.
+    ASSERT_TRUE(WritePng(dir.Path("wide-source.png"), MakeImage(40000, 2, [](int x, int) { return x % 2 ? kWhite : kBlack; })));
     std::vector<uint8_t> png = ReadBytes(dir.Path("good.png"));
     std::vector<uint8_t> jpeg = ReadBytes(dir.Path("good.jpg"));
     std::vector<uint8_t> corruptPng = png;
@@ -457,6 +459,7 @@ TEST(PictureRefused, BadInputLeavesNoOutput)
         { "huge.bmp", BitmapHeaderClaiming(100000, 100000), "100000 x 100000 pixels" },
         { "hugestored.bmp", [] { auto v = BitmapHeaderClaiming(100000, -100000); PutLE32(&v[34], 64); return v; }(),
           "100000 x 100000 pixels" },
+        { "wide.png", ReadBytes(dir.Path("wide-source.png")), "40000 x 2 pixels, and portico-cd scales no side longer than 32767" },
     };
     const std::vector<uint8_t> old = { 'o', 'l', 'd' };
     for (const Case& c : cases) {
