@@ -1,6 +1,5 @@
 // CD information file rules (plain logic).
 #include "app/InfoFile.h"
-#include "res/resource.h"
 #include <string.h>
 
 void EndAtLastDot(char* pszPath, CharStepper step)
@@ -33,11 +32,6 @@ bool IsBeyondOpenFile(const char* pszPath)
 }
 
 const char kProductsSection[] = "Products";
-
-int ProductButtonId(int nProduct)
-{
-    return IDC_PRODUCT1 + 2 * (nProduct - 1);
-}
 
 void FormatProductKey(char* pszKey, int nProduct)
 {

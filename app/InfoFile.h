@@ -18,10 +18,6 @@ bool AppendIfRoom(char* pszPath, int nCapacity, const char* pszTail);
 // or not the file exists and can be read.
 bool IsBeyondOpenFile(const char* pszPath);
 
-// The control id of product n's button (1 to 6), in both faces; the
-// chooser's description of the product has the id one above.
-int ProductButtonId(int nProduct);
-
 // The section that names the products and holds the launcher's own keys.
 extern const char kProductsSection[];
 

@@ -4,6 +4,7 @@
 #include "app/Startup.h"
 #include "dialogs/ProductDlg.h"
 #include "launcher/LaunchWnd.h"
+#include "res/Products.h"
 #include "res/resource.h"
 
 BEGIN_MSG_TABLE(CLaunchApp, CWinApp)

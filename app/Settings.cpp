@@ -2,6 +2,7 @@
 #include "app/Settings.h"
 #include <string.h>
 #include "app/InfoFile.h"
+#include "res/Products.h"
 #include "res/strings.h"
 
 const char kDefaultTitle[] = TEXT_DEFAULT_TITLE;
@@ -23,5 +24,5 @@ bool ReadTitle(const SettingsSource& settings, char* pszTitle)
 
 int ReadProductCount(const SettingsSource& settings)
 {
-    return settings.pfnReadInteger(settings.pContext, kProductsSection, "Count", 6);
+    return settings.pfnReadInteger(settings.pContext, kProductsSection, "Count", kMaxProducts);
 }

@@ -8,6 +8,7 @@
 #include <set>
 #include "app/CommandLine.h"
 #include "app/InfoFile.h"
+#include "res/Products.h"
 #include "app/LaunchFlow.h"
 #include "app/ProfileFile.h"
 #include "app/Settings.h"
@@ -729,7 +730,7 @@ void CInfoCheck::CheckChooserTexts(const ChooserPlan& plan)
                     ": it is cut (approximate metrics of \"MS Sans Serif\" 8)",
                 pszFix);
     };
-    for (int i = 0; i < kChooserRows; ++i) {
+    for (int i = 0; i < kMaxProducts; ++i) {
         const ChooserRow& row = plan.rows[i];
         if (!row.bShown || !row.szSection[0] || !m_profile.FindSection(row.szSection))
             continue;
@@ -835,7 +836,7 @@ void CInfoCheck::PlanDisplays(json* pPlan)
             display["title"] = chooser.szTitle;
             display["cancel"] = chooser.bCancel ? std::string(chooser.szCancel) : std::string("the window menu's Close text");
             json rows = json::array();
-            for (int i = 0; i < kChooserRows; ++i) {
+            for (int i = 0; i < kMaxProducts; ++i) {
                 const ChooserRow& row = chooser.rows[i];
                 json r;
                 r["product"] = i + 1;

@@ -1,11 +1,11 @@
 // The chooser dialog's layout rules (plain logic).
 #include "dialogs/ChooserLayout.h"
+#include "app/InfoFile.h"
 #include <string.h>
-#include "res/resource.h"
 
 int FirstRowPastCount(int nCount)
 {
-    if (nCount < 0 || nCount >= kChooserRows)
+    if (nCount < 0 || nCount >= kMaxProducts)
         return 0;
     return ProductButtonId(nCount + 1);
 }
@@ -14,7 +14,7 @@ int RowsToFill(int nCount)
 {
     if (nCount < 0)
         return 0;
-    return nCount < kChooserRows ? nCount : kChooserRows;
+    return nCount < kMaxProducts ? nCount : kMaxProducts;
 }
 
 ChooserMove MoveCancelToRow(const Rect& rcCancel, int yRowTop, int cyDialog)
@@ -53,7 +53,7 @@ void PlanChooser(const SettingsSource& settings, ChooserPlan* pPlan)
     pPlan->bTitle = ReadTitle(settings, pPlan->szTitle);
 
     int nRows = RowsToFill(pPlan->nCount);
-    for (int i = 1; i <= kChooserRows; ++i) {
+    for (int i = 1; i <= kMaxProducts; ++i) {
         ChooserRow& row = pPlan->rows[i - 1];
         // Rows past the count are hidden by the layout, when it moves Cancel.
         row.bShown = !(pPlan->nFirstHiddenId && ProductButtonId(i) >= pPlan->nFirstHiddenId);

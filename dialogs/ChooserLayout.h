@@ -1,12 +1,9 @@
 // The chooser dialog's layout rules: which rows a product count keeps, where
 // Cancel goes and how much shorter the dialog gets.
 #pragma once
-#include "app/InfoFile.h"
 #include "app/Settings.h"
 #include "classlib/Rect.h"
-
-// The chooser shows six rows; these many of them at most take products.
-const int kChooserRows = 6;
+#include "res/Products.h"
 
 // The button id of the first row past the count, where Cancel moves; 0 when
 // nothing moves: a count of 6 or more, or below 0. Decided on the count
@@ -58,7 +55,7 @@ struct ChooserPlan
     char szCancel[256];
     bool bTitle;                          // Caption was present; else the template's title
     char szTitle[256];                    // Caption, or kDefaultTitle
-    ChooserRow rows[kChooserRows];
+    ChooserRow rows[kMaxProducts];
 };
 
 void PlanChooser(const SettingsSource& settings, ChooserPlan* pPlan);

@@ -14,7 +14,7 @@ BEGIN_MSG_TABLE(CProductDlg, CDialog)
 END_MSG_TABLE()
 
 CProductDlg::CProductDlg(UINT nIdTemplate)
-    : CDialog(nIdTemplate), m_nCount(kChooserRows)
+    : CDialog(nIdTemplate), m_nCount(kMaxProducts)
 {
 }
 

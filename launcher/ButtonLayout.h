@@ -2,8 +2,7 @@
 // of the client area, one row per product, in product order.
 #pragma once
 #include "classlib/Rect.h"
-
-enum { kMaxProducts = 6 };
+#include "res/Products.h"
 
 // The product count the window works with: Count cut to six. *pbTooMany is
 // set when Count was above six, which the user is told about.

@@ -1,6 +1,5 @@
 // The Tab ring (plain logic).
 #include "launcher/FocusRing.h"
-#include "app/InfoFile.h"
 
 int RingPlaceOf(bool bFocusIsWindow, int nCtrlId)
 {

@@ -84,7 +84,7 @@ TEST(PlanChooser, RowsTextsAndPlaceholders)
         { false, "??", "<< missing product 5 >>" },       // past the count
         { false, "??", "<< missing product 6 >>" },
     };
-    for (int i = 0; i < kChooserRows; ++i) {
+    for (int i = 0; i < kMaxProducts; ++i) {
         EXPECT_EQ(rows[i].shown, plan.rows[i].bShown) << i + 1;
         EXPECT_STREQ(rows[i].button, plan.rows[i].szButton) << i + 1;
         EXPECT_STREQ(rows[i].description, plan.rows[i].szDescription) << i + 1;

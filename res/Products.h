@@ -1,0 +1,14 @@
+// The products of a CD: how many there may be, and the control id of each
+// one's button, the same in both faces.
+#pragma once
+#include "res/resource.h"
+
+// Products are numbered 1 to kMaxProducts.
+enum { kMaxProducts = 6 };
+
+// The control id of product n's button; the chooser's description of the
+// product has the id one above.
+constexpr int ProductButtonId(int nProduct)
+{
+    return IDC_PRODUCT1 + 2 * (nProduct - 1);
+}
