@@ -33,6 +33,8 @@
 #include "bitmap/DibReader.h"
 #include "bitmap/DibStdIo.h"
 #include "bitmap/LittleEndian.h"
+#include "tests/BitmapBytes.h"
+#include "tests/TempFiles.h"
 
 namespace {
 
@@ -55,29 +57,14 @@ bool WriteBenchFile(BenchFile& file)
     uint32_t cbRow = (uint32_t(file.nBitCount) * file.nWidth + 31) / 32 * 4;
     uint32_t cbImage = cbRow * file.nHeight;
     uint32_t nOffBits = 14 + 40 + 4 * nColors;
-    std::vector<uint8_t> data(nOffBits + cbImage);
-    uint8_t* p = data.data();
-    p[0] = 'B';
-    p[1] = 'M';
-    PutLE32(p + 2, static_cast<uint32_t>(data.size()));
-    PutLE32(p + 10, nOffBits);
-    uint8_t* pInfo = p + 14;
-    PutLE32(pInfo + kBiSize, 40);
-    PutLE32(pInfo + kBiWidth, file.nWidth);
-    PutLE32(pInfo + kBiHeight, file.nHeight);
-    PutLE16(pInfo + kBiPlanes, 1);
-    PutLE16(pInfo + kBiBitCount, file.nBitCount);
-    for (size_t i = 14 + 40; i < data.size(); ++i)
-        p[i] = static_cast<uint8_t>(i * 31 + i / 4093);
-    const char* pszTmp = std::getenv("TMPDIR");
-    file.path = std::string(pszTmp ? pszTmp : "/tmp") + "/portico-bench-" + file.pszName + ".bmp";
+    Bytes data = FileHeader(nOffBits, nOffBits + cbImage);
+    data.Add(InfoHeader(file.nWidth, file.nHeight, file.nBitCount));
+    for (size_t i = 14 + 40; i < nOffBits + cbImage; ++i)
+        data.U8(static_cast<uint8_t>(i * 31 + i / 4093));
+    file.path = TempPath(std::string("portico-bench-") + file.pszName + ".bmp");
     file.cbFile = data.size();
     file.cbTable = 4 * nColors;
-    std::FILE* pFile = std::fopen(file.path.c_str(), "wb");
-    if (!pFile)
-        return false;
-    bool bOk = std::fwrite(p, 1, data.size(), pFile) == data.size();
-    return std::fclose(pFile) == 0 && bOk;
+    return WriteFileBytes(file.path, data.Str());
 }
 
 bool g_bFailed;

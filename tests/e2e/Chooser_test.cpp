@@ -3,6 +3,7 @@
 // against the template in dialog units; the texts from the information file
 // and the placeholders where it has none; the ways to close it; its look.
 #include "Harness.h"
+#include "res/Products.h"
 #include "resource.h"
 
 #include <gtest/gtest.h>
@@ -132,7 +133,7 @@ void ExpectGeometry(const GeometryCase& c, WORD nIdd, const char* pszShot = null
     ASSERT_EQ("Velmar Setup", TextOf(hDlg)) << TextOf(GetDlgItem(hDlg, IDC_MSG_TEXT));
 
     for (int n = 1; n <= 6; ++n) {
-        int nButton = IDC_PRODUCT1 + 2 * (n - 1);
+        int nButton = ProductButtonId(n);
         std::string row = "row " + std::to_string(n);
         EXPECT_EQ(c.visible[n - 1] != 0, IsWindowVisible(GetDlgItem(hDlg, nButton)) != FALSE) << row;
         EXPECT_EQ(c.visible[n - 1] != 0, IsWindowVisible(GetDlgItem(hDlg, nButton + 1)) != FALSE) << row;
@@ -249,7 +250,7 @@ TEST_P(ChooserTexts, Shown)
     EXPECT_EQ(cancel, TextOf(GetDlgItem(hDlg, IDCANCEL)));
     EXPECT_EQ(std::string::npos, TextOf(GetDlgItem(hDlg, IDCANCEL)).find('\t'));
     for (int n = 1; n <= 3; ++n) {
-        EXPECT_EQ(c.buttons[n - 1], TextOf(GetDlgItem(hDlg, IDC_PRODUCT1 + 2 * (n - 1)))) << n;
+        EXPECT_EQ(c.buttons[n - 1], TextOf(GetDlgItem(hDlg, ProductButtonId(n)))) << n;
         EXPECT_EQ(c.descriptions[n - 1], TextOf(GetDlgItem(hDlg, IDC_DESC1 + 2 * (n - 1)))) << n;
     }
     ASSERT_TRUE(ClickCentre(GetDlgItem(hDlg, IDCANCEL)));

@@ -71,7 +71,7 @@ TEST_P(ErrorBox, LooksRightAndEndsTheLauncher)
     ASSERT_TRUE(cd.Ok());
     ASSERT_TRUE(cd.CopyIn(LauncherExe(), cd.ExeName()));
     ASSERT_TRUE(cd.AddProbe());
-    ASSERT_TRUE(cd.WriteFile("BACK.BMP", SolidBitmapFile(640, 480, RGB(0, 0, 128))));
+    ASSERT_TRUE(cd.WriteFile("BACK.BMP", SolidBitmapFile(640, 480, RGB(0, 0, 128)).Str()));
     if (c.info) {
         ASSERT_TRUE(cd.WriteInfo(c.info));
     }

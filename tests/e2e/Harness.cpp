@@ -1,6 +1,7 @@
 // The end-to-end harness: files, registry, processes, windows, input and
 // screenshots, all from outside the launcher (see Harness.h).
 #include "Harness.h"
+#include "tests/MemorySurface.h"
 
 #include <gtest/gtest.h>
 
@@ -118,33 +119,6 @@ std::vector<ProbeRecord> ParseProbeLog(const std::string& strText)
 }
 
 // ---- Files ---------------------------------------------------------------
-
-bool ReadWholeFile(const std::string& strPath, std::string* pContent)
-{
-    pContent->clear();
-    HANDLE h = CreateFileA(strPath.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                           nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (h == INVALID_HANDLE_VALUE)
-        return false;
-    char buf[4096];
-    DWORD n = 0;
-    while (ReadFile(h, buf, sizeof buf, &n, nullptr) && n > 0)
-        pContent->append(buf, n);
-    CloseHandle(h);
-    return true;
-}
-
-bool WriteWholeFile(const std::string& strPath, const std::string& strContent)
-{
-    HANDLE h = CreateFileA(strPath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                           FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (h == INVALID_HANDLE_VALUE)
-        return false;
-    DWORD n = 0;
-    BOOL bOk = WriteFile(h, strContent.data(), static_cast<DWORD>(strContent.size()), &n, nullptr);
-    CloseHandle(h);
-    return bOk && n == strContent.size();
-}
 
 // The position of the last backslash that is a separator: on double-byte
 // systems a character's second byte may be 0x5C too.
@@ -291,7 +265,7 @@ bool CdFolder::WriteInfo(const std::string& strText) const
 bool CdFolder::WriteFile(const std::string& strName, const std::string& strContent) const
 {
     std::string path = Path(strName);
-    return MakeDirs(path.substr(0, LastSeparator(path))) && WriteWholeFile(path, strContent);
+    return MakeDirs(path.substr(0, LastSeparator(path))) && WriteFileBytes(path, strContent);
 }
 
 bool CdFolder::CopyIn(const std::string& strSource, const std::string& strName) const
@@ -312,59 +286,15 @@ std::vector<ProbeRecord> CdFolder::ProbeRecords(const std::string& strSubDir) co
     if (!strSubDir.empty())
         dir += strSubDir + "\\";
     std::string text;
-    ReadWholeFile(dir + "probe.log", &text);
+    ReadFileBytes(dir + "probe.log", &text);
     return ParseProbeLog(text);
 }
-
-namespace {
-
-// File and info header of a bottom-up 24-bit bitmap file.
-std::string Bmp24Header(int nWidth, int nHeight, DWORD nImage)
-{
-    std::string out;
-    auto put16 = [&](unsigned v) { out += char(v & 0xFF); out += char((v >> 8) & 0xFF); };
-    auto put32 = [&](DWORD v) { put16(v & 0xFFFF); put16(v >> 16); };
-    out += "BM";
-    put32(14 + 40 + nImage);
-    put32(0);
-    put32(14 + 40);
-    put32(40);
-    put32(static_cast<DWORD>(nWidth));
-    put32(static_cast<DWORD>(nHeight));
-    put16(1);
-    put16(24);
-    put32(BI_RGB);
-    put32(nImage);
-    put32(2835);
-    put32(2835);
-    put32(0);
-    put32(0);
-    return out;
-}
-
-}  // namespace
 
 std::string TwoProductInfo(const std::string& strCaption)
 {
     return "[Products]\r\nCount=2\r\nBitmap=IMAGE.BMP\r\nCaption=" + strCaption
         + "\r\nProduct1=A\r\nProduct2=B\r\n[A]\r\nButton2=First\r\nSetup=PROBE.EXE\r\n"
           "[B]\r\nButton2=Second\r\nSetup=PROBE.EXE /b\r\n";
-}
-
-std::string SolidBitmapFile(int nWidth, int nHeight, COLORREF cr)
-{
-    const DWORD nStride = (static_cast<DWORD>(nWidth) * 3 + 3) & ~3u;
-    std::string out = Bmp24Header(nWidth, nHeight, nStride * static_cast<DWORD>(nHeight));
-    std::string row;
-    for (int x = 0; x < nWidth; ++x) {
-        row += char(GetBValue(cr));
-        row += char(GetGValue(cr));
-        row += char(GetRValue(cr));
-    }
-    row.resize(nStride, '\0');
-    for (int y = 0; y < nHeight; ++y)
-        out += row;
-    return out;
 }
 
 bool MakeUnreadable(const std::string& strPath)
@@ -760,46 +690,30 @@ bool Screenshot::Take()
 {
     m_nWidth = GetSystemMetrics(SM_CXSCREEN);
     m_nHeight = GetSystemMetrics(SM_CYSCREEN);
-    m_nStride = (m_nWidth * 3 + 3) & ~3;
-    m_bits.assign(static_cast<size_t>(m_nStride) * m_nHeight, 0);
-
-    BITMAPINFO bi = {};
-    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-    bi.bmiHeader.biWidth = m_nWidth;
-    bi.bmiHeader.biHeight = -m_nHeight;            // top-down
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 24;
-    bi.bmiHeader.biCompression = BI_RGB;
-
+    m_bits.clear();
     HDC hScreen = GetDC(nullptr);
     if (!hScreen)
         return false;
-    HDC hMem = CreateCompatibleDC(hScreen);
-    void* pBits = nullptr;
-    HBITMAP hBmp = CreateDIBSection(hScreen, &bi, DIB_RGB_COLORS, &pBits, nullptr, 0);
     bool bOk = false;
-    if (hMem && hBmp) {
-        HGDIOBJ hOld = SelectObject(hMem, hBmp);
-        bOk = BitBlt(hMem, 0, 0, m_nWidth, m_nHeight, hScreen, 0, 0, SRCCOPY) != FALSE;
-        GdiFlush();
-        if (bOk)
-            std::memcpy(m_bits.data(), pBits, m_bits.size());
-        SelectObject(hMem, hOld);
+    {
+        MemorySurface surface(m_nWidth, m_nHeight);
+        if (surface.Ok()) {
+            bOk = BitBlt(surface.Dc(), 0, 0, m_nWidth, m_nHeight, hScreen, 0, 0, SRCCOPY) != FALSE;
+            GdiFlush();
+            if (bOk)
+                m_bits.assign(surface.Bits(), surface.Bits() + m_nWidth * m_nHeight);
+        }
     }
-    if (hBmp)
-        DeleteObject(hBmp);
-    if (hMem)
-        DeleteDC(hMem);
     ReleaseDC(nullptr, hScreen);
     return bOk;
 }
 
 COLORREF Screenshot::Pixel(int x, int y) const
 {
-    if (x < 0 || y < 0 || x >= m_nWidth || y >= m_nHeight)
+    if (x < 0 || y < 0 || x >= m_nWidth || y >= m_nHeight || m_bits.empty())
         return CLR_INVALID;
-    const unsigned char* p = &m_bits[static_cast<size_t>(y) * m_nStride + x * 3];
-    return RGB(p[2], p[1], p[0]);
+    DWORD v = m_bits[static_cast<size_t>(y) * m_nWidth + x];
+    return RGB((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF);
 }
 
 COLORREF Screenshot::ClientPixel(HWND hwnd, int x, int y) const
@@ -814,11 +728,12 @@ bool Screenshot::SaveBmp(const std::string& strPath) const
     if (m_bits.empty())
         return false;
     // A bottom-up file, which every viewer reads.
-    std::string out = Bmp24Header(m_nWidth, m_nHeight, static_cast<DWORD>(m_bits.size()));
+    uint32_t cbImage = static_cast<uint32_t>(m_bits.size() * 4);
+    Bytes file = FileHeader(14 + 40, 14 + 40 + cbImage);
+    file.Add(InfoHeader(m_nWidth, m_nHeight, 32, 0, cbImage));
     for (int y = m_nHeight - 1; y >= 0; --y)
-        out.append(reinterpret_cast<const char*>(&m_bits[static_cast<size_t>(y) * m_nStride]),
-                   m_nStride);
-    return WriteWholeFile(strPath, out);
+        file.Add(&m_bits[static_cast<size_t>(y) * m_nWidth], static_cast<size_t>(m_nWidth) * 4);
+    return WriteFileBytes(strPath, file.Str());
 }
 
 std::string Screenshot::Save(const std::string& strTag) const
@@ -874,7 +789,7 @@ bool DecodeWithImageMagick(const std::string& strBmp, int nWidth, int nHeight,
         return false;
     std::string raw;
     size_t nBytes = static_cast<size_t>(nWidth) * nHeight * 3;
-    if (!ReadWholeFile(strOut, &raw) || raw.size() != nBytes)
+    if (!ReadFileBytes(strOut, &raw) || raw.size() != nBytes)
         return false;
     pPixels->clear();
     for (size_t i = 0; i < nBytes; i += 3)
@@ -919,7 +834,7 @@ bool ReadImports(const std::string& strPath, std::set<std::string>* pDlls,
                  std::set<std::string>* pFunctions)
 {
     std::string image;
-    if (!ReadWholeFile(strPath, &image) || image.size() < sizeof(IMAGE_DOS_HEADER))
+    if (!ReadFileBytes(strPath, &image) || image.size() < sizeof(IMAGE_DOS_HEADER))
         return false;
     auto at = [&](size_t off, size_t cb) { return off + cb <= image.size() ? image.data() + off : nullptr; };
     auto* pDos = reinterpret_cast<const IMAGE_DOS_HEADER*>(image.data());
@@ -1016,15 +931,15 @@ int RunUnix(const std::vector<std::string>& args, std::string* pOutput, DWORD nM
         "mv " + ShellQuoted(strUnixDir + strName + ".tmp") + " " + ShellQuoted(strUnixDir + strName + ".status") + "\n";
     std::string strStatus = strDir + strName + ".status";
     DeleteFileA(strStatus.c_str());
-    if (!WriteWholeFile(strDir + strName + ".sh", strScript))
+    if (!WriteFileBytes(strDir + strName + ".sh", strScript))
         return -1;
     if (!StartUnixProgram("Z:\\bin\\sh " + strUnixDir + strName + ".sh"))
         return -1;
     std::string strText;
-    if (!WaitUntil([&] { return ReadWholeFile(strStatus, &strText) && !strText.empty(); }, nMs))
+    if (!WaitUntil([&] { return ReadFileBytes(strStatus, &strText) && !strText.empty(); }, nMs))
         return -1;
     if (pOutput)
-        ReadWholeFile(strDir + strName + ".out", pOutput);
+        ReadFileBytes(strDir + strName + ".out", pOutput);
     return std::atoi(strText.c_str());
 }
 

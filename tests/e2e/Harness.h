@@ -11,6 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "tests/BitmapBytes.h"
+#include "tests/TempFiles.h"
+
 namespace e2e {
 
 // ---- Where things are ----------------------------------------------------
@@ -40,8 +43,7 @@ std::vector<ProbeRecord> ParseProbeLog(const std::string& strText);
 
 // ---- Files ---------------------------------------------------------------
 
-bool ReadWholeFile(const std::string& strPath, std::string* pContent);
-bool WriteWholeFile(const std::string& strPath, const std::string& strContent);
+// Whole files are read and written with ReadFileBytes and WriteFileBytes.
 bool MakeDirs(const std::string& strDir);          // every missing level
 bool RemoveTree(const std::string& strDir);        // the folder and all in it
 // Takes every permission off a file (chmod 000) and waits until opening it
@@ -84,9 +86,6 @@ private:
 // An information file for the bitmap face: IMAGE.BMP, the caption, and two
 // products whose buttons start PROBE.EXE.
 std::string TwoProductInfo(const std::string& strCaption);
-
-// The bytes of a 24-bit bitmap file of one colour.
-std::string SolidBitmapFile(int nWidth, int nHeight, COLORREF cr);
 
 // ---- Registry settings of the Wine prefix ---------------------------------
 
@@ -209,7 +208,7 @@ void PostSysClose(HWND hwnd);                 // WM_SYSCOMMAND SC_CLOSE
 class Screenshot
 {
 public:
-    bool Take();                              // the whole screen, BitBlt into a 24-bit DIB
+    bool Take();                              // the whole screen, BitBlt into a memory surface
     int Width() const { return m_nWidth; }
     int Height() const { return m_nHeight; }
     COLORREF Pixel(int x, int y) const;       // screen coordinates; CLR_INVALID outside
@@ -221,8 +220,7 @@ public:
 private:
     int m_nWidth = 0;
     int m_nHeight = 0;
-    int m_nStride = 0;
-    std::vector<unsigned char> m_bits;        // top-down rows of blue, green, red
+    std::vector<DWORD> m_bits;                // top-down rows, 0x00RRGGBB
 };
 
 // A screenshot read in a window's client coordinates. The window's place is

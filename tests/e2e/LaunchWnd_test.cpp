@@ -4,7 +4,7 @@
 // and, from screenshots, where the image lies and how it and the buttons are
 // painted, checked against ImageMagick's decode of the same files.
 #include "Harness.h"
-#include "tests/BitmapFileBytes.h"
+#include "res/Products.h"
 #include "resource.h"
 
 #include <gtest/gtest.h>
@@ -31,17 +31,17 @@ const COLORREF kMagenta = RGB(255, 0, 255);
 
 // An 8-bit bitmap file with the given colour table; index(x, y) counts y
 // from the top.
-std::string Bitmap8File(int nWidth, int nHeight, const std::vector<COLORREF>& table,
+std::string Bitmap8File(int nWidth, int nHeight, const std::vector<uint32_t>& table,
                         const std::function<int(int, int)>& index, bool bTopDown = false)
 {
     return BitmapFile(nWidth, nHeight, 8, table,
-                      [&](int x, int y) { return static_cast<DWORD>(index(x, y)); }, bTopDown);
+                      [&](int x, int y) { return static_cast<uint32_t>(index(x, y)); }, bTopDown).Str();
 }
 
 // 256 colours, and a pattern in which a pixel one place off differs.
 std::string RichBitmap(int nWidth, int nHeight, bool bTopDown = false)
 {
-    std::vector<COLORREF> table;
+    std::vector<uint32_t> table;
     for (int i = 0; i < 256; ++i)
         table.push_back(RGB(i, (i * 37) & 0xFF, 255 - ((i * 11) & 0xFF)));
     return Bitmap8File(nWidth, nHeight, table,
@@ -52,7 +52,7 @@ std::string RichBitmap(int nWidth, int nHeight, bool bTopDown = false)
 // Only the 16 VGA colours, which a 256-colour display shows exactly.
 std::string VgaBitmap(int nWidth, int nHeight)
 {
-    const std::vector<COLORREF> vga = {
+    const std::vector<uint32_t> vga = {
         RGB(0, 0, 0), RGB(128, 0, 0), RGB(0, 128, 0), RGB(128, 128, 0), RGB(0, 0, 128),
         RGB(128, 0, 128), RGB(0, 128, 128), RGB(192, 192, 192), RGB(128, 128, 128),
         RGB(255, 0, 0), RGB(0, 255, 0), RGB(255, 255, 0), RGB(0, 0, 255), RGB(255, 0, 255),
@@ -224,7 +224,7 @@ void ExpectButtons(HWND hwnd, int nCount, const std::vector<int>& present, bool 
     ASSERT_EQ(present.size(), kids.size());
     for (size_t i = 0; i < present.size(); ++i) {
         int n = present[i];
-        HWND hButton = GetDlgItem(hwnd, IDC_PRODUCT1 + 2 * (n - 1));
+        HWND hButton = GetDlgItem(hwnd, ProductButtonId(n));
         ASSERT_NE(nullptr, hButton) << "product " << n << " has no button";
         WindowInfo b = Inspect(hButton);
         EXPECT_EQ("Button", b.className);
@@ -323,7 +323,7 @@ TEST(LaunchWnd, CountZeroOrBelowShowsNoButtonsAndNoMessage)
 
 HWND Button(HWND hwnd, int n)
 {
-    return GetDlgItem(hwnd, IDC_PRODUCT1 + 2 * (n - 1));
+    return GetDlgItem(hwnd, ProductButtonId(n));
 }
 
 // Presses Tab (or Shift+Tab) once per expected stop and checks where the
@@ -455,6 +455,10 @@ TEST(LaunchWnd, FailedStartKeepsTheWindowAndBlocksItWhileReporting)
 
 // ---- Pixels ---------------------------------------------------------------------------------
 
+// Where a 640 x 480 image lies, and so also the place of one that does not
+// load, which counts as that size.
+const RECT kFullScreenPlace = { 0, -20, 640, 460 };
+
 struct ImageCase
 {
     const char* name;
@@ -484,10 +488,10 @@ TEST_P(LaunchWndImage, CentredAndAsTheDecoderSeesIt)
 
 INSTANTIATE_TEST_SUITE_P(Sizes, LaunchWndImage,
     ::testing::Values(ImageCase{ "Small", 300, 201, { 169, 119, 469, 320 }, false },
-                      ImageCase{ "FullScreen", 640, 480, { 0, -20, 640, 460 }, false },
+                      ImageCase{ "FullScreen", 640, 480, kFullScreenPlace, false },
                       ImageCase{ "ClientSized", 639, 439, { 0, 0, 639, 439 }, false },
                       ImageCase{ "SmallTopDown", 300, 201, { 169, 119, 469, 320 }, true },
-                      ImageCase{ "FullScreenTopDown", 640, 480, { 0, -20, 640, 460 }, true }),
+                      ImageCase{ "FullScreenTopDown", 640, 480, kFullScreenPlace, true }),
     [](const ::testing::TestParamInfo<ImageCase>& i) { return std::string(i.param.name); });
 
 // A launcher deep in a folder tree, past the 127 characters that OpenFile
@@ -522,10 +526,10 @@ TEST(LaunchWndPixels, ImageFoundAtTheEndOfALongPath)
 TEST(LaunchWndPixels, UnshownImageLeavesButtonFace)
 {
     struct Case { const char* name; std::string image; RECT rc; } cases[] = {
-        { "missing", "", { 0, -20, 640, 460 } },
-        { "24-bit", SolidBitmapFile(100, 50, RGB(255, 0, 0)), { 269, 194, 369, 244 } },
+        { "missing", "", kFullScreenPlace },
+        { "24-bit", SolidBitmapFile(100, 50, RGB(255, 0, 0)).Str(), { 269, 194, 369, 244 } },
         // Run-length data may not be stored top-down.
-        { "top-down run-length", HeaderBitmapFile(100, -50, 8, BI_RLE8, 16, 64), { 269, 194, 369, 244 } },
+        { "top-down run-length", HeaderBitmapFile(100, -50, 8, BI_RLE8, 16, 64).Str(), { 269, 194, 369, 244 } },
     };
     COLORREF crFace = GetSysColor(COLOR_BTNFACE);
     for (const Case& c : cases) {
@@ -722,7 +726,7 @@ TEST(LaunchWndPixels, PorticoCdPictureLiesLeftOfTheButtons)
         << strOutput;
     ASSERT_EQ(0, RunUnix({ PorticoCdUnix(), "picture", strPng, strBmp, "--fill" }, &strOutput)) << strOutput;
     std::string strImage;
-    ASSERT_TRUE(ReadWholeFile(cd.Path("IMAGE.BMP"), &strImage));
+    ASSERT_TRUE(ReadFileBytes(cd.Path("IMAGE.BMP"), &strImage));
     Process launcher;
     HWND hwnd = StartCd(cd, launcher, InfoText(2, FullProducts(2)), strImage);
     ASSERT_NE(nullptr, hwnd);

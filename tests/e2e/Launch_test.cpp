@@ -3,6 +3,7 @@
 // setup program gets, Setup before Open, the document opened in the CD's
 // folder, the errors 1002 and 1003 over the chooser, and the exit code.
 #include "Harness.h"
+#include "res/Products.h"
 #include "resource.h"
 
 #include <gtest/gtest.h>
@@ -299,7 +300,7 @@ TEST_P(LaunchButton, Starts)
     Process launcher;
     HWND hDlg = StartForDialog(cd, launcher);
     ASSERT_NE(nullptr, hDlg);
-    ASSERT_TRUE(ClickCentre(GetDlgItem(hDlg, IDC_PRODUCT1 + 2 * (GetParam() - 1))));
+    ASSERT_TRUE(ClickCentre(GetDlgItem(hDlg, ProductButtonId(GetParam()))));
     ExpectCleanExit(launcher);
     std::vector<ProbeRecord> r = WaitForRecords(cd, 1);
     ASSERT_EQ(1u, r.size());
@@ -336,7 +337,7 @@ TEST_P(LaunchVersion, Runs)
             "[First]\r\nButton=First\r\nButton2=First\r\nSetup=PROBE.EXE /v\r\n"
             "[Second]\r\nButton=Second\r\nButton2=Second\r\nSetup=PROBE.EXE\r\n";
     ASSERT_TRUE(cd.WriteInfo(info));
-    ASSERT_TRUE(cd.WriteFile("LOGO.BMP", SolidBitmapFile(640, 480, RGB(0, 0, 128))));
+    ASSERT_TRUE(cd.WriteFile("LOGO.BMP", SolidBitmapFile(640, 480, RGB(0, 0, 128)).Str()));
     ASSERT_TRUE(cd.AddProbe());
     StartOptions opt;
     opt.version = v.name;

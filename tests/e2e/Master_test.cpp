@@ -41,7 +41,7 @@ TEST(MasteredCd, FromAPngToAnIsoWhoseLauncherShowsThePicture)
     // Files come out read-only, as on the disc; the next run must be able to clear them.
     ASSERT_EQ(0, RunUnix({ "chmod", "-R", "u+w", strExtracted }));
     std::string strAutorun;
-    ASSERT_TRUE(ReadWholeFile(extracted.Path("autorun.inf"), &strAutorun));
+    ASSERT_TRUE(ReadFileBytes(extracted.Path("autorun.inf"), &strAutorun));
     EXPECT_EQ(std::string("[autorun]\r\nopen=SETUP.EXE\r\nicon=SETUP.EXE\r\nlabel=") + kCaption + "\r\n", strAutorun);
 
     Process launcher;

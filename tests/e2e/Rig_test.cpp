@@ -164,7 +164,7 @@ TEST(RigUnprivileged, FileWithoutPermissionsIsUnreadable)
     ASSERT_TRUE(cd.WriteFile("SECRET.TXT", "text"));
     ASSERT_TRUE(MakeUnreadable(cd.Path("SECRET.TXT")));
     std::string strText;
-    EXPECT_FALSE(ReadWholeFile(cd.Path("SECRET.TXT"), &strText));
+    EXPECT_FALSE(ReadFileBytes(cd.Path("SECRET.TXT"), &strText));
     EXPECT_NE(INVALID_FILE_ATTRIBUTES, GetFileAttributesA(cd.Path("SECRET.TXT").c_str()))
         << "the file is still there";
 }
@@ -194,8 +194,8 @@ TEST(Rig, CdOnDriveD)
     std::string unixPath = ToUnixPath("D:\\probe.log");
     ASSERT_EQ('/', unixPath.empty() ? 0 : unixPath[0]) << unixPath;
     std::string viaD, viaZ;
-    ASSERT_TRUE(ReadWholeFile("D:\\probe.log", &viaD));
-    ASSERT_TRUE(ReadWholeFile(ToWindowsPath(unixPath), &viaZ));
+    ASSERT_TRUE(ReadFileBytes("D:\\probe.log", &viaD));
+    ASSERT_TRUE(ReadFileBytes(ToWindowsPath(unixPath), &viaZ));
     EXPECT_EQ(viaD, viaZ);
     // A second folder on D: starts empty.
     CdFolder again("SETUP.EXE", CdFolder::kDriveD);

@@ -2,7 +2,6 @@
 // certificate: osslsigncode verifies it, it still shows its bitmap face
 // under Wine, and it imports exactly what the unsigned launcher imports.
 #include "Harness.h"
-#include "tests/BitmapFileBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -20,16 +19,16 @@ TEST(SignedLauncher, VerifiesStartsAndImportsWhatItDid)
 {
     CdFolder cd;
     ASSERT_TRUE(cd.Ok());
-    std::vector<COLORREF> table = { RGB(0, 0, 128), RGB(255, 255, 255) };
+    std::vector<uint32_t> table = { RGB(0, 0, 128), RGB(255, 255, 255) };
     ASSERT_TRUE(cd.WriteInfo(TwoProductInfo(kCaption)));
     ASSERT_TRUE(cd.WriteFile("IMAGE.BMP", BitmapFile(300, 200, 8, table,
-                                                     [](int x, int y) { return DWORD((x / 10 + y / 10) % 2); })));
+                                                     [](int x, int y) { return uint32_t((x / 10 + y / 10) % 2); }).Str()));
     // The password file is outside the CD, as an author would keep it.
     std::string strDir = TestWorkDirUnix(), strOut;
     ASSERT_NE("", strDir);
     std::string strKey = strDir + "/key.pem", strCert = strDir + "/cert.pem", strPfx = strDir + "/author.pfx";
     std::string strPass = strDir + "/password.txt";
-    ASSERT_TRUE(WriteWholeFile(WorkDir() + "tests\\" + CurrentTestName() + "\\password.txt", "throwaway-Pa55\n"));
+    ASSERT_TRUE(WriteFileBytes(WorkDir() + "tests\\" + CurrentTestName() + "\\password.txt", "throwaway-Pa55\n"));
     ASSERT_EQ(0, RunUnix({ "openssl", "req", "-x509", "-newkey", "rsa:2048", "-keyout", strKey, "-out", strCert,
                            "-days", "2", "-nodes", "-subj", "/CN=Portico Test Author" }, &strOut)) << strOut;
     ASSERT_EQ(0, RunUnix({ "openssl", "pkcs12", "-export", "-inkey", strKey, "-in", strCert, "-out", strPfx,

@@ -76,7 +76,7 @@ void PrepareErrorCd(const CdFolder& cd, const ErrorCase& c)
     ASSERT_TRUE(cd.Ok());
     ASSERT_TRUE(cd.CopyIn(LauncherExe(), c.exeName));
     ASSERT_TRUE(cd.AddProbe());
-    ASSERT_TRUE(cd.WriteFile("LOGO.BMP", SolidBitmapFile(640, 480, RGB(0, 0, 128))));
+    ASSERT_TRUE(cd.WriteFile("LOGO.BMP", SolidBitmapFile(640, 480, RGB(0, 0, 128)).Str()));
     if (c.infoName) {
         ASSERT_TRUE(cd.WriteFile(c.infoName, c.info));
     }
@@ -167,7 +167,7 @@ void PrintTo(const LookCase& c, std::ostream* os) { *os << c.version; }
 HWND StartBitmapFace(const CdFolder& cd, Process& launcher, const char* pszVersion)
 {
     if (!cd.Ok() || !cd.WriteInfo(kTwoProductsWithBitmap) || !cd.AddProbe()
-        || !cd.WriteFile("LOGO.BMP", SolidBitmapFile(640, 480, RGB(0, 0, 128))))
+        || !cd.WriteFile("LOGO.BMP", SolidBitmapFile(640, 480, RGB(0, 0, 128)).Str()))
         return nullptr;
     StartOptions opt;
     opt.version = pszVersion;
@@ -259,7 +259,7 @@ void ExpectChooser(const CdFolder& cd, const char* pszInfo, const char* pszTitle
 {
     ASSERT_TRUE(cd.Ok());
     ASSERT_TRUE(cd.WriteInfo(pszInfo));
-    ASSERT_TRUE(cd.WriteFile("LOGO.BMP", SolidBitmapFile(640, 480, RGB(0, 0, 128))));
+    ASSERT_TRUE(cd.WriteFile("LOGO.BMP", SolidBitmapFile(640, 480, RGB(0, 0, 128)).Str()));
     Process launcher;
     ASSERT_TRUE(launcher.Start(cd));
     HWND hDlg = launcher.WaitForWindow();

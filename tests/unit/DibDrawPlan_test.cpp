@@ -8,7 +8,7 @@
 #include "bitmap/DibReader.h"
 #include "bitmap/DibStdIo.h"
 #include "launcher/ImagePlace.h"
-#include "tests/unit/DibTestFile.h"
+#include "tests/BitmapBytes.h"
 
 namespace {
 
@@ -115,21 +115,17 @@ TEST(DibPlacedSize, TopDownByItsRealHeight)
 
 TEST(DibPlacedSize, TopDownCentredWhereBottomUpIs)
 {
-    struct Case { int32_t nWidth, nHeight; Rect rc; } cases[] = {
-        { 300, 201, { 169, 119, 469, 320 } },
-        { 640, 480, { 0, -20, 640, 460 } },
-        { 639, 439, { 0, 0, 639, 439 } },
-    };
-    for (const Case& c : cases)
-        for (int32_t nSign : { 1, -1 })
-        {
-            DibSize size = DibPlacedSize(InfoHeader(c.nWidth, nSign * c.nHeight, 8).data());
-            Rect rc = CentreImage({ 0, 0, 639, 439 }, static_cast<int>(size.cx), static_cast<int>(size.cy));
-            EXPECT_EQ(c.rc.left, rc.left) << c.nWidth << " x " << nSign * c.nHeight;
-            EXPECT_EQ(c.rc.top, rc.top) << c.nWidth << " x " << nSign * c.nHeight;
-            EXPECT_EQ(c.rc.right, rc.right) << c.nWidth << " x " << nSign * c.nHeight;
-            EXPECT_EQ(c.rc.bottom, rc.bottom) << c.nWidth << " x " << nSign * c.nHeight;
-        }
+    const Rect rcClient = { 0, 0, 639, 439 };
+    struct Case { int32_t nWidth, nHeight; } cases[] = { { 300, 201 }, { 640, 480 }, { 639, 439 } };
+    for (const Case& c : cases) {
+        Rect rcBottomUp = CentreImage(rcClient, c.nWidth, c.nHeight);
+        DibSize size = DibPlacedSize(InfoHeader(c.nWidth, -c.nHeight, 8).data());
+        Rect rc = CentreImage(rcClient, static_cast<int>(size.cx), static_cast<int>(size.cy));
+        EXPECT_EQ(rcBottomUp.left, rc.left) << c.nWidth << " x " << -c.nHeight;
+        EXPECT_EQ(rcBottomUp.top, rc.top) << c.nWidth << " x " << -c.nHeight;
+        EXPECT_EQ(rcBottomUp.right, rc.right) << c.nWidth << " x " << -c.nHeight;
+        EXPECT_EQ(rcBottomUp.bottom, rc.bottom) << c.nWidth << " x " << -c.nHeight;
+    }
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include "bitmap/DibStdIo.h"
 #include "bitmap/LittleEndian.h"
 #include "bitmap/Palette.h"
-#include "tests/unit/DibTestFile.h"
+#include "tests/BitmapBytes.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "bitmap/DibReader.h"
 #include "bitmap/DibStdIo.h"
 #include "bitmap/LittleEndian.h"
-#include "tests/unit/DibTestFile.h"
+#include "tests/BitmapBytes.h"
 
 namespace {
 

@@ -2,7 +2,6 @@
 // centring and results.
 #include <gtest/gtest.h>
 #include "dialogs/MessageLayout.h"
-#include "res/resource.h"
 
 TEST(MessageGrowth, Cases)
 {
@@ -30,28 +29,30 @@ TEST(MessageGrowth, GrownTextIsLinesTimesHeightLessDescent)
     }
 }
 
-TEST(MessageButtons, EachSet)
+// What each set shows and answers is checked against the running box, in
+// tests/wine/MessageDlg_test.cpp. Here: only bits 0-3 choose the set, and a
+// button is shown exactly when it has a caption.
+TEST(MessageButtons, OnlyTheLowFourBitsChooseTheSet)
 {
-    struct Case { uint32_t style; unsigned c1, c2, c3; int shown; } cases[] = {
-        { 0, IDS_OK, 0, 0, 1 },
-        { 1, IDS_OK, 0, IDS_CANCEL, 2 },
-        { 2, IDS_ABORT, IDS_RETRY, IDS_IGNORE, 3 },
-        { 3, IDS_YES, IDS_NO, IDS_CANCEL, 3 },
-        { 4, IDS_YES, 0, IDS_NO, 2 },
-        { 5, IDS_RETRY, 0, IDS_CANCEL, 2 },
-        { 0x30, IDS_OK, 0, 0, 1 },               // the error report's style
-        { 0xFFFFF234u, IDS_YES, 0, IDS_NO, 2 },  // only bits 0-3 count
-    };
-    for (const Case& c : cases) {
-        MessageButtonSet set = MessageButtons(c.style);
-        EXPECT_FALSE(set.bKeepTemplate) << std::hex << c.style;
-        EXPECT_EQ(c.c1, set.nCaption[0]) << std::hex << c.style;
-        EXPECT_EQ(c.c2, set.nCaption[1]) << std::hex << c.style;
-        EXPECT_EQ(c.c3, set.nCaption[2]) << std::hex << c.style;
-        EXPECT_EQ(c.c1 != 0, set.bShown[0]) << std::hex << c.style;
-        EXPECT_EQ(c.c2 != 0, set.bShown[1]) << std::hex << c.style;
-        EXPECT_EQ(c.c3 != 0, set.bShown[2]) << std::hex << c.style;
-        EXPECT_EQ(c.shown, set.nShown) << std::hex << c.style;
+    for (uint32_t nSet = 0; nSet < 6; ++nSet) {
+        MessageButtonSet plain = MessageButtons(nSet);
+        EXPECT_FALSE(plain.bKeepTemplate) << nSet;
+        int nShown = 0;
+        for (int i = 0; i < kMessageButtons; ++i) {
+            EXPECT_EQ(plain.nCaption[i] != 0, plain.bShown[i]) << nSet << ", button " << i + 1;
+            nShown += plain.bShown[i];
+        }
+        EXPECT_EQ(nShown, plain.nShown) << nSet;
+        // 0x30 is the error report's style.
+        for (uint32_t other : { 0x30u, 0x210u, 0xFFFFF230u }) {
+            MessageButtonSet set = MessageButtons(nSet | other);
+            EXPECT_FALSE(set.bKeepTemplate) << std::hex << (nSet | other);
+            for (int i = 0; i < kMessageButtons; ++i) {
+                EXPECT_EQ(plain.nCaption[i], set.nCaption[i]) << std::hex << (nSet | other);
+                EXPECT_EQ(plain.bShown[i], set.bShown[i]) << std::hex << (nSet | other);
+            }
+            EXPECT_EQ(plain.nShown, set.nShown) << std::hex << (nSet | other);
+        }
     }
 }
 
@@ -126,23 +127,15 @@ TEST(CenterMessageButtons, HalvingTruncatesTowardZero)
     EXPECT_EQ(68, out3.right);
 }
 
-TEST(MessageButtonResult, EverySetAndButton)
+TEST(MessageButtonResult, OnlyTheLowFourBitsChooseTheResults)
 {
-    struct Case { uint32_t set; int r1, r2, r3; } cases[] = {
-        { 0, kResultOk, kResultCancel, kResultOk },
-        { 1, kResultOk, kResultCancel, kResultCancel },
-        { 2, kResultAbort, kResultRetry, kResultIgnore },
-        { 3, kResultYes, kResultNo, kResultCancel },
-        { 4, kResultYes, kResultCancel, kResultNo },
-        { 5, kResultRetry, kResultCancel, kResultCancel },
-    };
-    for (const Case& c : cases) {
+    for (uint32_t nSet = 0; nSet < 6; ++nSet) {
         // Icon, default-button and higher bits do not change the results.
-        for (uint32_t other : { 0u, 0x30u, 0x210u, 0xFFFF0000u }) {
-            uint32_t style = c.set | other;
-            EXPECT_EQ(c.r1, MessageButtonResult(style, 1)) << std::hex << style;
-            EXPECT_EQ(c.r2, MessageButtonResult(style, 2)) << std::hex << style;
-            EXPECT_EQ(c.r3, MessageButtonResult(style, 3)) << std::hex << style;
+        for (uint32_t other : { 0x30u, 0x210u, 0xFFFF0000u }) {
+            uint32_t style = nSet | other;
+            for (int nButton = 1; nButton <= kMessageButtons; ++nButton)
+                EXPECT_EQ(MessageButtonResult(nSet, nButton), MessageButtonResult(style, nButton))
+                    << std::hex << style << ", button " << nButton;
         }
     }
     for (uint32_t n = 6; n <= 15; ++n) {

@@ -2,20 +2,20 @@
 // the erase-background paint leaves in a memory bitmap for full, partial and
 // empty clip boxes, and the palette handlers on a 256-colour display.
 #include <gtest/gtest.h>
-#include "TempFiles.h"
-#include "MemorySurface.h"
-#include "tests/BitmapFileBytes.h"
 #include <functional>
 #include <string>
 #include <vector>
 #include "launcher/BitmapWnd.h"
+#include "tests/BitmapBytes.h"
+#include "tests/MemorySurface.h"
+#include "tests/TempFiles.h"
 
 namespace {
 
 const int kClientWidth = 639;
 const int kClientHeight = 439;
 const COLORREF kBlack = RGB(0, 0, 0);
-const DWORD kSentinel = 0x010203;
+const COLORREF kSentinel = RGB(1, 2, 3);
 
 class CTestBitmapWnd : public CBitmapWnd
 {
@@ -23,17 +23,27 @@ public:
     using CBitmapWnd::LoadImageFile;
 };
 
-std::vector<COLORREF> RichTable()
+std::vector<uint32_t> RichTable()
 {
-    std::vector<COLORREF> table;
+    std::vector<uint32_t> table;
     for (int i = 0; i < 256; ++i)
         table.push_back(RGB(i, (i * 37) & 0xFF, 255 - ((i * 11) & 0xFF)));
     return table;
 }
 
-int RichIndex(int x, int y)
+uint32_t RichIndex(int x, int y)
 {
     return (x * 7 + y * 13) & 0xFF;
+}
+
+std::string RichBitmap(int nWidth, int nHeight, bool bTopDown = false)
+{
+    return BitmapFile(nWidth, nHeight, 8, RichTable(), RichIndex, bTopDown).Str();
+}
+
+std::string RedBitmap24(int nWidth, int nHeight)
+{
+    return SolidBitmapFile(nWidth, nHeight, RGB(255, 0, 0)).Str();
 }
 
 // A hidden backdrop window with a 639 x 439 client area, and a memory
@@ -55,9 +65,8 @@ protected:
         ASSERT_EQ(kClientWidth, rcClient.right);
         ASSERT_EQ(kClientHeight, rcClient.bottom);
 
-        ASSERT_TRUE(m_surface.Create(kClientWidth, kClientHeight));
+        ASSERT_TRUE(m_surface.Ok());
         m_hDC = m_surface.Dc();
-        m_pBits = m_surface.Bits();
     }
 
     void TearDown() override
@@ -84,17 +93,13 @@ protected:
     // filling the bitmap with the sentinel; returns the handler's answer.
     LRESULT Erase()
     {
-        std::fill(m_pBits, m_pBits + kClientWidth * kClientHeight, kSentinel);
+        m_surface.Fill(kSentinel);
         LRESULT r = SendMessageA(m_pWnd->m_hWnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(m_hDC), 0);
         GdiFlush();
         return r;
     }
 
-    COLORREF At(int x, int y) const
-    {
-        DWORD v = m_pBits[y * kClientWidth + x];
-        return RGB((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF);
-    }
+    COLORREF At(int x, int y) const { return m_surface.At(x, y); }
 
     // Counts the pixels that differ from want(x, y) inside rcArea.
     int CountWrong(const RECT& rcArea, const std::function<COLORREF(int, int)>& want) const
@@ -110,8 +115,7 @@ protected:
 
     CTestBitmapWnd* m_pWnd = nullptr;
     HDC m_hDC = nullptr;
-    MemorySurface m_surface;
-    DWORD* m_pBits = nullptr;
+    MemorySurface m_surface{ kClientWidth, kClientHeight };
     std::vector<std::string> m_files;
 };
 
@@ -125,18 +129,13 @@ TEST_F(BitmapWndTest, ImageCentredInTheClientArea)
 {
     EXPECT_EQ("(0, 0)-(640, 480)", RectText(m_pWnd->ImageRect())) << "before any load";
     struct Case { const char* name; std::string bytes; const char* rc; } cases[] = {
-        { "small.bmp", BitmapFile(300, 201, 8, RichTable(), RichIndex), "(169, 119)-(469, 320)" },
-        { "full.bmp", BitmapFile(640, 480, 8, RichTable(), RichIndex), "(0, -20)-(640, 460)" },
-        // Top-down: placed by its real height, where the bottom-up file lies.
-        { "small-topdown.bmp", BitmapFile(300, 201, 8, RichTable(), RichIndex, true),
-          "(169, 119)-(469, 320)" },
-        { "full-topdown.bmp", BitmapFile(640, 480, 8, RichTable(), RichIndex, true),
-          "(0, -20)-(640, 460)" },
-        { "exact.bmp", BitmapFile(639, 439, 8, RichTable(), RichIndex), "(0, 0)-(639, 439)" },
-        { "wide.bmp", BitmapFile(643, 20, 8, RichTable(), RichIndex), "(-2, 209)-(641, 229)" },
-        { "rgb24.bmp", BitmapFile(100, 50, 24, {}, [](int, int) { return DWORD(0xFF); }),
+        { "small.bmp", RichBitmap(300, 201), "(169, 119)-(469, 320)" },
+        { "exact.bmp", RichBitmap(639, 439), "(0, 0)-(639, 439)" },
+        { "wide.bmp", RichBitmap(643, 20), "(-2, 209)-(641, 229)" },
+        { "rgb24.bmp", RedBitmap24(100, 50),
           "(269, 194)-(369, 244)" },
-        // A file that does not load counts as 640 x 480.
+        // A file that does not load counts as 640 x 480: the one place in
+        // these tests where that size's overhang is asserted.
         { "missing.bmp", "", "(0, -20)-(640, 460)" },
     };
     for (const Case& c : cases) {
@@ -145,11 +144,22 @@ TEST_F(BitmapWndTest, ImageCentredInTheClientArea)
     }
 }
 
+// Top-down: placed by its real height, where the bottom-up file lies.
+TEST_F(BitmapWndTest, TopDownImageLiesWhereTheBottomUpOneDoes)
+{
+    for (SIZE size : { SIZE{ 300, 201 }, SIZE{ 640, 480 } }) {
+        Load("bottom-up.bmp", RichBitmap(size.cx, size.cy));
+        std::string strBottomUp = RectText(m_pWnd->ImageRect());
+        Load("top-down.bmp", RichBitmap(size.cx, size.cy, true));
+        EXPECT_EQ(strBottomUp, RectText(m_pWnd->ImageRect())) << size.cx << " x " << size.cy;
+    }
+}
+
 TEST_F(BitmapWndTest, EraseDrawsTheImageOnBlack)
 {
-    Load("small.bmp", BitmapFile(300, 201, 8, RichTable(), RichIndex));
+    Load("small.bmp", RichBitmap(300, 201));
     ASSERT_EQ(TRUE, Erase());
-    std::vector<COLORREF> table = RichTable();
+    std::vector<uint32_t> table = RichTable();
     RECT rcAll = { 0, 0, kClientWidth, kClientHeight };
     RECT rcImage = m_pWnd->ImageRect();
     EXPECT_EQ(0, CountWrong(rcAll, [&](int x, int y) {
@@ -164,8 +174,8 @@ TEST_F(BitmapWndTest, EraseDrawsTheImageOnBlack)
 
 TEST_F(BitmapWndTest, EraseKeepsToTheClipBox)
 {
-    Load("full.bmp", BitmapFile(640, 480, 8, RichTable(), RichIndex));
-    std::vector<COLORREF> table = RichTable();
+    Load("full.bmp", RichBitmap(640, 480));
+    std::vector<uint32_t> table = RichTable();
     RECT rcClip = { 100, 50, 260, 130 };
     HRGN hRgn = CreateRectRgnIndirect(&rcClip);
     SelectClipRgn(m_hDC, hRgn);
@@ -176,13 +186,13 @@ TEST_F(BitmapWndTest, EraseKeepsToTheClipBox)
         POINT pt = { x, y };
         if (!PtInRect(&rcClip, pt))
             return COLORREF(RGB(1, 2, 3));
-        return table[RichIndex(x, y + 20)];
+        return COLORREF(table[RichIndex(x, y + 20)]);
     }));
 }
 
 TEST_F(BitmapWndTest, EmptyClipBoxPaintsNothing)
 {
-    Load("small.bmp", BitmapFile(300, 201, 8, RichTable(), RichIndex));
+    Load("small.bmp", RichBitmap(300, 201));
     HRGN hEmpty = CreateRectRgn(0, 0, 0, 0);
     SelectClipRgn(m_hDC, hEmpty);
     DeleteObject(hEmpty);
@@ -198,7 +208,7 @@ TEST_F(BitmapWndTest, UnshownImageLeavesButtonFaceInItsPlace)
     COLORREF crFace = GetSysColor(COLOR_BTNFACE);
     struct Case { const char* name; std::string bytes; } cases[] = {
         { "missing.bmp", "" },
-        { "rgb24.bmp", BitmapFile(100, 50, 24, {}, [](int, int) { return DWORD(0xFF); }) },
+        { "rgb24.bmp", RedBitmap24(100, 50) },
     };
     for (const Case& c : cases) {
         Load(c.name, c.bytes);
@@ -221,13 +231,13 @@ TEST_F(BitmapWndTest, UndrawableImageIsFilledWithButtonFace)
     COLORREF crFace = GetSysColor(COLOR_BTNFACE);
     struct Case { const char* name; std::string bytes; const char* rc; } cases[] = {
         // A negative width reports its low 16 bits: 65,409 wide, past both sides.
-        { "width-127.bmp", HeaderBitmapFile(-127, 40, 8, BI_RGB, 16, 128 * 40), "(-32385, 199)-(33024, 239)" },
-        { "width65536.bmp", HeaderBitmapFile(65536, 40, 1, BI_RGB, 2, 8192 * 40), "(319, 199)-(319, 239)" },
-        { "height-65536.bmp", HeaderBitmapFile(40, -65536, 1, BI_RGB, 2, 8 * 65536), "(299, 219)-(339, 219)" },
-        { "2bits.bmp", HeaderBitmapFile(40, 30, 2, BI_RGB, 4, 12 * 30), "(299, 204)-(339, 234)" },
-        { "30000bits.bmp", HeaderBitmapFile(40, 30, 30000, BI_RGB, 16, 1024), "(299, 204)-(339, 234)" },
-        { "rle8-topdown.bmp", HeaderBitmapFile(40, -30, 8, BI_RLE8, 16, 64), "(299, 204)-(339, 234)" },
-        { "rle4-topdown.bmp", HeaderBitmapFile(40, -30, 4, BI_RLE4, 16, 64), "(299, 204)-(339, 234)" },
+        { "width-127.bmp", HeaderBitmapFile(-127, 40, 8, BI_RGB, 16, 128 * 40).Str(), "(-32385, 199)-(33024, 239)" },
+        { "width65536.bmp", HeaderBitmapFile(65536, 40, 1, BI_RGB, 2, 8192 * 40).Str(), "(319, 199)-(319, 239)" },
+        { "height-65536.bmp", HeaderBitmapFile(40, -65536, 1, BI_RGB, 2, 8 * 65536).Str(), "(299, 219)-(339, 219)" },
+        { "2bits.bmp", HeaderBitmapFile(40, 30, 2, BI_RGB, 4, 12 * 30).Str(), "(299, 204)-(339, 234)" },
+        { "30000bits.bmp", HeaderBitmapFile(40, 30, 30000, BI_RGB, 16, 1024).Str(), "(299, 204)-(339, 234)" },
+        { "rle8-topdown.bmp", HeaderBitmapFile(40, -30, 8, BI_RLE8, 16, 64).Str(), "(299, 204)-(339, 234)" },
+        { "rle4-topdown.bmp", HeaderBitmapFile(40, -30, 4, BI_RLE4, 16, 64).Str(), "(299, 204)-(339, 234)" },
     };
     RECT rcAll = { 0, 0, kClientWidth, kClientHeight };
     for (const Case& c : cases) {
@@ -235,8 +245,9 @@ TEST_F(BitmapWndTest, UndrawableImageIsFilledWithButtonFace)
         EXPECT_EQ(c.rc, RectText(m_pWnd->ImageRect())) << c.name;
         ASSERT_EQ(TRUE, Erase());
         int nMarked = 0;
-        for (int i = 0; i < kClientWidth * kClientHeight; ++i)
-            nMarked += m_pBits[i] == kSentinel;
+        for (int y = 0; y < kClientHeight; ++y)
+            for (int x = 0; x < kClientWidth; ++x)
+                nMarked += At(x, y) == kSentinel;
         EXPECT_EQ(0, nMarked) << c.name << ": pixels left unpainted";
         RECT rcImage = m_pWnd->ImageRect();
         EXPECT_EQ(0, CountWrong(rcAll, [&](int x, int y) {
@@ -261,7 +272,7 @@ protected:
         bool bPalette = (GetDeviceCaps(hScreen, RASTERCAPS) & RC_PALETTE) != 0;
         ReleaseDC(nullptr, hScreen);
         ASSERT_TRUE(bPalette) << "this suite runs on a 256-colour palette display";
-        Load("small.bmp", BitmapFile(300, 201, 8, RichTable(), RichIndex));
+        Load("small.bmp", RichBitmap(300, 201));
         // Shown, so that it keeps an update region, but without a paint.
         SetWindowPos(m_pWnd->m_hWnd, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER
                      | SWP_NOACTIVATE | SWP_SHOWWINDOW | SWP_NOREDRAW);

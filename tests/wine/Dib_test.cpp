@@ -13,6 +13,8 @@
 #include "bitmap/Dib.h"
 #include "classlib/DC.h"
 #include "classlib/GdiObject.h"
+#include "tests/MemorySurface.h"
+#include "tests/TempFiles.h"
 
 namespace {
 
@@ -37,25 +39,10 @@ std::string FixturePath(const std::string& name)
 // deep. A fixture that does not exist gives a name that does not either.
 std::string LoadName(const std::string& name)
 {
-    char szDir[MAX_PATH];
-    ::GetTempPathA(MAX_PATH, szDir);
-    std::string copy = std::string(szDir) + "dib-" + name.substr(name.rfind('/') + 1);
+    std::string copy = TempPath("dib-" + name.substr(name.rfind('/') + 1));
     ::DeleteFileA(copy.c_str());
     ::CopyFileA(FixturePath(name).c_str(), copy.c_str(), FALSE);
     return copy;
-}
-
-std::vector<unsigned char> ReadFileBytes(const std::string& path)
-{
-    std::vector<unsigned char> bytes;
-    if (FILE* pFile = std::fopen(path.c_str(), "rb"))
-    {
-        int c;
-        while ((c = std::fgetc(pFile)) != EOF)
-            bytes.push_back(static_cast<unsigned char>(c));
-        std::fclose(pFile);
-    }
-    return bytes;
 }
 
 struct Image
@@ -70,10 +57,10 @@ struct Image
 // blank, then red, green, blue for each pixel.
 bool ReadPpm(const std::string& path, Image* pImage)
 {
-    std::vector<unsigned char> bytes = ReadFileBytes(path);
+    std::string bytes = ReadFileBytes(path);
     int nMax = 0;
     int nHeaderBytes = 0;
-    std::string head(bytes.begin(), bytes.begin() + (bytes.size() < 32 ? bytes.size() : 32));
+    std::string head = bytes.substr(0, 32);
     if (std::sscanf(head.c_str(), "P6 %d %d %d%n", &pImage->nWidth, &pImage->nHeight, &nMax,
                     &nHeaderBytes) != 3 || nMax != 255)
         return false;
@@ -86,52 +73,28 @@ bool ReadPpm(const std::string& path, Image* pImage)
     return true;
 }
 
-// A memory context drawing into a 24-bit top-down DIB section, filled with
-// the sentinel colour, whose pixels the test reads back directly.
+// A memory surface filled with the sentinel colour, and the context CDib
+// draws into.
 class CTarget
 {
 public:
-    CTarget(int nWidth, int nHeight) : m_nWidth(nWidth), m_nHeight(nHeight), m_pBits(nullptr), m_hOld(nullptr)
+    CTarget(int nWidth, int nHeight) : m_surface(nWidth, nHeight)
     {
-        BITMAPINFO bmi = {};
-        bmi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-        bmi.bmiHeader.biWidth = nWidth;
-        bmi.bmiHeader.biHeight = -nHeight;
-        bmi.bmiHeader.biPlanes = 1;
-        bmi.bmiHeader.biBitCount = 24;
-        bmi.bmiHeader.biCompression = BI_RGB;
-        m_bitmap.Attach(::CreateDIBSection(nullptr, &bmi, DIB_RGB_COLORS, &m_pBits, nullptr, 0));
-        m_dc.Attach(::CreateCompatibleDC(nullptr));
-        if (m_bitmap.Handle() && m_dc.Hdc())
-            m_hOld = m_dc.SelectObject(m_bitmap.Handle());
-        CBrush brush(kSentinel);
-        RECT rc = {0, 0, nWidth, nHeight};
-        if (m_hOld)
-            m_dc.FillRect(&rc, &brush);
+        if (m_surface.Ok()) {
+            m_surface.Fill(kSentinel);
+            m_dc.Attach(m_surface.Dc());
+        }
     }
-    ~CTarget()
-    {
-        if (m_hOld)
-            m_dc.SelectObject(m_hOld);
-    }
-    BOOL IsReady() const { return m_hOld != nullptr; }
+    ~CTarget() { m_dc.Detach(); }
+    BOOL IsReady() const { return m_surface.Ok(); }
     CDC* DC() { return &m_dc; }
-    COLORREF At(int x, int y) const
-    {
-        ::GdiFlush();
-        const BYTE* p = static_cast<const BYTE*>(m_pBits) + y * (((m_nWidth * 3) + 3) & ~3) + x * 3;
-        return RGB(p[2], p[1], p[0]);
-    }
-    int Width() const { return m_nWidth; }
-    int Height() const { return m_nHeight; }
+    COLORREF At(int x, int y) const { return m_surface.At(x, y); }
+    int Width() const { return m_surface.Width(); }
+    int Height() const { return m_surface.Height(); }
 
 private:
-    int m_nWidth;
-    int m_nHeight;
-    void* m_pBits;
-    CGdiObject m_bitmap;                   // declared before the context that selects it
+    MemorySurface m_surface;
     CDC m_dc;
-    HGDIOBJ m_hOld;                        // not owned
 };
 
 std::string Hex(COLORREF cr)
@@ -147,6 +110,7 @@ std::string Differences(const CTarget& target, const Image& image, int x, int y)
 {
     std::string s;
     int nCount = 0;
+    ::GdiFlush();
     for (int ty = 0; ty < target.Height(); ++ty)
         for (int tx = 0; tx < target.Width(); ++tx)
         {
@@ -291,18 +255,19 @@ TEST(DibDrawDepth8, DrawRealisesThePaletteInTheTarget)
     ASSERT_TRUE(hWnd != nullptr);
     HDC hDC = ::GetDC(hWnd);
     ASSERT_TRUE((::GetDeviceCaps(hDC, RASTERCAPS) & RC_PALETTE) != 0);
-    std::vector<unsigned char> file = ReadFileBytes(FixturePath("pal8.bmp"));
+    std::string file = ReadFileBytes(FixturePath("pal8.bmp"));
     ASSERT_GE(file.size(), 54u + 1024u);
+    const unsigned char* pTable = reinterpret_cast<const unsigned char*>(&file[54]);
     {
         CDC dc;
         dc.Attach(hDC);
         HGDIOBJ hPalette = ::GetCurrentObject(hDC, OBJ_PAL);
         CDib dib;
         ASSERT_TRUE(dib.LoadFile(LoadName("pal8.bmp").c_str()));
-        int nBefore = CountInSystemPalette(hDC, &file[54]);
+        int nBefore = CountInSystemPalette(hDC, pTable);
         dib.Draw(&dc, 0, 0);
         EXPECT_EQ(hPalette, ::GetCurrentObject(hDC, OBJ_PAL)) << "the target's palette is put back";
-        int nAfter = CountInSystemPalette(hDC, &file[54]);
+        int nAfter = CountInSystemPalette(hDC, pTable);
         // Wine maps fewer than the 236 free entries; well over half is plenty
         // to tell a realised palette from none.
         EXPECT_GE(nAfter - nBefore, 128) << nBefore << " of the bitmap's colours before, " << nAfter << " after";
@@ -326,7 +291,7 @@ TEST(DibLoad, PaletteHasOneEntryPerTableEntry)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.pszFile);
-        std::vector<unsigned char> file = ReadFileBytes(FixturePath(c.pszFile));
+        std::string file = ReadFileBytes(FixturePath(c.pszFile));
         ASSERT_GE(file.size(), c.nTableAt + c.nEntries * c.nEntryBytes);
         CDib dib;
         ASSERT_TRUE(dib.LoadFile(LoadName(c.pszFile).c_str()));
@@ -335,7 +300,7 @@ TEST(DibLoad, PaletteHasOneEntryPerTableEntry)
         ASSERT_EQ(c.nEntries, ::GetPaletteEntries(*dib.GetPalette(), 0, 300, entries));
         for (UINT i = 0; i < c.nEntries; ++i)
         {
-            const unsigned char* pEntry = &file[c.nTableAt + i * c.nEntryBytes];
+            auto pEntry = reinterpret_cast<const unsigned char*>(&file[c.nTableAt + i * c.nEntryBytes]);
             EXPECT_EQ(RGB(pEntry[2], pEntry[1], pEntry[0]),
                       RGB(entries[i].peRed, entries[i].peGreen, entries[i].peBlue)) << "entry " << i;
             EXPECT_EQ(0, entries[i].peFlags) << "entry " << i;

@@ -2,11 +2,11 @@
 // only be read from inside (its icons: Wine answers WM_GETICON from another
 // process with none) and its state right after creation.
 #include <gtest/gtest.h>
-#include "TempFiles.h"
 #include <string>
 #include "app/LaunchApp.h"
 #include "launcher/LaunchWnd.h"
 #include "res/resource.h"
+#include "tests/TempFiles.h"
 
 namespace {
 
@@ -48,7 +48,8 @@ TEST_F(LaunchWndInProcess, BigAndSmallIconAreTheApplicationIcon)
     EXPECT_EQ(hApp, reinterpret_cast<HICON>(m_pWnd->SendMessage(WM_GETICON, ICON_SMALL)));
 }
 
-TEST_F(LaunchWndInProcess, TitleButtonsAndImagePlace)
+// Where the image lies is the backdrop window's (tests/wine/BitmapWnd_test.cpp).
+TEST_F(LaunchWndInProcess, TitleAndButtons)
 {
     char sz[64] = "";
     m_pWnd->GetWindowText(sz, sizeof sz);
@@ -56,17 +57,6 @@ TEST_F(LaunchWndInProcess, TitleButtonsAndImagePlace)
     EXPECT_NE(nullptr, m_pWnd->GetDlgItem(IDC_PRODUCT1));
     EXPECT_NE(nullptr, m_pWnd->GetDlgItem(IDC_PRODUCT2));
     EXPECT_EQ(nullptr, m_pWnd->GetDlgItem(IDC_PRODUCT3));
-    // The file did not load: a 640 x 480 place centred in the 639 x 439
-    // client area, half the overhang rounded toward zero.
-    RECT rcClient;
-    m_pWnd->GetClientRect(&rcClient);
-    ASSERT_EQ(639, rcClient.right);
-    ASSERT_EQ(439, rcClient.bottom);
-    const RECT& rc = m_pWnd->ImageRect();
-    EXPECT_EQ(0, rc.left);
-    EXPECT_EQ(-20, rc.top);
-    EXPECT_EQ(640, rc.right);
-    EXPECT_EQ(460, rc.bottom);
 }
 
 }  // namespace

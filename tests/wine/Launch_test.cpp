@@ -7,27 +7,13 @@
 #include <gtest/gtest.h>
 #include <string>
 #include "app/Launch.h"
+#include "tests/TempFiles.h"
 
 namespace {
 
 std::string Folder(const std::string& strPath)
 {
     return strPath.substr(0, strPath.find_last_of('\\') + 1);
-}
-
-std::string ReadAll(const std::string& strPath)
-{
-    std::string text;
-    HANDLE h = CreateFileA(strPath.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (h == INVALID_HANDLE_VALUE)
-        return text;
-    char buf[4096];
-    DWORD n = 0;
-    while (ReadFile(h, buf, sizeof buf, &n, nullptr) && n > 0)
-        text.append(buf, n);
-    CloseHandle(h);
-    return text;
 }
 
 // The value of one "key=value" line of the probe's log.
@@ -51,9 +37,7 @@ protected:
         ASSERT_NE(INVALID_FILE_ATTRIBUTES, GetFileAttributesA(probe.c_str())) << "probe.exe is not built";
 
         // A program whose name has a blank, in a folder that is current only.
-        char szTemp[MAX_PATH];
-        GetTempPathA(MAX_PATH, szTemp);
-        m_strDir = std::string(szTemp) + "portico fallback\\";
+        m_strDir = TempPath("portico fallback\\");
         CreateDirectoryA(m_strDir.c_str(), nullptr);
         DeleteFileA((m_strDir + "probe.log").c_str());
         ASSERT_TRUE(CopyFileA(probe.c_str(), (m_strDir + "Disk Setup.exe").c_str(), FALSE));
@@ -76,7 +60,7 @@ protected:
         std::string log;
         for (int i = 0; i < 250 && log.find("\n\n") == std::string::npos; ++i) {
             Sleep(20);
-            log = ReadAll(m_strDir + "probe.log");
+            log = ReadFileBytes(m_strDir + "probe.log");
         }
         return log;
     }
@@ -115,7 +99,7 @@ TEST_F(LaunchFallback, ShellFailureIsReported)
 {
     EXPECT_FALSE(StartSetupCommand("NoSuchSetup.exe /s", SW_SHOWNORMAL, m_calls));
     Sleep(200);
-    EXPECT_EQ("", ReadAll(m_strDir + "probe.log"));
+    EXPECT_EQ("", ReadFileBytes(m_strDir + "probe.log"));
 }
 
 }  // namespace

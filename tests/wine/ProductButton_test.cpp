@@ -2,13 +2,14 @@
 // and its frame, the caption's colour and place for each owner-draw state,
 // wrapping and ampersands, and the device context left as it was found.
 #include <gtest/gtest.h>
-#include "MemorySurface.h"
 #include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
 #include "classlib/FrameWnd.h"
 #include "launcher/ProductButton.h"
+#include "res/Products.h"
+#include "tests/MemorySurface.h"
 
 namespace {
 
@@ -31,11 +32,10 @@ protected:
         ASSERT_TRUE(m_pParent->Create(nullptr, "parent", WS_POPUP, rc));
         RECT rcButton = { 10, 10, 10 + kWidth, 10 + kHeight };
         ASSERT_TRUE(m_button.Create("Product", BS_OWNERDRAW | WS_CHILD | WS_VISIBLE, rcButton,
-                                    m_pParent, 6001));
+                                    m_pParent, ProductButtonId(1)));
 
-        ASSERT_TRUE(m_surface.Create(kWidth, kHeight));
+        ASSERT_TRUE(m_surface.Ok());
         m_hDC = m_surface.Dc();
-        m_pBits = m_surface.Bits();
     }
 
     void TearDown() override
@@ -49,11 +49,11 @@ protected:
     void Paint(const char* pszCaption, UINT nState, int nHeight = kHeight)
     {
         m_nHeight = nHeight;
-        std::fill(m_pBits, m_pBits + kWidth * kHeight, 0x010203);
+        m_surface.Fill(kSentinel);
         m_button.SetWindowText(pszCaption);
         DRAWITEMSTRUCT dis = {};
         dis.CtlType = ODT_BUTTON;
-        dis.CtlID = 6001;
+        dis.CtlID = ProductButtonId(1);
         dis.itemAction = ODA_DRAWENTIRE;
         dis.itemState = nState;
         dis.hwndItem = m_button.m_hWnd;
@@ -63,11 +63,7 @@ protected:
         GdiFlush();
     }
 
-    COLORREF At(int x, int y) const
-    {
-        DWORD v = m_pBits[y * kWidth + x];
-        return RGB((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF);
-    }
+    COLORREF At(int x, int y) const { return m_surface.At(x, y); }
 
     bool IsFrame(int x, int y) const
     {
@@ -117,8 +113,7 @@ protected:
     CFrameWnd* m_pParent = nullptr;
     CProductButton m_button;
     HDC m_hDC = nullptr;
-    MemorySurface m_surface;
-    DWORD* m_pBits = nullptr;
+    MemorySurface m_surface{ kWidth, kHeight };
     int m_nHeight = kHeight;
 };
 

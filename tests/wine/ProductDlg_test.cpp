@@ -6,6 +6,7 @@
 #include "app/LaunchApp.h"
 #include "dialogs/ProductDlg.h"
 #include "res/resource.h"
+#include "tests/TempFiles.h"
 
 namespace {
 
@@ -52,17 +53,9 @@ class ProductDlgFixture : public ::testing::Test
 protected:
     void SetUp() override
     {
-        char szDir[MAX_PATH];
-        GetTempPathA(MAX_PATH, szDir);
-        m_strFile = std::string(szDir) + "portico-productdlg-test.cd";
-        HANDLE h = CreateFileA(m_strFile.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                               FILE_ATTRIBUTE_NORMAL, nullptr);
-        ASSERT_NE(INVALID_HANDLE_VALUE, h);
-        const char kInfo[] = "[Products]\r\nCount=3\r\nProduct1=A\r\nProduct2=A\r\nProduct3=A\r\n"
-                             "[A]\r\nButton=Go\r\n";
-        DWORD n = 0;
-        WriteFile(h, kInfo, sizeof kInfo - 1, &n, nullptr);
-        CloseHandle(h);
+        m_strFile = TempPath("portico-productdlg-test.cd");
+        ASSERT_TRUE(WriteFileBytes(m_strFile, "[Products]\r\nCount=3\r\nProduct1=A\r\nProduct2=A\r\n"
+                                              "Product3=A\r\n[A]\r\nButton=Go\r\n"));
         lstrcpynA(theApp.m_szInfoFile, m_strFile.c_str(), sizeof theApp.m_szInfoFile);
         theApp.m_pMainWnd = nullptr;
     }
