@@ -1,7 +1,8 @@
 // CLaunchApp::LaunchProduct: the platform's side of starting a product.
 #include "app/Launch.h"
-#include "app/LaunchApp.h"
+#include <windows.h>
 #include <shellapi.h>
+#include "app/LaunchApp.h"
 #include "classlib/Dialog.h"
 
 static unsigned WinExecCall(void*, const char* pszCommand, int nShow)

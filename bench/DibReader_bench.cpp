@@ -15,21 +15,19 @@
 //   header calls   a loop that reads the headers and the table in the reader's
 //                  calls before the bits
 //   stdio          the reader's stdio stream against a plain descriptor
-#include <fcntl.h>
-#include <malloc.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
-#include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
+#include <fcntl.h>
 #include <functional>
+#include <malloc.h>
+#include <stdint.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
-
 #include "bitmap/DibReader.h"
 #include "bitmap/DibStdIo.h"
 #include "bitmap/LittleEndian.h"
@@ -72,7 +70,7 @@ bool g_bFailed;
 // One load by the reader, through its stdio binding.
 void LoadWithReader(const BenchFile& file)
 {
-    std::FILE* pFile = std::fopen(file.path.c_str(), "rb");
+    FILE* pFile = fopen(file.path.c_str(), "rb");
     if (!pFile) {
         g_bFailed = true;
         return;
@@ -83,10 +81,10 @@ void LoadWithReader(const BenchFile& file)
         uint32_t cbBlock = 0;
         pBlock = ReadBitmapFile(io, &cbBlock) ? io.Detach() : nullptr;
     }
-    std::fclose(pFile);
+    fclose(pFile);
     if (!pBlock)
         g_bFailed = true;
-    std::free(pBlock);
+    free(pBlock);
 }
 
 // Reads cb bytes in pieces of cbPiece (0: the whole rest in one call).
@@ -114,13 +112,13 @@ std::vector<uint8_t> g_warm;
 // One load by a plain loop.
 void LoadWithLoop(const BenchFile& file, const LoopOptions& opt)
 {
-    std::FILE* pFile = nullptr;
+    FILE* pFile = nullptr;
     int fd;
     if (opt.bStdio) {
-        pFile = std::fopen(file.path.c_str(), "rb");
+        pFile = fopen(file.path.c_str(), "rb");
         fd = pFile ? fileno(pFile) : -1;
         if (pFile)
-            std::setvbuf(pFile, nullptr, _IONBF, 0);
+            setvbuf(pFile, nullptr, _IONBF, 0);
     } else {
         fd = open(file.path.c_str(), O_RDONLY);
     }
@@ -132,13 +130,13 @@ void LoadWithLoop(const BenchFile& file, const LoopOptions& opt)
     if (opt.bWarm) {
         p = g_warm.data();
     } else if (opt.bGrow) {
-        p = static_cast<uint8_t*>(std::malloc(40 + file.cbTable));
-        uint8_t* pGrown = p ? static_cast<uint8_t*>(std::realloc(p, file.cbFile)) : nullptr;
+        p = static_cast<uint8_t*>(malloc(40 + file.cbTable));
+        uint8_t* pGrown = p ? static_cast<uint8_t*>(realloc(p, file.cbFile)) : nullptr;
         if (!pGrown)
-            std::free(p);
+            free(p);
         p = pGrown;
     } else {
-        p = static_cast<uint8_t*>(std::malloc(file.cbFile));
+        p = static_cast<uint8_t*>(malloc(file.cbFile));
     }
     size_t cbDone = 0;
     if (p) {
@@ -151,19 +149,19 @@ void LoadWithLoop(const BenchFile& file, const LoopOptions& opt)
         if (opt.bStdio) {
             size_t cbGot;
             while (cbDone < file.cbFile &&
-                   (cbGot = std::fread(p + cbDone, 1, std::min(opt.cbPiece, file.cbFile - cbDone), pFile)) > 0)
+                   (cbGot = fread(p + cbDone, 1, std::min(opt.cbPiece, file.cbFile - cbDone), pFile)) > 0)
                 cbDone += cbGot;
         } else
             cbDone += ReadPieces(fd, p + cbDone, file.cbFile - cbDone, opt.cbPiece);
     }
     if (pFile)
-        std::fclose(pFile);
+        fclose(pFile);
     else
         close(fd);
     if (cbDone != file.cbFile)
         g_bFailed = true;
     if (!opt.bWarm)
-        std::free(p);
+        free(p);
 }
 
 double Quantile(std::vector<double> v, double q)
@@ -206,7 +204,7 @@ void Compare(const BenchFile& file, const char* pszWhat, const std::function<voi
         vb.push_back(tb);
         ratios.push_back(ta / tb);
     }
-    std::printf("%-13s %-44s %10.1f %10.1f %8.3f  %.3f-%.3f\n", file.pszName, pszWhat, Quantile(va, 0.5),
+    printf("%-13s %-44s %10.1f %10.1f %8.3f  %.3f-%.3f\n", file.pszName, pszWhat, Quantile(va, 0.5),
                 Quantile(vb, 0.5), Quantile(ratios, 0.5), Quantile(ratios, 0.25), Quantile(ratios, 0.75));
     std::fflush(stdout);
 }
@@ -215,7 +213,7 @@ void Compare(const BenchFile& file, const char* pszWhat, const std::function<voi
 
 int main(int argc, char** argv)
 {
-    int nPairs = argc > 1 ? std::max(3, std::atoi(argv[1])) : 31;
+    int nPairs = argc > 1 ? std::max(3, atoi(argv[1])) : 31;
     // Fresh pages for every block of 64 KB or more, whatever was freed
     // before: without this, glibc would hand a freed 300 KB block back warm
     // to the next load, and only the 36 MB one would pay its page faults.
@@ -230,8 +228,8 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "cannot write %s\n", file.path.c_str());
             return 1;
         }
-    std::printf("%d pairs; times in microseconds a load, medians; ratio A/B with its quartiles\n", nPairs);
-    std::printf("%-13s %-44s %10s %10s %8s  %s\n", "file", "A against B", "A", "B", "ratio", "quartiles");
+    printf("%d pairs; times in microseconds a load, medians; ratio A/B with its quartiles\n", nPairs);
+    printf("%-13s %-44s %10s %10s %8s  %s\n", "file", "A against B", "A", "B", "ratio", "quartiles");
     for (const BenchFile& file : files) {
         g_warm.assign(file.cbFile, 0);
         LoopOptions fair, warm, grow, rest, calls, stdio;
@@ -252,7 +250,7 @@ int main(int argc, char** argv)
         Compare(file, "stdio: loop through stdio / loop", loop(stdio), loop(fair), nPairs);
     }
     for (const BenchFile& file : files)
-        std::remove(file.path.c_str());
+        remove(file.path.c_str());
     if (g_bFailed) {
         std::fprintf(stderr, "a load failed\n");
         return 1;

@@ -15,9 +15,9 @@
 // the same zero.
 #include <windows.h>
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
 #include <string>
 #include <vector>
 
@@ -123,7 +123,7 @@ bool Start(const Target& t, PROCESS_INFORMATION* pPi)
     STARTUPINFOA si = {};
     si.cb = sizeof si;
     char szT0[32];
-    std::snprintf(szT0, sizeof szT0, "%lld", static_cast<long long>(Ticks()));
+    snprintf(szT0, sizeof szT0, "%lld", static_cast<long long>(Ticks()));
     SetEnvironmentVariableA("PORTICO_BENCH_T0", szT0);
     return CreateProcessA(nullptr, buf.data(), nullptr, nullptr, FALSE, 0, nullptr,
                           t.strDir.c_str(), &si, pPi) != FALSE;
@@ -262,9 +262,9 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: startup-timer RUNS DIR1 EXE1 DIR2 EXE2 [DIR EXE ...]\n");
         return 2;
     }
-    int nRuns = std::max(1, std::atoi(argv[1]));
-    if (const char* psz = std::getenv("POLL_SLEEP"))
-        g_nPollSleep = std::atoi(psz);
+    int nRuns = std::max(1, atoi(argv[1]));
+    if (const char* psz = getenv("POLL_SLEEP"))
+        g_nPollSleep = atoi(psz);
     std::vector<Target> targets;
     for (int i = 2; i + 1 < argc; i += 2)
         targets.push_back(Target{ argv[i], argv[i + 1], {}, {}, {}, {}, {}, {} });
@@ -276,10 +276,10 @@ int main(int argc, char** argv)
     for (size_t k = 1; k < targets.size(); ++k) {
         long n = FrameDifference(targets[0], targets[k]);
         if (n < 0)
-            std::printf("frame   %-18s window not at the place and size of %s's\n",
+            printf("frame   %-18s window not at the place and size of %s's\n",
                         targets[k].strExe.c_str(), targets[0].strExe.c_str());
         else
-            std::printf("frame   %-18s %ld of %zu pixels differ from %s's\n",
+            printf("frame   %-18s %ld of %zu pixels differ from %s's\n",
                         targets[k].strExe.c_str(), n, targets[0].frame.size(),
                         targets[0].strExe.c_str());
     }
@@ -290,14 +290,14 @@ int main(int argc, char** argv)
             if (!TimeOne(t))
                 std::fprintf(stderr, "run %d of %s: no finished frame\n", i + 1, t.strExe.c_str());
             else
-                std::printf("run %2d  %-18s %8.1f ms  pid %lu\n", i + 1, t.strExe.c_str(), t.times.back(),
+                printf("run %2d  %-18s %8.1f ms  pid %lu\n", i + 1, t.strExe.c_str(), t.times.back(),
                             t.pids.back());
             std::fflush(stdout);
         }
     for (Target& t : targets) {
         if (Finished(t.times).empty())
             return 1;
-        std::printf("median  %-18s %8.1f ms\n", t.strExe.c_str(), Quantile(Finished(t.times), 0.5));
+        printf("median  %-18s %8.1f ms\n", t.strExe.c_str(), Quantile(Finished(t.times), 0.5));
     }
     for (size_t j = 0; j < nTargets; ++j)
         for (size_t k = j + 1; k < nTargets; ++k) {
@@ -307,7 +307,7 @@ int main(int argc, char** argv)
                     ratios.push_back(targets[j].times[i] / targets[k].times[i]);
             double mj = Quantile(Finished(targets[j].times), 0.5);
             double mk = Quantile(Finished(targets[k].times), 0.5);
-            std::printf("ratio   %s / %s: medians %.3f, per round %.3f (quartiles %.3f to %.3f, %zu rounds)\n",
+            printf("ratio   %s / %s: medians %.3f, per round %.3f (quartiles %.3f to %.3f, %zu rounds)\n",
                         targets[j].strExe.c_str(), targets[k].strExe.c_str(), mj / mk,
                         Quantile(ratios, 0.5), Quantile(ratios, 0.25), Quantile(ratios, 0.75),
                         ratios.size());

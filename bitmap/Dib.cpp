@@ -1,8 +1,6 @@
 // CDib: loading, palette, size and drawing of the launcher's bitmap.
 #include "bitmap/Dib.h"
-
-#include <cstddef>
-
+#include <stddef.h>
 #include "bitmap/DibDrawPlan.h"
 #include "bitmap/DibReader.h"
 #include "bitmap/DibReaderWin.h"

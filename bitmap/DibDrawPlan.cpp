@@ -1,6 +1,5 @@
 // Bounds of what drawing a packed bitmap reads (see DibDrawPlan.h).
 #include "bitmap/DibDrawPlan.h"
-
 #include "bitmap/DibReader.h"
 #include "bitmap/LittleEndian.h"
 
@@ -10,8 +9,7 @@ const int64_t kMaxSide = 0xFFFF;           // device bitmaps and sizes are 16-bi
 
 bool IsConvertible(uint16_t nBitCount, uint32_t nCompression, int32_t nHeight)
 {
-    switch (nCompression)
-    {
+    switch (nCompression) {
     case kCompressionRgb:
         return nBitCount == 1 || nBitCount == 4 || nBitCount == 8 ||
                nBitCount == 16 || nBitCount == 24 || nBitCount == 32;
@@ -60,15 +58,12 @@ bool PlanDibDraw(const uint8_t* pBlock, uint32_t cbBlock, DibDrawPlan* pPlan)
         cbBits = cbImage;                  // bytes past the stored size are not bits
 
     uint64_t nScanLines;
-    if (nCompression == kCompressionRle8 || nCompression == kCompressionRle4)
-    {
+    if (nCompression == kCompressionRle8 || nCompression == kCompressionRle4) {
         // The decoder stops at the stored size, which must lie in the block.
         if (cbImage == 0 || nBitsOffset + cbImage > cbBlock)
             return false;
         nScanLines = nRows;
-    }
-    else
-    {
+    } else {
         uint64_t cbRow = (uint64_t(nBitCount) * nWidth + 31) / 32 * 4;
         // Both fit 32 bits: the bits lie in the block, and a row of at most
         // 65,535 pixels of at most 32 bits takes 262,140 bytes. A 32-bit

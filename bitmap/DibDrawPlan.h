@@ -2,8 +2,7 @@
 // conversion, so that no header can make it read outside the block, and the
 // size by which the bitmap is placed.
 #pragma once
-
-#include <cstdint>
+#include <stdint.h>
 
 // Compression values of the info header that the conversion takes.
 enum : uint32_t

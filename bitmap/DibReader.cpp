@@ -1,8 +1,6 @@
 // Reads a bitmap file into a packed bitmap (see DibReader.h).
 #include "bitmap/DibReader.h"
-
-#include <cstring>
-
+#include <string.h>
 #include "bitmap/LittleEndian.h"
 
 namespace {
@@ -11,8 +9,7 @@ const uint16_t kBitmapSignature = 0x4D42;  // "BM"
 
 uint16_t ColorsForBitCount(uint16_t nBitCount)
 {
-    switch (nBitCount)
-    {
+    switch (nBitCount) {
     case 1: return 2;
     case 4: return 16;
     case 8: return 256;
@@ -23,7 +20,7 @@ uint16_t ColorsForBitCount(uint16_t nBitCount)
 void ClearBytes(uint8_t* p, uint32_t cb)
 {
     if (cb != 0)
-        std::memset(p, 0, cb);
+        memset(p, 0, cb);
 }
 
 // The image size of a header with biSizeImage 0: rows of whole 32-bit words.
@@ -70,8 +67,7 @@ void ConvertCoreHeader(uint8_t* pHeader, uint16_t nColors)
 // quad i never starts before triple i.
 void WidenTriples(uint8_t* pTable, uint32_t nColors)
 {
-    for (uint32_t i = nColors; i-- > 0;)
-    {
+    for (uint32_t i = nColors; i-- > 0;) {
         uint8_t nBlue = pTable[3 * i];
         uint8_t nGreen = pTable[3 * i + 1];
         uint8_t nRed = pTable[3 * i + 2];
@@ -103,8 +99,7 @@ uint16_t ColorTableBytes(const uint8_t* pInfoHeader)
 uint32_t ReadInChunks(DibIo& io, uint32_t nPos, uint8_t* pDest, uint32_t cb)
 {
     uint32_t cbDone = 0;
-    while (cb - cbDone > kReadChunkBytes)
-    {
+    while (cb - cbDone > kReadChunkBytes) {
         uint32_t cbGot = io.ReadAt(nPos + cbDone, pDest + cbDone, kReadChunkBytes);
         cbDone += cbGot;
         if (cbGot < kReadChunkBytes)
@@ -126,8 +121,7 @@ uint8_t* ReadBitmapHeader(DibIo& io, uint32_t nStart, uint32_t* pnBitsPos, DibRe
         return nullptr;
     uint32_t nOffBits = 0;
     uint32_t nPos = nStart;                // no file header: the info header is first
-    if (GetLE16(fileHeader + kBfType) == kBitmapSignature)
-    {
+    if (GetLE16(fileHeader + kBfType) == kBitmapSignature) {
         nOffBits = GetLE32(fileHeader + kBfOffBits);
         nPos += kFileHeaderBytes;
     }
@@ -148,8 +142,7 @@ uint8_t* ReadBitmapHeader(DibIo& io, uint32_t nStart, uint32_t* pnBitsPos, DibRe
     nPos += nForm;                         // the table follows the header as stored
 
     uint32_t cbImage = GetLE32(header + kBiSizeImage);
-    if (cbImage == 0)
-    {
+    if (cbImage == 0) {
         if (!ComputeImageSize(GetLE16(header + kBiBitCount),
                               GetLE32Signed(header + kBiWidth),
                               GetLE32Signed(header + kBiHeight), &cbImage))
@@ -177,8 +170,7 @@ uint8_t* ReadBitmapHeader(DibIo& io, uint32_t nStart, uint32_t* pnBitsPos, DibRe
 
     // A table cut short by the end of the file leaves zeros (black entries).
     uint8_t* pTable = pBlock + kInfoHeaderBytes;
-    if (nColors != 0)
-    {
+    if (nColors != 0) {
         uint32_t cbGot = io.ReadAt(nPos, pTable, cbFileTable);
         ClearBytes(pTable + cbGot, 4u * nColors - cbGot);
         if (nForm == kCoreHeaderBytes)

@@ -3,8 +3,7 @@
 // The parsing is plain; the file and the block come through DibIo, so that the
 // Windows build, the native tests, the fuzzer and the benchmarks all run it.
 #pragma once
-
-#include <cstdint>
+#include <stdint.h>
 
 // Sizes of the on-disk structures, and offsets of the fields the reader uses.
 enum : uint32_t

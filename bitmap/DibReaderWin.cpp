@@ -1,7 +1,6 @@
 // The bitmap reader's Windows binding: the 16-bit-style file calls for the
 // file, and a movable global block that the pixel bits are read straight into.
 #include "bitmap/DibReaderWin.h"
-
 #include "bitmap/DibReader.h"
 #include "classlib/GlobalBlock.h"
 
@@ -28,11 +27,9 @@ public:
 
     uint32_t ReadAt(uint32_t nPos, uint8_t* pDest, uint32_t cb) override
     {
-        if (!m_bPosKnown || nPos != m_nPos)
-        {
+        if (!m_bPosKnown || nPos != m_nPos) {
             // _llseek takes a signed distance; positions beyond it have no bytes.
-            if (nPos > 0x7FFFFFFFu || ::_llseek(m_hFile, static_cast<LONG>(nPos), FILE_BEGIN) != static_cast<LONG>(nPos))
-            {
+            if (nPos > 0x7FFFFFFFu || ::_llseek(m_hFile, static_cast<LONG>(nPos), FILE_BEGIN) != static_cast<LONG>(nPos)) {
                 m_bPosKnown = FALSE;
                 return 0;
             }
@@ -40,8 +37,7 @@ public:
             m_bPosKnown = TRUE;
         }
         UINT cbGot = ::_lread(m_hFile, pDest, cb);
-        if (cbGot == static_cast<UINT>(HFILE_ERROR))
-        {
+        if (cbGot == static_cast<UINT>(HFILE_ERROR)) {
             m_bPosKnown = FALSE;
             return 0;
         }

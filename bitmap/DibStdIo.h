@@ -2,11 +2,9 @@
 // file is a stdio stream or bytes in memory, and the block is malloc'ed exactly
 // as long as asked, so that a sanitizer sees any access past its end.
 #pragma once
-
-#include <cstddef>
-#include <cstdint>
-#include <cstdio>
-
+#include <stddef.h>
+#include <stdint.h>
+#include <stdio.h>
 #include "bitmap/DibReader.h"
 
 class DibStdIo : public DibIo
@@ -14,7 +12,7 @@ class DibStdIo : public DibIo
 public:
     // Not owned; made unbuffered. nFilePos is where the stream stands: 0 just
     // after fopen, which spares asking the system.
-    explicit DibStdIo(std::FILE* pFile, uint64_t nFilePos = 0);
+    explicit DibStdIo(FILE* pFile, uint64_t nFilePos = 0);
     DibStdIo(const uint8_t* pData, size_t cbData);      // not owned
     ~DibStdIo();                                        // frees the block unless detached
     DibStdIo(const DibStdIo&) = delete;
@@ -32,10 +30,10 @@ public:
     uint8_t* Block() const { return m_pBlock; }
     uint32_t BlockSize() const { return m_cbBlock; }
     int GrowCalls() const { return m_nGrowCalls; }
-    uint8_t* Detach();                                  // the caller frees it with std::free
+    uint8_t* Detach();                                  // the caller frees it with free
 
 private:
-    std::FILE* m_pFile;
+    FILE* m_pFile;
     const uint8_t* m_pData;
     size_t m_cbData;
     uint64_t m_nFilePos;                                // where the stream stands

@@ -1,8 +1,7 @@
 // Little-endian reads and writes of file and block bytes by offset, so that no
 // code casts bytes onto structs (their layout and alignment are the compiler's).
 #pragma once
-
-#include <cstdint>
+#include <stdint.h>
 
 inline uint16_t GetLE16(const uint8_t* p)
 {

@@ -1,7 +1,6 @@
 // Builds the record of a logical palette from a packed bitmap's colour table.
 #pragma once
-
-#include <cstdint>
+#include <stdint.h>
 
 // The record is a LOGPALETTE: a 16-bit version (0x300), a 16-bit entry count,
 // then one 4-byte entry per colour: red, green, blue, flags.

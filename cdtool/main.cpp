@@ -1,6 +1,6 @@
 // portico-cd: the authors' command, with subcommands in the manner of git.
-#include "cdtool/Commands.h"
 #include <CLI/CLI.hpp>
+#include "cdtool/Commands.h"
 
 int main(int argc, char** argv)
 {

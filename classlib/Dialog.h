@@ -1,8 +1,8 @@
 // CDialog: a modal dialog from a resource template, with data exchange.
 // While it runs, its owner's top-level window takes no input.
 #pragma once
-#include "classlib/Wnd.h"
 #include "classlib/String.h"
+#include "classlib/Wnd.h"
 
 class CDialog;
 

@@ -1,8 +1,8 @@
 // CString: heap text. A failed allocation leaves the string empty, since the
 // launcher runs without exceptions.
 #include "classlib/String.h"
-#include <string.h>
 #include <stdlib.h>
+#include <string.h>
 
 CString::CString() : m_pszData(nullptr) {}
 

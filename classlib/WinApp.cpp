@@ -1,7 +1,7 @@
 // CWinApp: entry, message loop and exit.
 #include "classlib/WinApp.h"
-#include "classlib/Wnd.h"
 #include "classlib/EntryRules.h"
+#include "classlib/Wnd.h"
 
 static CWinApp* s_pApp;
 

@@ -1,8 +1,8 @@
 // CWnd: binding objects to window handles and dispatching through tables.
 #include "classlib/Wnd.h"
+#include <windowsx.h>
 #include "classlib/DC.h"
 #include "classlib/WinApp.h"
-#include <windowsx.h>
 
 const MsgTable* CMsgTarget::GetOwnMessageMap()
 {

@@ -4,9 +4,9 @@
 // Plain C++, so the native tests, the tests under Wine and the benchmarks
 // share it.
 #pragma once
+#include <functional>
 #include <stddef.h>
 #include <stdint.h>
-#include <functional>
 #include <string>
 #include <vector>
 

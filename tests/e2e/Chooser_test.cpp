@@ -2,11 +2,10 @@
 // count keeps, where Cancel goes and how high the dialog gets, measured
 // against the template in dialog units; the texts from the information file
 // and the placeholders where it has none; the ways to close it; its look.
-#include "Harness.h"
-#include "res/Products.h"
-#include "resource.h"
-
 #include <gtest/gtest.h>
+#include "res/Products.h"
+#include "res/resource.h"
+#include "tests/e2e/Harness.h"
 
 using namespace e2e;
 

@@ -2,12 +2,10 @@
 // exclamation icon beside the text, one centred OK button, no owner, a tidy
 // layout on screen; OK and Escape both end the launcher with code 0. Each box
 // is saved as a screenshot under the run's shots folder.
-#include "Harness.h"
-#include "resource.h"
-
 #include <gtest/gtest.h>
-
-#include <cstdlib>
+#include <stdlib.h>
+#include "res/resource.h"
+#include "tests/e2e/Harness.h"
 
 using namespace e2e;
 
@@ -98,7 +96,7 @@ TEST_P(ErrorBox, LooksRightAndEndsTheLauncher)
     const WindowInfo& ok = buttons[0];
     EXPECT_EQ(IDOK, ok.id);
     EXPECT_EQ("OK", ok.text);
-    EXPECT_LE(std::abs((ok.window.left - box.client.left) - (box.client.right - ok.window.right)), 1)
+    EXPECT_LE(abs((ok.window.left - box.client.left) - (box.client.right - ok.window.right)), 1)
         << "OK spans " << ok.window.left << ".." << ok.window.right << " in a client area "
         << box.client.left << ".." << box.client.right;
     EXPECT_EQ(IDOK, DefaultButtonId(hBox));

@@ -1,13 +1,11 @@
 // The end-to-end harness: files, registry, processes, windows, input and
 // screenshots, all from outside the launcher (see Harness.h).
-#include "Harness.h"
-#include "tests/MemorySurface.h"
-
+#include "tests/e2e/Harness.h"
 #include <gtest/gtest.h>
-
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include "tests/MemorySurface.h"
 
 // Unix paths of the built programs and of the scratch space, from CMake.
 #ifndef PORTICO_EXE_UNIX
@@ -58,7 +56,7 @@ std::string ToUnixPath(const std::string& strWindowsPath)
 std::string LauncherExe()
 {
     // PORTICO_E2E_LAUNCHER (a Windows path) runs the tests against another build.
-    const char* psz = std::getenv("PORTICO_E2E_LAUNCHER");
+    const char* psz = getenv("PORTICO_E2E_LAUNCHER");
     return psz && *psz ? std::string(psz) : ToWindowsPath(PORTICO_EXE_UNIX);
 }
 std::string ProbeExe() { return ToWindowsPath(PROBE_EXE_UNIX); }
@@ -109,10 +107,10 @@ std::vector<ProbeRecord> ParseProbeLog(const std::string& strText)
         if (key == "cmdline") rec.cmdline = v;
         else if (key == "exe") rec.exe = v;
         else if (key == "cwd") rec.cwd = v;
-        else if (key == "flags") rec.flags = std::strtoul(v.c_str(), nullptr, 0);
-        else if (key == "show") rec.show = std::atoi(v.c_str());
-        else if (key == "version") rec.version = std::strtoul(v.c_str(), nullptr, 0);
-        else if (key == "acp") rec.acp = std::strtoul(v.c_str(), nullptr, 0);
+        else if (key == "flags") rec.flags = strtoul(v.c_str(), nullptr, 0);
+        else if (key == "show") rec.show = atoi(v.c_str());
+        else if (key == "version") rec.version = strtoul(v.c_str(), nullptr, 0);
+        else if (key == "acp") rec.acp = strtoul(v.c_str(), nullptr, 0);
     }
     // A record without its closing blank line was cut while being written.
     return records;
@@ -218,7 +216,7 @@ CdFolder::CdFolder(const std::string& strExeName, Location where)
 {
     if (where == kDriveD) {
         // Only the drive with-wine.sh made for this run may be emptied.
-        if (!std::getenv("PORTICO_RIG_DIR") || GetDriveTypeA("D:\\") == DRIVE_NO_ROOT_DIR) {
+        if (!getenv("PORTICO_RIG_DIR") || GetDriveTypeA("D:\\") == DRIVE_NO_ROOT_DIR) {
             ADD_FAILURE() << "drive D: needs the run folder of with-wine.sh";
             return;
         }
@@ -230,7 +228,7 @@ CdFolder::CdFolder(const std::string& strExeName, Location where)
         // numbered in the order they are made and named after the test.
         static int s_nFolders = 0;
         char szSeq[16];
-        std::snprintf(szSeq, sizeof szSeq, "%02d-", ++s_nFolders);
+        snprintf(szSeq, sizeof szSeq, "%02d-", ++s_nFolders);
         std::string name = CurrentTestName();
         for (char& c : name)
             if (c == '.')
@@ -238,7 +236,7 @@ CdFolder::CdFolder(const std::string& strExeName, Location where)
         if (name.size() > 40)
             name = name.substr(0, 15) + "~" + name.substr(name.size() - 24);
         name = szSeq + name;
-        if (std::getenv("PORTICO_RIG_DIR") && GetDriveTypeA("D:\\") != DRIVE_NO_ROOT_DIR)
+        if (getenv("PORTICO_RIG_DIR") && GetDriveTypeA("D:\\") != DRIVE_NO_ROOT_DIR)
             m_strDir = "D:\\" + name + "\\";
         else
             m_strDir = WorkDir() + "cd\\" + name + "\\";

@@ -4,13 +4,11 @@
 // with a bounded timeout, so a hung launcher fails the test instead of the run.
 #pragma once
 #include <windows.h>
-
 #include <functional>
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
-
 #include "tests/BitmapBytes.h"
 #include "tests/TempFiles.h"
 

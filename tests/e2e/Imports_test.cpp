@@ -1,12 +1,10 @@
 // What the launcher needs of the system to start at all: it imports only
 // system DLLs that every Windows version has, and nothing that the oldest
 // systems it runs on lack.
-#include "Harness.h"
-
 #include <gtest/gtest.h>
-
 #include <set>
 #include <string>
+#include "tests/e2e/Harness.h"
 
 using namespace e2e;
 

@@ -3,19 +3,17 @@
 // too-many report; the Tab ring and the focus following the mouse; clicks;
 // and, from screenshots, where the image lies and how it and the buttons are
 // painted, checked against ImageMagick's decode of the same files.
-#include "Harness.h"
-#include "res/Products.h"
-#include "resource.h"
-
-#include <gtest/gtest.h>
-
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 #include <functional>
+#include <gtest/gtest.h>
 #include <set>
+#include <stdio.h>
+#include <stdlib.h>
 #include <string>
 #include <vector>
+#include "res/Products.h"
+#include "res/resource.h"
+#include "tests/e2e/Harness.h"
 
 using namespace e2e;
 
@@ -610,7 +608,7 @@ TEST(LaunchWndPixels, ButtonLooksUnfocusedFocusedAndPressed)
     RECT rcPlain2 = CaptionBox(hwnd, plain, h2);
     // The caption block sits in the middle of the button.
     RECT rc2 = ClientRectOf(Inspect(hwnd), Inspect(h2));
-    EXPECT_LE(std::abs((rcPlain2.top - rc2.top) - (rc2.bottom - rcPlain2.bottom)), 4)
+    EXPECT_LE(abs((rcPlain2.top - rc2.top) - (rc2.bottom - rcPlain2.bottom)), 4)
         << RectText(rcPlain2) << " in " << RectText(rc2);
 
     Tab();

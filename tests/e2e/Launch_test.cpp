@@ -2,11 +2,10 @@
 // and as document program: the exact command line and show command that the
 // setup program gets, Setup before Open, the document opened in the CD's
 // folder, the errors 1002 and 1003 over the chooser, and the exit code.
-#include "Harness.h"
-#include "res/Products.h"
-#include "resource.h"
-
 #include <gtest/gtest.h>
+#include "res/Products.h"
+#include "res/resource.h"
+#include "tests/e2e/Harness.h"
 
 using namespace e2e;
 

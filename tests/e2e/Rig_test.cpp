@@ -2,11 +2,9 @@
 // and code page each suite name asks for, the Windows version and document
 // settings, input and screenshots. If these fail, the launcher's own
 // end-to-end results mean nothing.
-#include "Harness.h"
-
 #include <gtest/gtest.h>
-
 #include <shellapi.h>
+#include "tests/e2e/Harness.h"
 
 using namespace e2e;
 

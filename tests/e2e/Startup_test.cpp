@@ -3,12 +3,10 @@
 // face on displays of more than 16 colours with its window size for old and
 // new looks, and the chooser dialog otherwise, from the template that the
 // code page selects. Every path must end with exit code 0.
-#include "Harness.h"
-#include "resource.h"
-
 #include <gtest/gtest.h>
-
-#include <cstdio>
+#include <stdio.h>
+#include "res/resource.h"
+#include "tests/e2e/Harness.h"
 
 using namespace e2e;
 

@@ -4,8 +4,8 @@
 // are written raw (a command line keeps its trailing blanks up to the line
 // end), so tests see exactly what the launcher passed.
 #include <windows.h>
-#include <cstdio>
-#include <cstring>
+#include <stdio.h>
+#include <string.h>
 #include <string>
 
 namespace {
@@ -21,7 +21,7 @@ void Append(std::string& rec, const char* key, const std::string& value)
 std::string Hex(DWORD n)
 {
     char sz[16];
-    std::snprintf(sz, sizeof sz, "0x%lx", static_cast<unsigned long>(n));
+    snprintf(sz, sizeof sz, "0x%lx", static_cast<unsigned long>(n));
     return sz;
 }
 
@@ -34,7 +34,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
     char szDir[MAX_PATH] = "";
     GetCurrentDirectoryA(MAX_PATH, szDir);
     STARTUPINFOA si;
-    std::memset(&si, 0, sizeof si);
+    memset(&si, 0, sizeof si);
     si.cb = sizeof si;
     GetStartupInfoA(&si);
 

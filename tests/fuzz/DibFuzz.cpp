@@ -2,10 +2,9 @@
 // build and the draw plan. The binding hands out blocks of exactly the asked
 // size, so AddressSanitizer flags any byte read or written past one; every
 // byte a draw would hand to the platform is read here to prove it is inside.
-#include <cstdint>
-#include <cstdlib>
+#include <stdint.h>
+#include <stdlib.h>
 #include <vector>
-
 #include "bitmap/DibDrawPlan.h"
 #include "bitmap/DibReader.h"
 #include "bitmap/DibStdIo.h"
@@ -87,8 +86,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t cbData)
         io.SetFillByte(0xCD);
         uint32_t cbBlock = 0;
         uint8_t* pBlock = ReadBitmapFile(io, &cbBlock);
-        if (pBlock)
-        {
+        if (pBlock) {
             Require(pBlock == io.Block() && cbBlock == io.BlockSize());
             CheckPackedBitmap(pBlock, cbBlock);
             ReadWhatADrawReads(pBlock, cbBlock);

@@ -1,9 +1,7 @@
 // The draw plan: which scan lines of a packed bitmap the platform's conversion
 // may be given so that it reads nothing outside the block.
 #include <gtest/gtest.h>
-
 #include <vector>
-
 #include "bitmap/DibDrawPlan.h"
 #include "bitmap/DibReader.h"
 #include "bitmap/DibStdIo.h"
@@ -60,8 +58,7 @@ TEST(DibDrawPlan, ScanLinesStayInsideTheBlockAndTheStoredSize)
         {"12-byte form is not a packed bitmap", CoreHeader(2, 2, 24).Zeros(28 + 16), false, {}},
         {"block shorter than a header", InfoHeader(1, 1, 24, 0, 4).Cut(39), false, {}},
     };
-    for (const PlanCase& c : cases)
-    {
+    for (const PlanCase& c : cases) {
         SCOPED_TRACE(c.pszName);
         DibDrawPlan plan = {7, 7, 7, 7};
         ASSERT_EQ(c.bDrawable, PlanDibDraw(c.block.data(), static_cast<uint32_t>(c.block.size()), &plan));

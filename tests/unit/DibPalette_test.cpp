@@ -1,8 +1,6 @@
 // The logical palette record made from a packed bitmap's colour table.
 #include <gtest/gtest.h>
-
 #include <vector>
-
 #include "bitmap/DibReader.h"
 #include "bitmap/DibStdIo.h"
 #include "bitmap/LittleEndian.h"
@@ -16,8 +14,7 @@ void ExpectRecordOf(const std::vector<uint8_t>& record, uint16_t nEntries)
     ASSERT_EQ(4u + 4u * nEntries, record.size());
     EXPECT_EQ(0x300, GetLE16(record.data()));
     EXPECT_EQ(nEntries, GetLE16(record.data() + 2));
-    for (uint32_t i = 0; i < nEntries; ++i)
-    {
+    for (uint32_t i = 0; i < nEntries; ++i) {
         SCOPED_TRACE(testing::Message() << "entry " << i);
         const uint8_t* pEntry = record.data() + 4 + 4 * i;
         EXPECT_EQ(TableRed(i), pEntry[0]);
@@ -29,8 +26,7 @@ void ExpectRecordOf(const std::vector<uint8_t>& record, uint16_t nEntries)
 
 TEST(DibPalette, OneEntryPerTableEntryRedGreenBlueFlagsZero)
 {
-    for (uint16_t nEntries : {1, 2, 16, 20, 256, 300})
-    {
+    for (uint16_t nEntries : {1, 2, 16, 20, 256, 300}) {
         SCOPED_TRACE(testing::Message() << nEntries << " entries");
         Bytes table = Quads(nEntries + 1, 0xFF);           // one more than used, reserved bytes set
         std::vector<uint8_t> record(PaletteRecordBytes(nEntries) + 1, 0xEE);

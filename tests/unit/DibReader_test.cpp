@@ -1,11 +1,9 @@
 // The bitmap file reader over its native binding: accepted files become the
 // exact packed bitmap, refused ones allocate nothing or fail cleanly.
-#include <gtest/gtest.h>
-
 #include <algorithm>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
-
 #include "bitmap/DibReader.h"
 #include "bitmap/DibStdIo.h"
 #include "bitmap/LittleEndian.h"
@@ -118,8 +116,7 @@ std::vector<AcceptCase> AcceptCases()
 
 TEST(DibReader, AcceptedFilesBecomeTheirPackedBitmap)
 {
-    for (const AcceptCase& c : AcceptCases())
-    {
+    for (const AcceptCase& c : AcceptCases()) {
         SCOPED_TRACE(c.pszName);
         bool bOk = false;
         std::vector<uint8_t> block = Load(c.file, &bOk);
@@ -166,8 +163,7 @@ TEST(DibReader, BitsGoStraightIntoTheBlockInPiecesOf0x8000)
     ASSERT_EQ(6u, io.m_reads.size());
     EXPECT_EQ(1024u, io.m_reads[2].cb);
     const uint32_t expected[3][2] = {{0, 0x8000}, {0x8000, 0x8000}, {0x10000, 256}};
-    for (int i = 0; i < 3; ++i)
-    {
+    for (int i = 0; i < 3; ++i) {
         const RecordingIo::Read& r = io.m_reads[3 + i];
         EXPECT_EQ(14 + 40 + 1024 + expected[i][0], r.nPos) << "piece " << i;
         EXPECT_EQ(pBlock + 40 + 1024 + expected[i][0], r.pDest) << "piece " << i;
@@ -188,8 +184,7 @@ TEST(DibReader, ReadInChunksStopsAtTheFirstShortPiece)
         {0x8000, 0x18000, {0x8000, 0x8000}, 0x8000},          // nothing in the second
         {0x100, 0x18000, {0x8000}, 0x100},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "file " << c.cbFile << ", asked " << c.cbAsked);
         Bytes file = Bytes().Pattern(c.cbFile, 1);
         RecordingIo io(file);
@@ -222,8 +217,7 @@ std::vector<RefuseCase> RefuseCases()
     cases.push_back({"39 bytes of info header alone", InfoHeader(2, 2, 8).Cut(39), kNoLimit, 0});
     cases.push_back({"12-byte header with 27 bytes behind it",
                      FileHeader(0).Add(CoreHeader(1, 1, 1)).Add(Triples(2)).Pattern(21, 1), kNoLimit, 0});
-    for (uint32_t nSize : {0u, 16u, 41u, 64u, 108u, 124u})
-    {
+    for (uint32_t nSize : {0u, 16u, 41u, 64u, 108u, 124u}) {
         Bytes header = Bytes().Le32(nSize).Add(InfoHeader(2, 2, 8).Slice(4, 36));
         cases.push_back({"biSize not 40 or 12", FileHeader(0).Add(header).Add(Quads(256)).Pattern(8, 1),
                          kNoLimit, 0});
@@ -260,8 +254,7 @@ std::vector<RefuseCase> RefuseCases()
 
 TEST(DibReader, RefusedFilesReturnNoBlock)
 {
-    for (const RefuseCase& c : RefuseCases())
-    {
+    for (const RefuseCase& c : RefuseCases()) {
         SCOPED_TRACE(c.pszName);
         DibStdIo io(c.file.data(), c.file.size());
         io.SetBlockLimit(c.cbLimit);
@@ -325,8 +318,7 @@ TEST(DibReader, CountColorsAndTableBytesFollowTheForm)
         {"40-byte, biClrUsed 65556: low 16 bits", InfoHeader(1, 1, 8, 0, 0, 0x10014), 20, 80},
         {"40-byte, biClrUsed 16384: length wraps at 16 bits", InfoHeader(1, 1, 8, 0, 0, 16384), 16384, 0},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.pszName);
         EXPECT_EQ(c.nColors, CountColors(c.header.data()));
         EXPECT_EQ(c.cbTable, ColorTableBytes(c.header.data()));

@@ -1,8 +1,8 @@
 // Product launch: the command that is started, which start a product gets,
 // what is reported, when the launcher closes, and the elevation fallback.
 #include <gtest/gtest.h>
-#include <string.h>
 #include <map>
+#include <string.h>
 #include <string>
 #include <vector>
 #include "app/CommandLine.h"

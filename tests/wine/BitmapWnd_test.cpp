@@ -1,8 +1,8 @@
 // The backdrop window in-process: where LoadImageFile puts the image, what
 // the erase-background paint leaves in a memory bitmap for full, partial and
 // empty clip boxes, and the palette handlers on a 256-colour display.
-#include <gtest/gtest.h>
 #include <functional>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 #include "launcher/BitmapWnd.h"

@@ -1,13 +1,10 @@
 // The bitmap reader's Windows binding under Wine: the block it hands over is
 // unlocked, exactly header, table and bits long, holds the file's bits with
 // zeros for what the file lacks, and the file is closed on every path.
-#include <gtest/gtest.h>
-
 #include <windows.h>
-
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
-
 #include "bitmap/DibReaderWin.h"
 #include "classlib/GlobalBlock.h"
 #include "tests/BitmapBytes.h"
@@ -41,8 +38,7 @@ TEST(DibReaderWin, TheBlockIsUnlockedAndHoldsHeaderTableAndBits)
          bits641.Slice(0, 0x8000 + 100).Zeros(309120 - 0x8000 - 100), 256},
         {"24 bits, no table, no file header", InfoHeader(3, 2, 24).Pattern(24, 5), Pattern(24, 5), 0},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.pszName);
         TempFile file("dib-reader.bmp", c.file.Str());
         ASSERT_TRUE(file.Written());
@@ -75,8 +71,7 @@ TEST(DibReaderWin, FailuresReturnNoBlockAndCloseTheFile)
         {"a negative image size", InfoHeader(2, 2, 8, 0, 0x80000000u).Add(Pattern(1024, 1))},
         {"400 MB from a tiny file", InfoHeader(20000, 20000, 8).Add(Pattern(1024, 1))},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.pszName);
         TempFile file("dib-reader.bmp", c.file.Str());
         ASSERT_TRUE(file.Written());

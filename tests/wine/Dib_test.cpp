@@ -2,14 +2,11 @@
 // context exactly as ImageMagick decodes them (its output is committed beside
 // the fixtures), a bitmap without a palette fills the clip box with the
 // current button-face colour, and the palette and size follow the header.
-#include <gtest/gtest.h>
-
 #include <windows.h>
-
-#include <cstdio>
+#include <gtest/gtest.h>
+#include <stdio.h>
 #include <string>
 #include <vector>
-
 #include "bitmap/Dib.h"
 #include "classlib/DC.h"
 #include "classlib/GdiObject.h"
@@ -61,8 +58,8 @@ bool ReadPpm(const std::string& path, Image* pImage)
     int nMax = 0;
     int nHeaderBytes = 0;
     std::string head = bytes.substr(0, 32);
-    if (std::sscanf(head.c_str(), "P6 %d %d %d%n", &pImage->nWidth, &pImage->nHeight, &nMax,
-                    &nHeaderBytes) != 3 || nMax != 255)
+    if (sscanf(head.c_str(), "P6 %d %d %d%n", &pImage->nWidth, &pImage->nHeight, &nMax,
+               &nHeaderBytes) != 3 || nMax != 255)
         return false;
     size_t nAt = static_cast<size_t>(nHeaderBytes) + 1;
     size_t nPixels = static_cast<size_t>(pImage->nWidth) * pImage->nHeight;
@@ -100,7 +97,7 @@ private:
 std::string Hex(COLORREF cr)
 {
     char sz[16];
-    std::snprintf(sz, sizeof sz, "%06lX", static_cast<unsigned long>(cr));
+    snprintf(sz, sizeof sz, "%06lX", static_cast<unsigned long>(cr));
     return sz;
 }
 
@@ -112,8 +109,7 @@ std::string Differences(const CTarget& target, const Image& image, int x, int y)
     int nCount = 0;
     ::GdiFlush();
     for (int ty = 0; ty < target.Height(); ++ty)
-        for (int tx = 0; tx < target.Width(); ++tx)
-        {
+        for (int tx = 0; tx < target.Width(); ++tx) {
             int ix = tx - x;
             int iy = ty - y;
             bool bInside = ix >= 0 && iy >= 0 && ix < image.nWidth && iy < image.nHeight;
@@ -141,8 +137,7 @@ TEST(DibDraw, PixelsMatchAnIndependentDecoder)
         "rgb24-table",      // 24 bits with a table: drawn with its palette
         "topdown8",         // negative height: drawn upright
     };
-    for (const char* pszFile : files)
-    {
+    for (const char* pszFile : files) {
         SCOPED_TRACE(pszFile);
         Image image;
         ASSERT_TRUE(ReadPpm(FixturePath(std::string(pszFile) + ".ppm"), &image));
@@ -198,17 +193,17 @@ TEST(DibDraw, WithoutAPaletteFillsTheClipBoxWithButtonFace)
         {"a failed load after a good one", "pal8.bmp", "missing.bmp"},
         {"a refused header after a good one", "pal8.bmp", "../../fuzz/seeds/v4header.bmp"},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.pszName);
         CDib dib;
-        if (c.pszFirst)
+        if (c.pszFirst) {
             ASSERT_TRUE(dib.LoadFile(LoadName(c.pszFirst).c_str()));
-        if (c.pszThen)
-        {
+        }
+        if (c.pszThen) {
             std::string name = LoadName(c.pszThen);
-            if (std::string(c.pszThen) != "missing.bmp")
+            if (std::string(c.pszThen) != "missing.bmp") {
                 ASSERT_FALSE(ReadFileBytes(name).empty()) << "the fixture was not copied";
+            }
             ASSERT_FALSE(dib.LoadFile(name.c_str()));
         }
         EXPECT_TRUE(dib.GetPalette() == nullptr);
@@ -232,12 +227,10 @@ int CountInSystemPalette(HDC hDC, const unsigned char* pTable)
     if (::GetSystemPaletteEntries(hDC, 0, 256, system) != 256)
         return -1;
     int nFound = 0;
-    for (int i = 0; i < 256; ++i)
-    {
+    for (int i = 0; i < 256; ++i) {
         const unsigned char* pQuad = pTable + 4 * i;
         for (const PALETTEENTRY& e : system)
-            if (e.peRed == pQuad[2] && e.peGreen == pQuad[1] && e.peBlue == pQuad[0])
-            {
+            if (e.peRed == pQuad[2] && e.peGreen == pQuad[1] && e.peBlue == pQuad[0]) {
                 ++nFound;
                 break;
             }
@@ -288,8 +281,7 @@ TEST(DibLoad, PaletteHasOneEntryPerTableEntry)
         {"pal8-core.bmp", 256, 26, 3},
         {"rgb24-table.bmp", 256, 54, 4},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.pszFile);
         std::string file = ReadFileBytes(FixturePath(c.pszFile));
         ASSERT_GE(file.size(), c.nTableAt + c.nEntries * c.nEntryBytes);
@@ -298,8 +290,7 @@ TEST(DibLoad, PaletteHasOneEntryPerTableEntry)
         ASSERT_TRUE(dib.GetPalette() != nullptr);
         PALETTEENTRY entries[300];
         ASSERT_EQ(c.nEntries, ::GetPaletteEntries(*dib.GetPalette(), 0, 300, entries));
-        for (UINT i = 0; i < c.nEntries; ++i)
-        {
+        for (UINT i = 0; i < c.nEntries; ++i) {
             auto pEntry = reinterpret_cast<const unsigned char*>(&file[c.nTableAt + i * c.nEntryBytes]);
             EXPECT_EQ(RGB(pEntry[2], pEntry[1], pEntry[0]),
                       RGB(entries[i].peRed, entries[i].peGreen, entries[i].peBlue)) << "entry " << i;
@@ -318,8 +309,7 @@ TEST(DibLoad, SizeIsTheLow16BitsOfWidthAndOfHeightMagnitude)
         {"rgb24.bmp", 6, 4},
         {"topdown8.bmp", 6, 4},            // height -4: top-down, 4 rows
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.pszFile);
         CDib dib;
         ASSERT_TRUE(dib.LoadFile(LoadName(c.pszFile).c_str()));
@@ -338,12 +328,12 @@ TEST(DibLoad, UnreadableFilesLoadNothing)
         "../../fuzz/seeds/negative-size.bmp", // stored size negative as a signed number
         "make-fixtures.py",                   // not a bitmap: its "biSize" is neither 40 nor 12
     };
-    for (const char* pszFile : files)
-    {
+    for (const char* pszFile : files) {
         SCOPED_TRACE(pszFile);
         std::string name = LoadName(pszFile);
-        if (std::string(pszFile) != "missing.bmp")
+        if (std::string(pszFile) != "missing.bmp") {
             ASSERT_FALSE(ReadFileBytes(name).empty()) << "the fixture was not copied";
+        }
         CDib dib;
         EXPECT_FALSE(dib.LoadFile(name.c_str()));
         EXPECT_TRUE(dib.GetPalette() == nullptr);

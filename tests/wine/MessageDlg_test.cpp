@@ -2,10 +2,10 @@
 // growth, icons, captions, focus and default button for a table of styles;
 // the result of each button, Escape, Enter and Close; and the owner of the
 // error reports.
-#include <gtest/gtest.h>
-#include <cstdio>
-#include <cstdlib>
 #include <functional>
+#include <gtest/gtest.h>
+#include <stdio.h>
+#include <stdlib.h>
 #include <string>
 #include "app/LaunchApp.h"
 #include "classlib/FrameWnd.h"
@@ -273,7 +273,7 @@ int Growth(const BoxView& v)
 std::string Describe(UINT nStyle)
 {
     char sz[32];
-    std::snprintf(sz, sizeof sz, "style 0x%03X", nStyle);
+    snprintf(sz, sizeof sz, "style 0x%03X", nStyle);
     return sz;
 }
 
@@ -295,8 +295,9 @@ void ExpectStyleLayout(UINT nStyle, const BoxView& v)
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE("button " + std::to_string(i + 1));
         EXPECT_EQ(row.caption[i] != nullptr, v.bVisible[i]);
-        if (row.caption[i])
+        if (row.caption[i]) {
             EXPECT_EQ(row.caption[i], v.strCaption[i]);
+        }
         EXPECT_EQ(v.rcTplButton[i].top + g, v.rcButton[i].top);
         EXPECT_EQ(v.rcTplButton[i].bottom + g, v.rcButton[i].bottom);
     }
@@ -308,13 +309,13 @@ void ExpectStyleLayout(UINT nStyle, const BoxView& v)
     // client area's margins match within the halving's rounding.
     if (nShown == 1) {
         EXPECT_EQ(bw, b1.right - b1.left);
-        EXPECT_LE(std::abs(b1.left - (nClientWidth - b1.right)), 1) << b1.left << ".." << b1.right;
+        EXPECT_LE(abs(b1.left - (nClientWidth - b1.right)), 1) << b1.left << ".." << b1.right;
     } else if (nShown == 2) {
         int nTplGap = (v.rcTplButton[1].right - v.rcTplButton[0].left) - 2 * bw;
         EXPECT_EQ(bw, b1.right - b1.left);
         EXPECT_EQ(bw, b3.right - b3.left);
         EXPECT_EQ(nTplGap, b3.left - b1.right) << "the pair keeps the template's gap";
-        EXPECT_LE(std::abs(b1.left - (nClientWidth - b3.right)), 1) << b1.left << ".." << b3.right;
+        EXPECT_LE(abs(b1.left - (nClientWidth - b3.right)), 1) << b1.left << ".." << b3.right;
         EXPECT_EQ(b1.top, b3.top);
     } else {
         for (int i = 0; i < 3; ++i) {
@@ -343,9 +344,10 @@ void ExpectStyleLayout(UINT nStyle, const BoxView& v)
     EXPECT_EQ(nDefId, v.nDefId);
     EXPECT_EQ(nDefId, v.nFocusId);
     for (int i = 0; i < 3; ++i) {
-        if (v.bVisible[i])
+        if (v.bVisible[i]) {
             EXPECT_EQ(kIds[i] == nDefId, (v.dwStyle[i] & 0xF) == BS_DEFPUSHBUTTON)
                 << "default look of button " << i + 1;
+        }
     }
 }
 
@@ -428,9 +430,9 @@ TEST(MessageDlg, NormalWeightCopyOfTheDialogFont)
         EXPECT_EQ(hOwned, v.hButtonFont[i]) << "button " << i + 1;
     EXPECT_EQ(hOwned, v.hTextFont);
     EXPECT_NE(hOwned, v.hIconFont) << "the icon keeps what the dialog manager gave it";
-    std::printf("[ info     ] dialog font \"%s\" height %ld weight %ld; base units %ld x %ld\n",
-                v.lfDlg.lfFaceName, v.lfDlg.lfHeight, v.lfDlg.lfWeight,
-                v.rcTplClient.right * 4 / 175, v.rcTplClient.bottom * 8 / 65);
+    printf("[ info     ] dialog font \"%s\" height %ld weight %ld; base units %ld x %ld\n",
+           v.lfDlg.lfFaceName, v.lfDlg.lfHeight, v.lfDlg.lfWeight,
+           v.rcTplClient.right * 4 / 175, v.rcTplClient.bottom * 8 / 65);
     EXPECT_EQ(FW_NORMAL, v.lfText.lfWeight);
     EXPECT_STREQ(v.lfDlg.lfFaceName, v.lfText.lfFaceName);
     EXPECT_EQ(v.lfDlg.lfHeight, v.lfText.lfHeight);
@@ -457,9 +459,9 @@ TEST(MessageDlg, GrowsToTheMeasuredText)
             ASSERT_TRUE(v.bSeen);
             int h0 = v.rcTplText.bottom - v.rcTplText.top;
             int g = Growth(v);
-            std::printf("[ info     ] %s%s: H0 %d, H1 %d, line %d, descent %d, g %d, text %d, needs %d\n",
-                        c.what, nIcon ? "" : " (no icon)", h0, v.nMeasured, v.nLineHeight,
-                        v.nDescent, g, v.rcText.bottom - v.rcText.top, v.nNeeded);
+            printf("[ info     ] %s%s: H0 %d, H1 %d, line %d, descent %d, g %d, text %d, needs %d\n",
+                   c.what, nIcon ? "" : " (no icon)", h0, v.nMeasured, v.nLineHeight,
+                   v.nDescent, g, static_cast<int>(v.rcText.bottom - v.rcText.top), v.nNeeded);
             if (v.nMeasured <= h0) {
                 EXPECT_EQ(0, g);
             } else {
@@ -473,8 +475,8 @@ TEST(MessageDlg, GrowsToTheMeasuredText)
             for (int i = 0; i < 3; ++i)
                 EXPECT_EQ(v.rcTplButton[i].top + g, v.rcButton[i].top) << "button " << i + 1;
             RECT wa = v.rcWorkArea, wr = v.rcWindow;
-            EXPECT_LE(std::abs((wr.left - wa.left) - (wa.right - wr.right)), 1);
-            EXPECT_LE(std::abs((wr.top - wa.top) - (wa.bottom - wr.bottom)), 1);
+            EXPECT_LE(abs((wr.left - wa.left) - (wa.right - wr.right)), 1);
+            EXPECT_LE(abs((wr.top - wa.top) - (wa.bottom - wr.bottom)), 1);
         }
 }
 

@@ -1,9 +1,9 @@
 // The product button's painting, done into a memory bitmap: the black face
 // and its frame, the caption's colour and place for each owner-draw state,
 // wrapping and ampersands, and the device context left as it was found.
-#include <gtest/gtest.h>
 #include <algorithm>
-#include <cstdlib>
+#include <gtest/gtest.h>
+#include <stdlib.h>
 #include <string>
 #include <vector>
 #include "classlib/FrameWnd.h"
@@ -150,10 +150,12 @@ TEST_F(ProductButtonPaint, CaptionColourByState)
         m_button.SetFocusTextColor(c.crSet);
         Paint("Product", c.nState);
         EXPECT_GT(Count(c.crText), 0) << std::hex << "state 0x" << c.nState;
-        for (COLORREF crOther : { kWhite, crFocus, kMagenta })
-            if (crOther != c.crText)
+        for (COLORREF crOther : { kWhite, crFocus, kMagenta }) {
+            if (crOther != c.crText) {
                 EXPECT_EQ(0, Count(crOther)) << std::hex << "state 0x" << c.nState
                                              << " shows colour 0x" << crOther;
+            }
+        }
     }
 }
 
@@ -187,7 +189,7 @@ TEST_F(ProductButtonPaint, CaptionBlockCentredVertically)
         RECT box = CaptionBox();
         ASSERT_GT(box.bottom, box.top) << psz;
         // Glyph boxes sit inside their lines, so allow the font's leading.
-        EXPECT_LE(std::abs(box.top - (kHeight - box.bottom)), 6) << psz;
+        EXPECT_LE(abs(box.top - (kHeight - box.bottom)), 6) << psz;
     }
     Paint("Line one\r\nLine two", 0);
     EXPECT_EQ(2, Lines());
