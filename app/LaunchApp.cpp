@@ -7,15 +7,8 @@
 #include "res/Products.h"
 #include "res/resource.h"
 
-BEGIN_MSG_TABLE(CLaunchApp, CWinApp)
-END_MSG_TABLE()
-
 CLaunchApp theApp;
 CWnd* g_pMessageOwner;
-
-CLaunchApp::CLaunchApp() {}
-
-CLaunchApp::~CLaunchApp() {}
 
 BOOL CLaunchApp::InitInstance()
 {
@@ -49,11 +42,6 @@ BOOL CLaunchApp::InitInstance()
         break;
     }
     return TRUE;
-}
-
-int CLaunchApp::ExitInstance()
-{
-    return CWinApp::ExitInstance();
 }
 
 uint32_t CLaunchApp::MeasureDisplayColors(BOOL* pbMeasured)

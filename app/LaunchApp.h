@@ -9,13 +9,8 @@ class CWnd;
 
 class CLaunchApp : public CWinApp
 {
-    DECLARE_MSG_TABLE()                   // empty: the application handles no commands
 public:
-    CLaunchApp();
-    ~CLaunchApp() override;
-
     BOOL InitInstance() override;
-    int  ExitInstance() override;
 
     // Fills the buffer with the executable's path ending in ".CD"; TRUE when
     // that file exists and can be opened for reading. nCapacity counts

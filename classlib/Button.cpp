@@ -1,9 +1,6 @@
 // CButton: creation, subclassing and the reflected owner-draw request.
 #include "classlib/Button.h"
 
-BEGIN_MSG_TABLE(CButton, CWnd)
-END_MSG_TABLE()
-
 BOOL CButton::Create(LPCSTR pszCaption, DWORD dwStyle, const RECT& rc, CWnd* pParent, UINT nId)
 {
     HWND hWnd = ::CreateWindowExA(0, "BUTTON", pszCaption, dwStyle, rc.left, rc.top,
@@ -12,10 +9,6 @@ BOOL CButton::Create(LPCSTR pszCaption, DWORD dwStyle, const RECT& rc, CWnd* pPa
                                   reinterpret_cast<HMENU>(static_cast<UINT_PTR>(nId)),
                                   ::GetModuleHandleA(nullptr), nullptr);
     return SubclassControl(hWnd);
-}
-
-void CButton::DrawItem(LPDRAWITEMSTRUCT)
-{
 }
 
 BOOL CButton::OnReflectedMsg(UINT nMsg, WPARAM, LPARAM lParam, LRESULT* pResult)

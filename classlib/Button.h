@@ -5,10 +5,10 @@
 
 class CButton : public CWnd
 {
-    DECLARE_MSG_TABLE()
 public:
     BOOL Create(LPCSTR pszCaption, DWORD dwStyle, const RECT& rc, CWnd* pParent, UINT nId);
-    virtual void DrawItem(LPDRAWITEMSTRUCT pDrawItem);
+    // Our buttons are drawn by their owner: each class says how.
+    virtual void DrawItem(LPDRAWITEMSTRUCT pDrawItem) = 0;
 
 protected:
     BOOL OnReflectedMsg(UINT nMsg, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;

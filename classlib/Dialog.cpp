@@ -47,21 +47,9 @@ void CDialog::EndDialog(int nResult)
     ::EndDialog(m_hWnd, nResult);
 }
 
-BOOL CDialog::TransferData(BOOL bToMembers)
-{
-    CDataTransfer dx(this, bToMembers);
-    DoDataExchange(&dx);
-    return TRUE;
-}
-
 BOOL CDialog::OnInitDialog()
 {
-    TransferData(FALSE);
     return TRUE;
-}
-
-void CDialog::DoDataExchange(CDataTransfer*)
-{
 }
 
 void CDialog::OnOK()
@@ -78,22 +66,6 @@ LRESULT CDialog::DefWindowProc(UINT, WPARAM, LPARAM)
 {
     m_bHandBack = TRUE;
     return 0;
-}
-
-void DDX_Text(CDataTransfer* pTransfer, int nIdc, CString& value)
-{
-    HWND hCtl = pTransfer->m_pDialog->GetDlgItem(nIdc);
-    if (!pTransfer->m_bToMembers) {
-        ::SetWindowTextA(hCtl, value);
-        return;
-    }
-    int nLen = ::GetWindowTextLengthA(hCtl);
-    char* psz = new char[nLen + 1];
-    if (!psz)
-        return;
-    ::GetWindowTextA(hCtl, psz, nLen + 1);
-    value = psz;
-    delete[] psz;
 }
 
 INT_PTR CALLBACK DialogProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam)

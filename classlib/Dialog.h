@@ -1,23 +1,7 @@
-// CDialog: a modal dialog from a resource template, with data exchange.
+// CDialog: a modal dialog from a resource template.
 // While it runs, its owner's top-level window takes no input.
 #pragma once
-#include "classlib/String.h"
 #include "classlib/Wnd.h"
-
-class CDialog;
-
-// Direction and target of one data exchange.
-class CDataTransfer
-{
-public:
-    CDataTransfer(CDialog* pDlg, BOOL bToMembers)
-        : m_bToMembers(bToMembers), m_pDialog(pDlg) {}
-    BOOL     m_bToMembers;          // TRUE: controls to members
-    CDialog* m_pDialog;
-};
-
-// Copies between a control's text and a string.
-void DDX_Text(CDataTransfer* pTransfer, int nIdc, CString& value);
 
 class CDialog : public CWnd
 {
@@ -29,12 +13,11 @@ public:
     // window could not be made.
     virtual INT_PTR DoModal();
     void EndDialog(int nResult);
-    BOOL TransferData(BOOL bToMembers = TRUE);
     void SetDlgItemText(int nId, LPCSTR psz) { ::SetDlgItemTextA(m_hWnd, nId, psz); }
 
 protected:
+    // TRUE: the dialog manager gives the focus to the first tab stop.
     virtual BOOL OnInitDialog();
-    virtual void DoDataExchange(CDataTransfer* pTransfer);
     void OnOK();
     void OnCancel();
     // Hands the message back to the dialog manager, which processes it once

@@ -1,9 +1,6 @@
 // CFrameWnd: the default frame window class and self-deletion.
 #include "classlib/FrameWnd.h"
 
-BEGIN_MSG_TABLE(CFrameWnd, CWnd)
-END_MSG_TABLE()
-
 static const char kFrameClass[] = "PorticoFrame";
 
 static BOOL RegisterFrameClass()

@@ -5,7 +5,6 @@
 
 class CFrameWnd : public CWnd
 {
-    DECLARE_MSG_TABLE()
 public:
     // With no class name the default frame class is used. On version-4
     // systems a sunken client edge is added, as such frames have there.
@@ -14,5 +13,4 @@ public:
 
 protected:
     void OnWindowGone() override;
-    int  OnCreate(LPCREATESTRUCT pcs) { return CWnd::OnCreate(pcs); }
 };

@@ -22,7 +22,7 @@ public:
 class CBrush : public CGdiObject
 {
 public:
-    CBrush() {}
+    CBrush() = default;
     explicit CBrush(COLORREF cr) { CreateSolidBrush(cr); }   // empty on failure
     BOOL CreateSolidBrush(COLORREF cr) { return Attach(::CreateSolidBrush(cr)); }
     operator HBRUSH() const { return static_cast<HBRUSH>(m_hHandle); }

@@ -45,7 +45,7 @@ struct MsgTable
 class CMsgTarget
 {
 public:
-    virtual ~CMsgTarget() {}
+    virtual ~CMsgTarget() = default;
     virtual const MsgTable* GetMessageMap() const { return GetOwnMessageMap(); }
     static const MsgTable* GetOwnMessageMap();
 };

@@ -15,7 +15,7 @@ const char* StepCharNextA(const char* p)
     return ::CharNextA(p);
 }
 
-CWinApp::CWinApp(LPCSTR)
+CWinApp::CWinApp()
     : m_hInstance(nullptr), m_lpCmdLine(""), m_nCmdShow(SW_SHOWDEFAULT), m_pMainWnd(nullptr),
       m_hDlgBkBrush(nullptr), m_crDlgBk(0), m_crDlgText(0), m_msgQueued()
 {

@@ -3,15 +3,14 @@
 // result is the process exit code.
 #pragma once
 #include <windows.h>
-#include "classlib/MsgTable.h"
 
 class CWnd;
 
-class CWinApp : public CMsgTarget
+class CWinApp
 {
 public:
-    explicit CWinApp(LPCSTR pszAppName = nullptr);
-    ~CWinApp() override;
+    CWinApp();
+    virtual ~CWinApp();
     CWinApp(const CWinApp&) = delete;
     CWinApp& operator=(const CWinApp&) = delete;
 

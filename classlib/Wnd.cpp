@@ -11,9 +11,6 @@ const MsgTable* CMsgTarget::GetOwnMessageMap()
     return &s_table;
 }
 
-BEGIN_MSG_TABLE(CWnd, CMsgTarget)
-END_MSG_TABLE()
-
 CurrentMsg g_msgInHand;
 
 // The objects bound to a window, newest first: a handful at most (the

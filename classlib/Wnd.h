@@ -10,7 +10,6 @@
 
 class CWnd : public CMsgTarget
 {
-    DECLARE_MSG_TABLE()
 public:
     CWnd();
     ~CWnd() override;

@@ -18,19 +18,9 @@ CMessageDlg::CMessageDlg(CWnd* pParent)
 {
 }
 
-CMessageDlg::~CMessageDlg()
-{
-}
-
-void CMessageDlg::DoDataExchange(CDataTransfer* pTransfer)
-{
-    CDialog::DoDataExchange(pTransfer);
-    DDX_Text(pTransfer, IDC_MSG_TEXT, m_strText);
-}
-
 BOOL CMessageDlg::OnInitDialog()
 {
-    CDialog::OnInitDialog();              // puts m_strText into the text control
+    SetDlgItemText(IDC_MSG_TEXT, m_strText);
     SetNormalWeightFont();
     GrowToFitText();
     CenterWindow();

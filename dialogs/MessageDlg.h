@@ -14,7 +14,6 @@ public:
     enum { IDD = IDD_MESSAGE };
 
     explicit CMessageDlg(CWnd* pParent = nullptr);
-    ~CMessageDlg() override;
 
     // Set by the caller before DoModal.
     CFont   m_font;                       // normal-weight copy of the dialog font, once shown
@@ -23,7 +22,6 @@ public:
     UINT    m_nStyle;                     // platform message-box style bits
 
 protected:
-    void DoDataExchange(CDataTransfer* pTransfer) override;
     BOOL OnInitDialog() override;
 
     void OnButton1();

@@ -18,8 +18,6 @@ CProductDlg::CProductDlg(UINT nIdTemplate)
 {
 }
 
-CProductDlg::~CProductDlg() {}
-
 BOOL CProductDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
@@ -29,10 +27,6 @@ BOOL CProductDlg::OnInitDialog()
     CenterWindow();                       // no owner: over the work area
     FillTexts(plan);
     return TRUE;                          // focus to the first visible tab stop
-}
-
-void CProductDlg::DoDataExchange(CDataTransfer*)
-{
 }
 
 // A control's rectangle in the dialog's client coordinates.

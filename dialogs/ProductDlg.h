@@ -13,11 +13,9 @@ public:
     enum { IDD = IDD_PRODUCTS, IDD_JA = IDD_PRODUCTS_JA };
 
     explicit CProductDlg(UINT nIdTemplate);
-    ~CProductDlg() override;
 
 protected:
     BOOL OnInitDialog() override;
-    void DoDataExchange(CDataTransfer* pTransfer) override;   // no data: texts come from the file
 
     // Hides the rows past the count and moves Cancel and the dialog's bottom up.
     void LayoutRows(const ChooserPlan& plan);

@@ -12,8 +12,6 @@ static const UINT kDrawFlags = DT_CENTER | DT_WORDBREAK | DT_NOPREFIX;
 
 CProductButton::CProductButton() : m_crFocusText(0) {}
 
-CProductButton::~CProductButton() {}
-
 void CProductButton::DrawItem(LPDRAWITEMSTRUCT pDrawItem)
 {
     // Every request repaints the whole button, whatever its action: the

@@ -9,7 +9,6 @@ class CProductButton : public CButton
     DECLARE_MSG_TABLE()
 public:
     CProductButton();
-    ~CProductButton() override;
 
     // 0 stands for "not set" and paints as magenta.
     void SetFocusTextColor(COLORREF cr) { m_crFocusText = cr; }

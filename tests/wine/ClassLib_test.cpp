@@ -228,8 +228,6 @@ public:
     HWND m_hOwner = nullptr;
     BOOL m_bOwnerEnabled = TRUE;
     COLORREF m_crBrush = CLR_INVALID;
-    CString m_strText = "loaded by the exchange";
-    char m_szControl[64] = {};
 protected:
     BOOL OnInitDialog() override
     {
@@ -244,11 +242,9 @@ protected:
         if (hBrush && ::GetObjectA(hBrush, sizeof lb, &lb))
             m_crBrush = lb.lbColor;
         ::ReleaseDC(m_hWnd, hDC);
-        ::GetDlgItemTextA(m_hWnd, IDC_MSG_TEXT, m_szControl, sizeof m_szControl);
         ::PostMessageA(m_hWnd, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
         return TRUE;
     }
-    void DoDataExchange(CDataTransfer* pTransfer) override { DDX_Text(pTransfer, IDC_MSG_TEXT, m_strText); }
 };
 
 TEST_F(ClassLib, ModalDialogOwnerRule)
@@ -264,7 +260,6 @@ TEST_F(ClassLib, ModalDialogOwnerRule)
         EXPECT_EQ(IDCANCEL, dlg.DoModal());
         EXPECT_EQ(nullptr, dlg.m_hOwner);
         EXPECT_EQ(RGB(192, 192, 192), dlg.m_crBrush);
-        EXPECT_STREQ("loaded by the exchange", dlg.m_szControl);
     }
     {   // no parent: the main window, disabled while the dialog runs
         GetApp()->m_pMainWnd = pMain;
