@@ -2,6 +2,7 @@
 #include "app/LaunchApp.h"
 #include "app/InfoFile.h"
 #include "app/Startup.h"
+#include "classlib/DC.h"
 #include "dialogs/ProductDlg.h"
 #include "launcher/LaunchWnd.h"
 #include "res/Products.h"
@@ -46,18 +47,14 @@ BOOL CLaunchApp::InitInstance()
 
 uint32_t CLaunchApp::MeasureDisplayColors(BOOL* pbMeasured)
 {
-    HWND hDesktop = ::GetDesktopWindow();
-    HDC hDC = ::GetDC(hDesktop);
+    CClientDC dc(::GetDesktopWindow());
+    HDC hDC = dc.Hdc();
     *pbMeasured = hDC != nullptr;
     if (!hDC)
         return 0;
-    uint32_t nColors = CountDisplayColors((::GetDeviceCaps(hDC, RASTERCAPS) & RC_PALETTE) != 0,
-                                          ::GetDeviceCaps(hDC, SIZEPALETTE),
-                                          ::GetDeviceCaps(hDC, BITSPIXEL),
-                                          ::GetDeviceCaps(hDC, PLANES),
-                                          ::GetDeviceCaps(hDC, NUMCOLORS));
-    ::ReleaseDC(hDesktop, hDC);
-    return nColors;
+    return CountDisplayColors((::GetDeviceCaps(hDC, RASTERCAPS) & RC_PALETTE) != 0,
+                              ::GetDeviceCaps(hDC, SIZEPALETTE), ::GetDeviceCaps(hDC, BITSPIXEL),
+                              ::GetDeviceCaps(hDC, PLANES), ::GetDeviceCaps(hDC, NUMCOLORS));
 }
 
 BOOL CLaunchApp::FindInfoFile(LPSTR pszBuffer, int nCapacity)

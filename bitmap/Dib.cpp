@@ -16,7 +16,7 @@ static_assert(kCompressionRgb == BI_RGB && kCompressionRle8 == BI_RLE8 &&
               kCompressionRle4 == BI_RLE4 && kCompressionBitFields == BI_BITFIELDS,
               "compression values");
 
-CDib::CDib() : m_hBlock(nullptr), m_pPalette(nullptr), m_pHeader(nullptr)
+CDib::CDib() : m_hBlock(nullptr)
 {
 }
 
@@ -31,38 +31,37 @@ BOOL CDib::LoadFile(LPCSTR pszFileName)
     CGlobalBlock block(ReadBitmapFile(pszFileName));
     if (!block)                            // fails silently: no bitmap, no message
         return FALSE;
-    CGlobalLock<BITMAPINFOHEADER> header(block);
-    if (!header)
-        return FALSE;
+    {
+        CGlobalLock<BITMAPINFOHEADER> header(block);
+        if (!header)
+            return FALSE;
+        BuildPalette(header);
+    }
     m_hBlock = block.Detach();             // ours from here on; freed by Free()
-    // The address outlives the lock: a Win32 movable block moves only when it
-    // is reallocated, and nothing reallocates it after the load.
-    m_pHeader = header;
-    BuildPalette(m_pHeader, m_pHeader->biClrUsed);
     return TRUE;
 }
 
 void CDib::GetSize(SIZE* pSize) const
 {
-    DibSize size = DibPlacedSize(reinterpret_cast<const uint8_t*>(m_pHeader));
+    CGlobalLock<uint8_t> pBlock(m_hBlock);
+    DibSize size = pBlock ? DibPlacedSize(pBlock) : DibSize{ 0, 0 };
     pSize->cx = static_cast<LONG>(size.cx);
     pSize->cy = static_cast<LONG>(size.cy);
 }
 
 void CDib::Free()
 {
-    delete m_pPalette;
-    m_pPalette = nullptr;
+    m_palette.DeleteObject();
     if (m_hBlock)
         ::GlobalFree(m_hBlock);
     m_hBlock = nullptr;
-    m_pHeader = nullptr;
 }
 
-void CDib::BuildPalette(const BITMAPINFOHEADER* pHeader, UINT nEntries)
+void CDib::BuildPalette(const BITMAPINFOHEADER* pHeader)
 {
     // The reader keeps biClrUsed below 16,384, the entries inside the block.
-    if (!pHeader || !DibHasPalette(reinterpret_cast<const uint8_t*>(pHeader)))
+    UINT nEntries = pHeader->biClrUsed;
+    if (!DibHasPalette(reinterpret_cast<const uint8_t*>(pHeader)))
         return;
     WORD nCount = static_cast<WORD>(nEntries);
     CGlobalBlock record;
@@ -73,20 +72,15 @@ void CDib::BuildPalette(const BITMAPINFOHEADER* pHeader, UINT nEntries)
         return;
     FillPaletteRecord(reinterpret_cast<const uint8_t*>(pHeader) + kInfoHeaderBytes, nCount,
                       reinterpret_cast<uint8_t*>(pRecord.Get()));
-    delete m_pPalette;
-    m_pPalette = new CPalette;
-    if (!m_pPalette)
-        return;
-    // Should this fail, the object keeps a palette object without a palette,
-    // which no context accepts, so Draw draws nothing.
-    m_pPalette->CreatePalette(pRecord);
+    // Should this fail, the bitmap counts as one without a colour table.
+    m_palette.CreatePalette(pRecord);
 }
 
 void CDib::Draw(CDC* pDC, int x, int y)
 {
     // Whatever cannot be drawn is filled, so that the caller, which excludes
     // the image's place from its own fill, never leaves that place unpainted.
-    if (!m_pPalette || !DrawWithPalette(pDC, x, y))
+    if (!m_palette.Handle() || !DrawWithPalette(pDC, x, y))
         FillWithButtonFace(pDC);
 }
 
@@ -94,7 +88,7 @@ BOOL CDib::DrawWithPalette(CDC* pDC, int x, int y)
 {
     // The target's own palette comes back, foreground and not realised again,
     // when the guard goes.
-    CSelectPalette palette(pDC, m_pPalette, FALSE);
+    CSelectPalette palette(pDC, &m_palette, FALSE);
     if (!palette.Selected())
         return FALSE;
     pDC->RealizePalette();
@@ -108,27 +102,24 @@ BOOL CDib::DrawWithPalette(CDC* pDC, int x, int y)
 // number, so it appears upright. FALSE when nothing was copied.
 BOOL CDib::DrawBits(CDC* pDC, int x, int y)
 {
+    CGlobalLock<BYTE> pBlock(m_hBlock);
     DibDrawPlan plan;
-    if (!PlanDibDraw(reinterpret_cast<const uint8_t*>(m_pHeader),
-                     static_cast<uint32_t>(::GlobalSize(m_hBlock)), &plan))
+    if (!pBlock || !PlanDibDraw(pBlock, static_cast<uint32_t>(::GlobalSize(m_hBlock)), &plan))
         return FALSE;
     // Declared before the guards that select them, so they are put back first.
-    CGdiObject bitmap;
-    CDC memDC;
-    bitmap.Attach(::CreateCompatibleBitmap(pDC->Hdc(), plan.nWidth, plan.nHeight));
-    memDC.CreateCompatibleDC(pDC);
+    CBitmap bitmap;
+    CMemoryDC memDC(pDC);
+    bitmap.CreateCompatibleBitmap(pDC->Hdc(), plan.nWidth, plan.nHeight);
     if (!bitmap.Handle() || !memDC.Hdc())
         return FALSE;
 
-    CSelectPalette memPalette(&memDC, m_pPalette, FALSE);
+    CSelectPalette memPalette(&memDC, &m_palette, FALSE);
     if (memPalette.Selected())
         memDC.RealizePalette();
-    const BYTE* pBits = reinterpret_cast<const BYTE*>(m_pHeader) + plan.nBitsOffset;
-    if (!::SetDIBits(pDC->Hdc(), static_cast<HBITMAP>(bitmap.Handle()), 0,
-                     plan.nScanLines, pBits, reinterpret_cast<const BITMAPINFO*>(m_pHeader),
-                     DIB_RGB_COLORS))
+    if (!::SetDIBits(pDC->Hdc(), bitmap, 0, plan.nScanLines, pBlock + plan.nBitsOffset,
+                     reinterpret_cast<const BITMAPINFO*>(pBlock.Get()), DIB_RGB_COLORS))
         return FALSE;
-    CSelectObject selected(&memDC, bitmap.Handle());
+    CSelectObject selected(&memDC, bitmap);
     if (!selected.Selected())
         return FALSE;
     return pDC->BitBlt(x, y, plan.nWidth, plan.nHeight, &memDC, 0, 0, SRCCOPY);

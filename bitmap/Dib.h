@@ -2,9 +2,9 @@
 // a palette from its colour table, and draws it with that palette realised.
 #pragma once
 #include <windows.h>
+#include "classlib/GdiObject.h"
 
 class CDC;
-class CPalette;
 
 class CDib
 {
@@ -24,7 +24,11 @@ public:
     void GetSize(SIZE* pSize) const;
 
     // The palette, or none; the object keeps it.
-    CPalette* GetPalette() const { return m_pPalette; }
+    CPalette* GetPalette() { return m_palette.Handle() ? &m_palette : nullptr; }
+
+    // The packed bitmap, or none. It stays unlocked between calls, so it may
+    // move; every call that reads it locks it for as long as it reads.
+    HGLOBAL Block() const { return m_hBlock; }
 
     // With a palette, copies the whole bitmap with its top-left corner at
     // (x, y). Without one, or when the bitmap cannot be drawn (a header the
@@ -35,12 +39,11 @@ public:
     void Free();
 
 private:
-    void BuildPalette(const BITMAPINFOHEADER* pHeader, UINT nEntries);
+    void BuildPalette(const BITMAPINFOHEADER* pHeader);
     BOOL DrawWithPalette(CDC* pDC, int x, int y);
     BOOL DrawBits(CDC* pDC, int x, int y);
     static void FillWithButtonFace(CDC* pDC);
 
-    HGLOBAL m_hBlock;                      // owned packed bitmap, or none
-    CPalette* m_pPalette;                  // owned, or none
-    BITMAPINFOHEADER* m_pHeader;           // start of m_hBlock, or none
+    HGLOBAL  m_hBlock;                     // owned packed bitmap, or none
+    CPalette m_palette;                    // none without a colour table
 };

@@ -2,34 +2,6 @@
 #include "classlib/DC.h"
 #include "classlib/Wnd.h"
 
-CDC::~CDC()
-{
-    if (m_hDC)
-        ::DeleteDC(m_hDC);
-}
-
-BOOL CDC::Attach(HDC hDC)
-{
-    if (!hDC)
-        return FALSE;
-    if (m_hDC)
-        ::DeleteDC(m_hDC);
-    m_hDC = hDC;
-    return TRUE;
-}
-
-HDC CDC::Detach()
-{
-    HDC h = m_hDC;
-    m_hDC = nullptr;
-    return h;
-}
-
-BOOL CDC::CreateCompatibleDC(CDC* pDC)
-{
-    return Attach(::CreateCompatibleDC(pDC ? pDC->m_hDC : nullptr));
-}
-
 HPALETTE CDC::SelectPalette(CPalette* pPalette, BOOL bForceBackground)
 {
     return SelectPalette(pPalette ? static_cast<HPALETTE>(*pPalette) : nullptr, bForceBackground);
@@ -82,7 +54,7 @@ BOOL CDC::Rectangle(LPCRECT p)
 
 BOOL CDC::BitBlt(int x, int y, int cx, int cy, CDC* pSrcDC, int xSrc, int ySrc, DWORD dwRop)
 {
-    return ::BitBlt(m_hDC, x, y, cx, cy, pSrcDC ? pSrcDC->m_hDC : nullptr, xSrc, ySrc, dwRop);
+    return ::BitBlt(m_hDC, x, y, cx, cy, pSrcDC ? pSrcDC->Hdc() : nullptr, xSrc, ySrc, dwRop);
 }
 
 COLORREF CDC::SetTextColor(COLORREF cr)
@@ -105,13 +77,27 @@ BOOL CDC::GetTextMetrics(LPTEXTMETRICA pMetrics) const
     return ::GetTextMetricsA(m_hDC, pMetrics);
 }
 
-CClientDC::CClientDC(CWnd* pWnd) : m_hWnd(pWnd ? pWnd->m_hWnd : nullptr)
+CMemoryDC::CMemoryDC(CDC* pCompatible)
+    : CDC(::CreateCompatibleDC(pCompatible ? pCompatible->Hdc() : nullptr))
 {
-    m_hDC = ::GetDC(m_hWnd);
+}
+
+CMemoryDC::~CMemoryDC()
+{
+    if (m_hDC)
+        ::DeleteDC(m_hDC);
+}
+
+CClientDC::CClientDC(HWND hWnd) : CDC(::GetDC(hWnd)), m_hWnd(hWnd)
+{
+}
+
+CClientDC::CClientDC(CWnd* pWnd) : CClientDC(pWnd ? pWnd->m_hWnd : nullptr)
+{
 }
 
 CClientDC::~CClientDC()
 {
     if (m_hDC)
-        ::ReleaseDC(m_hWnd, Detach());
+        ::ReleaseDC(m_hWnd, m_hDC);
 }

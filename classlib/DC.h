@@ -1,7 +1,8 @@
-// Device-context wrappers. A CDC owns its context and deletes it (DeleteDC);
-// one that wraps a borrowed context must Detach it before it goes.
-// CClientDC gets and releases a window's context; CSelectObject and
-// CSelectPalette put back what was selected before when they go.
+// Device contexts. CDC holds the drawing calls; which type a context has
+// says who frees it: CDCHandle borrows one (the context of a draw request or
+// an erase message, freed by whoever lent it), CMemoryDC owns a memory
+// context (DeleteDC), CClientDC a window's context (ReleaseDC). CSelectObject
+// and CSelectPalette put back what was selected before when they go.
 #pragma once
 #include <windows.h>
 #include "classlib/GdiObject.h"
@@ -11,16 +12,10 @@ class CWnd;
 class CDC
 {
 public:
-    CDC() : m_hDC(nullptr) {}
-    virtual ~CDC();
     CDC(const CDC&) = delete;
     CDC& operator=(const CDC&) = delete;
 
-    BOOL Attach(HDC hDC);
-    HDC  Detach();
     HDC  Hdc() const { return m_hDC; }
-
-    BOOL CreateCompatibleDC(CDC* pDC);
 
     // Returns the palette selected before, or none on failure.
     HPALETTE SelectPalette(CPalette* pPalette, BOOL bForceBackground);
@@ -40,14 +35,34 @@ public:
     int  DrawText(LPCSTR psz, int nCount, LPRECT pRect, UINT nFormat);
     BOOL GetTextMetrics(LPTEXTMETRICA pMetrics) const;
 
+protected:
+    explicit CDC(HDC hDC) : m_hDC(hDC) {}
+    ~CDC() = default;                     // each derived type frees its context, or not
+
     HDC m_hDC;
+};
+
+// A context lent for the length of one message.
+class CDCHandle : public CDC
+{
+public:
+    explicit CDCHandle(HDC hDC) : CDC(hDC) {}   // not owned
+};
+
+// A memory context compatible with another (none: with the screen).
+class CMemoryDC : public CDC
+{
+public:
+    explicit CMemoryDC(CDC* pCompatible);
+    ~CMemoryDC();
 };
 
 class CClientDC : public CDC
 {
 public:
+    explicit CClientDC(HWND hWnd);
     explicit CClientDC(CWnd* pWnd);
-    ~CClientDC() override;
+    ~CClientDC();
 private:
     HWND m_hWnd;                          // not owned
 };

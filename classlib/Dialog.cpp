@@ -89,11 +89,11 @@ INT_PTR CALLBACK DialogProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam)
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLORBTN:
     case WM_CTLCOLORMSGBOX:
-        if (pApp && pApp->m_hDlgBkBrush) {
+        if (pApp && pApp->m_brDlgBk.Handle()) {
             HDC hDC = reinterpret_cast<HDC>(wParam);
             ::SetTextColor(hDC, pApp->m_crDlgText);
             ::SetBkColor(hDC, pApp->m_crDlgBk);
-            return reinterpret_cast<INT_PTR>(pApp->m_hDlgBkBrush);
+            return reinterpret_cast<INT_PTR>(static_cast<HBRUSH>(pApp->m_brDlgBk));
         }
         return FALSE;
     case WM_NCDESTROY:

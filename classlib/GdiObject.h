@@ -28,6 +28,13 @@ public:
     operator HBRUSH() const { return static_cast<HBRUSH>(m_hHandle); }
 };
 
+class CBitmap : public CGdiObject
+{
+public:
+    BOOL CreateCompatibleBitmap(HDC hDC, int cx, int cy) { return Attach(::CreateCompatibleBitmap(hDC, cx, cy)); }
+    operator HBITMAP() const { return static_cast<HBITMAP>(m_hHandle); }
+};
+
 class CPalette : public CGdiObject
 {
 public:

@@ -17,15 +17,13 @@ const char* StepCharNextA(const char* p)
 
 CWinApp::CWinApp()
     : m_hInstance(nullptr), m_lpCmdLine(""), m_nCmdShow(SW_SHOWDEFAULT), m_pMainWnd(nullptr),
-      m_hDlgBkBrush(nullptr), m_crDlgBk(0), m_crDlgText(0), m_msgQueued()
+      m_crDlgBk(0), m_crDlgText(0), m_msgQueued()
 {
     s_pApp = this;
 }
 
 CWinApp::~CWinApp()
 {
-    if (m_hDlgBkBrush)
-        ::DeleteObject(m_hDlgBkBrush);
     if (s_pApp == this)
         s_pApp = nullptr;
 }
@@ -42,9 +40,8 @@ int CWinApp::ExitInstance()
 
 void CWinApp::SetDialogBkColor(COLORREF crBk, COLORREF crText)
 {
-    if (m_hDlgBkBrush)
-        ::DeleteObject(m_hDlgBkBrush);
-    m_hDlgBkBrush = ::CreateSolidBrush(crBk);
+    m_brDlgBk.DeleteObject();
+    m_brDlgBk.CreateSolidBrush(crBk);
     m_crDlgBk = crBk;
     m_crDlgText = crText;
 }

@@ -3,6 +3,7 @@
 // result is the process exit code.
 #pragma once
 #include <windows.h>
+#include "classlib/GdiObject.h"
 
 class CWnd;
 
@@ -29,7 +30,7 @@ public:
     int       m_nCmdShow;
     CWnd*     m_pMainWnd;                 // not owned
 
-    HBRUSH    m_hDlgBkBrush;              // owned
+    CBrush    m_brDlgBk;                  // none until SetDialogBkColor
     COLORREF  m_crDlgBk;
     COLORREF  m_crDlgText;
 

@@ -128,11 +128,8 @@ static LRESULT CallHandler(CWnd* pWnd, const MsgEntry& e, WPARAM wParam, LPARAM 
         return (pWnd->*reinterpret_cast<int (CWnd::*)(LPCREATESTRUCT)>(e.pfn))(
             reinterpret_cast<LPCREATESTRUCT>(lParam));
     case Sig_b_DC: {
-        CDC dc;                           // borrowed: detached before it goes
-        dc.Attach(reinterpret_cast<HDC>(wParam));
-        LRESULT r = (pWnd->*reinterpret_cast<BOOL (CWnd::*)(CDC*)>(e.pfn))(&dc);
-        dc.Detach();
-        return r;
+        CDCHandle dc(reinterpret_cast<HDC>(wParam));
+        return (pWnd->*reinterpret_cast<BOOL (CWnd::*)(CDC*)>(e.pfn))(&dc);
     }
     case Sig_v_W: {
         HWND hOther = reinterpret_cast<HWND>(wParam);

@@ -93,9 +93,9 @@ BOOL CBitmapWnd::RealizeImagePalette()
         CClientDC dc(this);
         if (!dc.Hdc())
             return FALSE;
-        // Left selected when the context is released: a window context's
-        // selections end with it.
-        dc.SelectPalette(pPalette, FALSE);
+        CSelectPalette palette(&dc, pPalette, FALSE);
+        if (!palette.Selected())
+            return FALSE;
         nMapped = dc.RealizePalette();
     }
     if (nMapped == 0 || nMapped == GDI_ERROR)

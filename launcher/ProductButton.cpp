@@ -21,8 +21,7 @@ void CProductButton::DrawItem(LPDRAWITEMSTRUCT pDrawItem)
     if (!brShadow.Handle() || !brFace.Handle())
         return;
 
-    CDC dc;                               // borrowed from the request: detached below
-    dc.Attach(pDrawItem->hDC);
+    CDCHandle dc(pDrawItem->hDC);
     RECT rcItem = pDrawItem->rcItem;
     {
         CSelectObject selBrush(&dc, brFace);
@@ -45,7 +44,6 @@ void CProductButton::DrawItem(LPDRAWITEMSTRUCT pDrawItem)
         dc.SetBkMode(nOldMode);
         dc.SetTextColor(crOld);
     }
-    dc.Detach();
 }
 
 void CProductButton::OnMouseMove(UINT nFlags, CPoint pt)

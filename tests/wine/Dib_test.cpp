@@ -75,14 +75,11 @@ bool ReadPpm(const std::string& path, Image* pImage)
 class CTarget
 {
 public:
-    CTarget(int nWidth, int nHeight) : m_surface(nWidth, nHeight)
+    CTarget(int nWidth, int nHeight) : m_surface(nWidth, nHeight), m_dc(m_surface.Dc())
     {
-        if (m_surface.Ok()) {
+        if (m_surface.Ok())
             m_surface.Fill(kSentinel);
-            m_dc.Attach(m_surface.Dc());
-        }
     }
-    ~CTarget() { m_dc.Detach(); }
     BOOL IsReady() const { return m_surface.Ok(); }
     CDC* DC() { return &m_dc; }
     COLORREF At(int x, int y) const { return m_surface.At(x, y); }
@@ -91,7 +88,7 @@ public:
 
 private:
     MemorySurface m_surface;
-    CDC m_dc;
+    CDCHandle m_dc;                        // declared after the surface that owns it
 };
 
 std::string Hex(COLORREF cr)
@@ -252,8 +249,7 @@ TEST(DibDrawDepth8, DrawRealisesThePaletteInTheTarget)
     ASSERT_GE(file.size(), 54u + 1024u);
     const unsigned char* pTable = reinterpret_cast<const unsigned char*>(&file[54]);
     {
-        CDC dc;
-        dc.Attach(hDC);
+        CDCHandle dc(hDC);
         HGDIOBJ hPalette = ::GetCurrentObject(hDC, OBJ_PAL);
         CDib dib;
         ASSERT_TRUE(dib.LoadFile(LoadName("pal8.bmp").c_str()));
@@ -264,7 +260,6 @@ TEST(DibDrawDepth8, DrawRealisesThePaletteInTheTarget)
         // Wine maps fewer than the 236 free entries; well over half is plenty
         // to tell a realised palette from none.
         EXPECT_GE(nAfter - nBefore, 128) << nBefore << " of the bitmap's colours before, " << nAfter << " after";
-        dc.Detach();
     }
     ::ReleaseDC(hWnd, hDC);
     ::DestroyWindow(hWnd);
@@ -318,6 +313,52 @@ TEST(DibLoad, SizeIsTheLow16BitsOfWidthAndOfHeightMagnitude)
         EXPECT_EQ(c.cx, size.cx);
         EXPECT_EQ(c.cy, size.cy);
     }
+}
+
+// The packed bitmap stays unlocked between calls, and an unlocked movable
+// block may move: each call that reads it must lock it again. Here the block
+// is moved and its old place filled by other memory, where a reading through
+// an address kept from the load would find 0xEE bytes.
+TEST(DibLoad, BlockMayMoveBetweenCalls)
+{
+    Image image;
+    ASSERT_TRUE(ReadPpm(FixturePath("pal8.ppm"), &image));
+    CDib dib;
+    ASSERT_TRUE(dib.LoadFile(LoadName("pal8.bmp").c_str()));
+    HGLOBAL hBlock = dib.Block();
+    ASSERT_TRUE(hBlock != nullptr);
+    EXPECT_EQ(0u, ::GlobalFlags(hBlock) & GMEM_LOCKCOUNT) << "left locked by the load";
+
+    SIZE_T cbBlock = ::GlobalSize(hBlock);
+    const BYTE* pOld = static_cast<const BYTE*>(::GlobalLock(hBlock));
+    ::GlobalUnlock(hBlock);
+    ASSERT_EQ(hBlock, ::GlobalReAlloc(hBlock, cbBlock + 0x100000, GMEM_MOVEABLE));
+    const BYTE* pNew = static_cast<const BYTE*>(::GlobalLock(hBlock));
+    ::GlobalUnlock(hBlock);
+    ASSERT_NE(pOld, pNew) << "the block did not move";
+    std::vector<HGLOBAL> fillers;
+    bool bTaken = false;
+    for (int i = 0; i < 256 && !bTaken; ++i) {
+        HGLOBAL h = ::GlobalAlloc(GMEM_FIXED, cbBlock + 64);
+        if (!h)
+            break;
+        fillers.push_back(h);
+        memset(h, 0xEE, cbBlock + 64);
+        const BYTE* p = static_cast<const BYTE*>(h);
+        bTaken = pOld >= p && pOld + sizeof(BITMAPINFOHEADER) <= p + cbBlock + 64;
+    }
+    ASSERT_TRUE(bTaken) << "no allocation took the block's old place";
+
+    SIZE size = {-1, -1};
+    dib.GetSize(&size);
+    EXPECT_EQ(9, size.cx);
+    EXPECT_EQ(7, size.cy);
+    CTarget target(32, 24);
+    dib.Draw(target.DC(), 5, 3);
+    EXPECT_EQ("", Differences(target, image, 5, 3));
+    EXPECT_EQ(0u, ::GlobalFlags(hBlock) & GMEM_LOCKCOUNT) << "left locked by a call";
+    for (HGLOBAL h : fillers)
+        ::GlobalFree(h);
 }
 
 TEST(DibLoad, UnreadableFilesLoadNothing)
