@@ -101,8 +101,7 @@ TEST(DibPlacedSize, TopDownByItsRealHeight)
         { 4, -70000, 4, 4464 },
         { 4, INT32_MIN, 4, 0 },
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         Bytes header = InfoHeader(c.nWidth, c.nHeight, 8);
         DibSize size = DibPlacedSize(header.data());
         EXPECT_EQ(c.cx, size.cx) << c.nWidth << " x " << c.nHeight;

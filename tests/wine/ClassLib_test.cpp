@@ -3,13 +3,13 @@
 // pre-translation, and the modal dialog's owner rule and colours.
 #include <gtest/gtest.h>
 #include <vector>
-#include "MemorySurface.h"
 #include "classlib/Button.h"
 #include "classlib/DC.h"
 #include "classlib/Dialog.h"
 #include "classlib/FrameWnd.h"
 #include "classlib/WinApp.h"
 #include "res/resource.h"
+#include "tests/MemorySurface.h"
 
 namespace {
 
@@ -296,8 +296,8 @@ public:
 protected:
     BOOL OnInitDialog() override
     {
-        MemorySurface surface;
-        if (surface.Create(8, 8)) {
+        MemorySurface surface(8, 8);
+        if (surface.Ok()) {
             std::fill(surface.Bits(), surface.Bits() + 64, m_dwMarker);
             m_hSurface = surface.Dc();
             m_lErased = ::SendMessageA(m_hWnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(surface.Dc()), 0);
