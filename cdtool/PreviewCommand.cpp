@@ -1,10 +1,8 @@
 // portico-cd preview: runs the CD's real launcher under Wine on virtual
 // displays and saves what users will see as PNG files.
-#include "cdtool/Commands.h"
-
 #include <CLI/CLI.hpp>
-
-#include <cstdio>
+#include <stdio.h>
+#include "cdtool/Commands.h"
 
 #ifdef _WIN32
 
@@ -84,7 +82,7 @@ const char kSetupCommand[] = "tools/setup-deps.sh";
 
 std::string Env(const char* pszName)
 {
-    const char* psz = std::getenv(pszName);
+    const char* psz = getenv(pszName);
     return psz ? psz : "";
 }
 
@@ -425,7 +423,7 @@ int RunPreview(const PreviewOptions& opt)
         bOk = PreviewOne(opt, tools, l, stage, outDir, &lines) && bOk;
     }
     for (const std::string& s : lines)
-        std::printf("%s\n", s.c_str());
+        printf("%s\n", s.c_str());
     fs::remove_all(stage, ec);
     return bOk ? 0 : 1;
 }

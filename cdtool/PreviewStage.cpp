@@ -1,14 +1,13 @@
 // The folders that portico-cd preview runs the launcher in.
 #include "cdtool/PreviewStage.h"
-#include "app/InfoFile.h"
-#include "app/ProfileFile.h"
-
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <system_error>
+#include "app/InfoFile.h"
+#include "app/ProfileFile.h"
 
 namespace fs = std::filesystem;
 
