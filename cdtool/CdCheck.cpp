@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
-#include "app/ProfileFile.h"
 #include "app/CommandLine.h"
+#include "app/ProfileFile.h"
 #include "cdtool/CdFolder.h"
 #include "cdtool/CheckFacts.h"
 #include "cdtool/InfoCheck.h"

@@ -2,8 +2,8 @@
 // folder as the launcher finds it, works out what each display gets with the
 // launcher's own decision code, and reports what will go wrong.
 #pragma once
-#include <string>
 #include <nlohmann/json.hpp>
+#include <string>
 #include "cdtool/Findings.h"
 
 struct CheckOptions

@@ -1,10 +1,10 @@
 // Finding files on the CD the way the platform does (see CdFolder.h).
 #include "cdtool/CdFolder.h"
+#include <algorithm>
 #include <errno.h>
+#include <filesystem>
 #include <stdio.h>
 #include <string.h>
-#include <algorithm>
-#include <filesystem>
 #include <system_error>
 
 namespace fs = std::filesystem;

@@ -1,8 +1,8 @@
 // A CD folder as the launcher and the platform see it: names found without
 // regard to case, "\" and "/" both separating folders.
 #pragma once
-#include <stdint.h>
 #include <map>
+#include <stdint.h>
 #include <string>
 #include <vector>
 

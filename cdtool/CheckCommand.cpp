@@ -1,9 +1,9 @@
 // portico-cd check: the command line of the checker and its output.
-#include "cdtool/Commands.h"
-#include <stdio.h>
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
+#include <stdio.h>
 #include "cdtool/CdCheck.h"
+#include "cdtool/Commands.h"
 
 #ifdef _WIN32
 #include <fcntl.h>

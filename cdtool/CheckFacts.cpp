@@ -1,8 +1,8 @@
 // What the checks share about the launcher and the CD (see CheckFacts.h).
 #include "cdtool/CheckFacts.h"
+#include <algorithm>
 #include <ctype.h>
 #include <string.h>
-#include <algorithm>
 #include "app/InfoFile.h"
 #include "app/ProfileFile.h"
 #include "cdtool/CdFolder.h"

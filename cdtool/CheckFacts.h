@@ -2,11 +2,11 @@
 // copy of it is known, the names it makes and finds, and setup programs
 // found on the CD as the process start finds them.
 #pragma once
+#include <nlohmann/json.hpp>
 #include <stddef.h>
 #include <stdint.h>
 #include <string>
 #include <vector>
-#include <nlohmann/json.hpp>
 
 class CCdFolder;
 

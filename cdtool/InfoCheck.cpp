@@ -1,14 +1,13 @@
 // portico-cd check of one information file (see InfoCheck.h).
 #include "cdtool/InfoCheck.h"
-#include <ctype.h>
-#include <stdio.h>
-#include <string.h>
 #include <algorithm>
+#include <ctype.h>
 #include <map>
 #include <set>
+#include <stdio.h>
+#include <string.h>
 #include "app/CommandLine.h"
 #include "app/InfoFile.h"
-#include "res/Products.h"
 #include "app/LaunchFlow.h"
 #include "app/ProfileFile.h"
 #include "app/Settings.h"
@@ -23,6 +22,7 @@
 #include "dialogs/ChooserLayout.h"
 #include "launcher/ImagePlace.h"
 #include "launcher/ProductColumn.h"
+#include "res/Products.h"
 #include "res/resource.h"
 
 using nlohmann::json;

@@ -2,8 +2,8 @@
 // profile rules, its Count, products, picture and texts, and its launcher's
 // plan worked out with the launcher's own decision code.
 #pragma once
-#include <string>
 #include <nlohmann/json.hpp>
+#include <string>
 #include "cdtool/CdCheck.h"
 
 class CCdFolder;

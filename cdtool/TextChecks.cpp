@@ -1,7 +1,7 @@
 // Misspellings and code pages (see TextChecks.h).
 #include "cdtool/TextChecks.h"
-#include <stdint.h>
 #include <algorithm>
+#include <stdint.h>
 #include "app/ProfileFile.h"
 #include "cdtool/CdFolder.h"
 #include "cdtool/CodePageTables.h"

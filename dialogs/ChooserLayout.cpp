@@ -1,7 +1,7 @@
 // The chooser dialog's layout rules (plain logic).
 #include "dialogs/ChooserLayout.h"
-#include "app/InfoFile.h"
 #include <string.h>
+#include "app/InfoFile.h"
 
 int FirstRowPastCount(int nCount)
 {

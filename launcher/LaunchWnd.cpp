@@ -4,8 +4,8 @@
 #include "app/LaunchApp.h"
 #include "classlib/WinApp.h"
 #include "launcher/ButtonLayout.h"
-#include "launcher/ProductColumn.h"
 #include "launcher/ProductButton.h"
+#include "launcher/ProductColumn.h"
 #include "res/resource.h"
 
 BEGIN_MSG_TABLE(CLaunchWnd, CBitmapWnd)

@@ -2,9 +2,8 @@
 // profile reader under both mark rules and the launcher's plans that read it
 // (the launch of each product, the bitmap face's column and the chooser),
 // checking what the reads promise: a value's length, its terminator, its cut.
-#include <cstdint>
-#include <cstring>
-
+#include <stdint.h>
+#include <string.h>
 #include "app/LaunchFlow.h"
 #include "app/ProfileFile.h"
 #include "dialogs/ChooserLayout.h"

@@ -3,12 +3,12 @@
 // through CProfileFile, and every answer must be the same. The one known
 // difference of Wine from Windows, the UTF-8 byte-order mark, is compared
 // with the reader's Wine rule, and its Windows rule is checked to differ.
-#include <gtest/gtest.h>
 #include <windows.h>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 #include "app/ProfileFile.h"
-#include "tests/wine/TempFiles.h"
+#include "tests/TempFiles.h"
 
 namespace {
 
