@@ -4,6 +4,7 @@
 #include <shellapi.h>
 #include "app/LaunchApp.h"
 #include "classlib/Dialog.h"
+#include "dialogs/ErrorReport.h"
 
 static unsigned WinExecCall(void*, const char* pszCommand, int nShow)
 {
@@ -117,7 +118,7 @@ static void ShellOpenCall(void*, const char* pszFile, const char* pszFolder)
 
 static void ReportErrorCall(void*, unsigned nIdMessage)
 {
-    theApp.ReportError(nIdMessage);
+    ReportError(theApp.MessageOwner(), nIdMessage);
 }
 
 // Once a setup program runs the launcher is done: the dialog face ends its

@@ -1,20 +1,20 @@
 // CLaunchApp: start-up over the CD information file and the choice of face.
 #include "app/LaunchApp.h"
+#include "app/FacePlans.h"
 #include "app/InfoFile.h"
 #include "app/Startup.h"
 #include "classlib/DC.h"
+#include "dialogs/ErrorReport.h"
 #include "dialogs/ProductDlg.h"
 #include "launcher/LaunchWnd.h"
 #include "res/Products.h"
 #include "res/resource.h"
 
 CLaunchApp theApp;
-CWnd* g_pMessageOwner;
 
 BOOL CLaunchApp::InitInstance()
 {
     m_bDialogFace = FALSE;
-    g_pMessageOwner = nullptr;
     SetDialogBkColor(RGB(192, 192, 192), RGB(0, 0, 0));
     m_nCodePage = ::GetACP();
 
@@ -30,13 +30,13 @@ BOOL CLaunchApp::InitInstance()
     // Without a colour count the plain face is the safe choice.
     switch (DecideStartup(bFound, nCount, bBitmap && bMeasured, nColors)) {
     case StartupAction::ReportNoInfoFile:
-        ReportError(IDS_NO_INFO_FILE);
+        ReportError(MessageOwner(), IDS_NO_INFO_FILE);
         break;
     case StartupAction::ReportOneProduct:
-        ReportError(IDS_ONE_PRODUCT);
+        ReportError(MessageOwner(), IDS_ONE_PRODUCT);
         break;
     case StartupAction::ShowBitmapFace:
-        CreateLauncherWindow(szBitmap);
+        CreateLauncherWindow();
         break;
     case StartupAction::ShowDialogFace:
         RunChooserDialog();
@@ -124,28 +124,43 @@ const SettingsSource& CLaunchApp::Settings()
     return s_settings;
 }
 
-void CLaunchApp::CreateLauncherWindow(LPCSTR pszBitmap)
+// What the faces are given to start a product and to report an error.
+static void LaunchProductCall(int nProduct)
 {
+    theApp.LaunchProduct(nProduct);
+}
+
+static void ReportErrorCall(UINT nIdMessage)
+{
+    ReportError(theApp.MessageOwner(), nIdMessage);
+}
+
+void CLaunchApp::CreateLauncherWindow()
+{
+    BitmapFaceSettings face;
+    ReadBitmapFace(Settings(), m_bNewLook != FALSE, m_nCodePage, StepCharNextA, &face);
     WindowSize size = LauncherWindowSize(m_bNewLook != FALSE, ::GetSystemMetrics(SM_CXBORDER),
                                          ::GetSystemMetrics(SM_CYBORDER),
                                          ::GetSystemMetrics(SM_CYCAPTION));
     RECT rc = { 0, 0, size.cx, size.cy };
 
-    CLaunchWnd* pWnd = new CLaunchWnd;
+    CLaunchWnd* pWnd = new CLaunchWnd(face, LaunchProductCall, ReportErrorCall);
     if (!pWnd)
         return;
     // A window that fails to be created deletes its object itself.
-    if (!pWnd->Create(nullptr, pszBitmap, WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU, rc,
+    if (!pWnd->Create(nullptr, face.szTitle, WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU, rc,
                       ::GetDesktopWindow()))
         return;
-    g_pMessageOwner = pWnd;
     m_pMainWnd = pWnd;
     pWnd->ShowWindow(m_nCmdShow);
 }
 
 void CLaunchApp::RunChooserDialog()
 {
-    CProductDlg* pDlg = new CProductDlg(static_cast<UINT>(ChooserTemplate(m_nCodePage)));
+    ChooserPlan plan;
+    PlanChooser(Settings(), &plan);
+    CProductDlg* pDlg = new CProductDlg(static_cast<UINT>(ChooserTemplate(m_nCodePage)), plan,
+                                        LaunchProductCall);
     if (pDlg) {
         m_bDialogFace = TRUE;
         m_pMainWnd = pDlg;

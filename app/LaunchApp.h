@@ -26,13 +26,15 @@ public:
     // The reads above for the plain decision code.
     static const SettingsSource& Settings();
 
-    // Shows a string-table message as an error and returns once dismissed.
-    void ReportError(UINT nIdMessage);
+    // The owner of every message box: none until the launcher window exists,
+    // the launcher window afterwards; in the dialog face none, so that the
+    // dialog's own rule makes the chooser the owner.
+    CWnd* MessageOwner() const { return m_bDialogFace ? nullptr : m_pMainWnd; }
 
     // Starts or opens product n (1 to 6).
     void LaunchProduct(int nProduct);
 
-    void CreateLauncherWindow(LPCSTR pszBitmap);
+    void CreateLauncherWindow();
     void RunChooserDialog();
 
     char m_szInfoFile[256];
@@ -45,6 +47,3 @@ private:
 };
 
 extern CLaunchApp theApp;
-
-// Owner of every message box: none until the launcher window exists.
-extern CWnd* g_pMessageOwner;

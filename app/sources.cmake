@@ -6,7 +6,8 @@ list(APPEND PORTICO_PLAIN_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/CommandLine.cpp
     ${CMAKE_CURRENT_LIST_DIR}/LaunchFlow.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ProfileFile.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/Settings.cpp)
+    ${CMAKE_CURRENT_LIST_DIR}/Settings.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/FacePlans.cpp)
 list(APPEND PORTICO_WIN32_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/Launch.cpp)
 # The application object: nothing names it (its constructor registers it), so

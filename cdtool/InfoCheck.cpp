@@ -7,6 +7,7 @@
 #include <stdio.h>
 #include <string.h>
 #include "app/CommandLine.h"
+#include "app/FacePlans.h"
 #include "app/InfoFile.h"
 #include "app/LaunchFlow.h"
 #include "app/ProfileFile.h"

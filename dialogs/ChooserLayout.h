@@ -1,7 +1,6 @@
 // The chooser dialog's layout rules: which rows a product count keeps, where
 // Cancel goes and how much shorter the dialog gets.
 #pragma once
-#include "app/Settings.h"
 #include "classlib/Rect.h"
 #include "res/Products.h"
 
@@ -45,8 +44,8 @@ struct ChooserRow
     char szDescription[256];              // Description, else "<< missing product n >>"
 };
 
-// What the chooser shows, read from the information file as the dialog
-// reads it when it initialises.
+// What the chooser shows, as the information-file code reads it before the
+// dialog starts.
 struct ChooserPlan
 {
     int nCount;                           // Count, default 6
@@ -57,5 +56,3 @@ struct ChooserPlan
     char szTitle[256];                    // Caption, or kDefaultTitle
     ChooserRow rows[kMaxProducts];
 };
-
-void PlanChooser(const SettingsSource& settings, ChooserPlan* pPlan);

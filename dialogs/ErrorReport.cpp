@@ -1,12 +1,11 @@
 // The error report: a string-table message in the launcher's own message box.
 #include "dialogs/ErrorReport.h"
-#include "app/LaunchApp.h"
 #include "dialogs/MessageDlg.h"
 
-int ShowMessage(CString strText, CString strCaption, UINT nStyle)
+int ShowMessage(CWnd* pOwner, CString strText, CString strCaption, UINT nStyle)
 {
     int nResult = 0;
-    CMessageDlg* pBox = new CMessageDlg(g_pMessageOwner);
+    CMessageDlg* pBox = new CMessageDlg(pOwner);
     if (pBox) {
         pBox->m_strText = strText;
         pBox->m_strCaption = strCaption;
@@ -19,9 +18,9 @@ int ShowMessage(CString strText, CString strCaption, UINT nStyle)
 
 // Every report looks the same: "Internal Error", the exclamation icon and one
 // OK button. The caller decides what happens next, whatever the user pressed.
-void CLaunchApp::ReportError(UINT nIdMessage)
+void ReportError(CWnd* pOwner, UINT nIdMessage)
 {
     CString strText;
     strText.LoadString(nIdMessage);       // a missing entry gives an empty box
-    ShowMessage(strText, "Internal Error", MB_OK | MB_ICONEXCLAMATION);
+    ShowMessage(pOwner, strText, "Internal Error", MB_OK | MB_ICONEXCLAMATION);
 }

@@ -2,8 +2,14 @@
 #pragma once
 #include "classlib/String.h"
 
-// Runs the launcher's message box, owned by g_pMessageOwner (when there is
-// none the dialog's own rule applies: the main window's last active pop-up,
-// or no owner), and returns its result code; 0 when no box could be made, -1
-// when its window could not be created.
-int ShowMessage(CString strText, CString strCaption, UINT nStyle);
+class CWnd;
+
+// Runs the launcher's message box, owned by pOwner (with none the dialog's
+// own rule applies: the main window's last active pop-up, or no owner), and
+// returns its result code; 0 when no box could be made, -1 when its window
+// could not be created.
+int ShowMessage(CWnd* pOwner, CString strText, CString strCaption, UINT nStyle);
+
+// Shows a string-table message as an error, owned by pOwner as above, and
+// returns once it is dismissed.
+void ReportError(CWnd* pOwner, UINT nIdMessage);

@@ -1,8 +1,5 @@
 // CProductDlg: the chooser dialog, its layout for the product count and its texts.
 #include "dialogs/ProductDlg.h"
-#include "app/InfoFile.h"
-#include "app/LaunchApp.h"
-#include "dialogs/ChooserLayout.h"
 
 BEGIN_MSG_TABLE(CProductDlg, CDialog)
     ON_BN_CLICKED(IDC_PRODUCT1, OnProduct1)   // void OnProductN()
@@ -13,19 +10,17 @@ BEGIN_MSG_TABLE(CProductDlg, CDialog)
     ON_BN_CLICKED(IDC_PRODUCT6, OnProduct6)
 END_MSG_TABLE()
 
-CProductDlg::CProductDlg(UINT nIdTemplate)
-    : CDialog(nIdTemplate), m_nCount(kMaxProducts)
+CProductDlg::CProductDlg(UINT nIdTemplate, const ChooserPlan& plan, ProductLauncher pfnLaunch)
+    : CDialog(nIdTemplate), m_pPlan(&plan), m_pfnLaunch(pfnLaunch), m_nCount(kMaxProducts)
 {
 }
 
 BOOL CProductDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
-    ChooserPlan plan;
-    PlanChooser(theApp.Settings(), &plan);
-    LayoutRows(plan);
+    LayoutRows(*m_pPlan);
     CenterWindow();                       // no owner: over the work area
-    FillTexts(plan);
+    FillTexts(*m_pPlan);
     return TRUE;                          // focus to the first visible tab stop
 }
 
@@ -96,9 +91,9 @@ void CProductDlg::FillTexts(const ChooserPlan& plan)
     }
 }
 
-void CProductDlg::OnProduct1() { theApp.LaunchProduct(1); }
-void CProductDlg::OnProduct2() { theApp.LaunchProduct(2); }
-void CProductDlg::OnProduct3() { theApp.LaunchProduct(3); }
-void CProductDlg::OnProduct4() { theApp.LaunchProduct(4); }
-void CProductDlg::OnProduct5() { theApp.LaunchProduct(5); }
-void CProductDlg::OnProduct6() { theApp.LaunchProduct(6); }
+void CProductDlg::OnProduct1() { m_pfnLaunch(1); }
+void CProductDlg::OnProduct2() { m_pfnLaunch(2); }
+void CProductDlg::OnProduct3() { m_pfnLaunch(3); }
+void CProductDlg::OnProduct4() { m_pfnLaunch(4); }
+void CProductDlg::OnProduct5() { m_pfnLaunch(5); }
+void CProductDlg::OnProduct6() { m_pfnLaunch(6); }

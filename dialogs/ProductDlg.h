@@ -3,6 +3,7 @@
 #pragma once
 #include "classlib/Dialog.h"
 #include "dialogs/ChooserLayout.h"
+#include "res/Products.h"
 #include "res/resource.h"
 
 class CProductDlg : public CDialog
@@ -12,7 +13,8 @@ public:
     // The template is IDD, or IDD_JA (a Japanese face) on code page 932.
     enum { IDD = IDD_PRODUCTS, IDD_JA = IDD_PRODUCTS_JA };
 
-    explicit CProductDlg(UINT nIdTemplate);
+    // The plan is read before the dialog starts and outlives it.
+    CProductDlg(UINT nIdTemplate, const ChooserPlan& plan, ProductLauncher pfnLaunch);
 
 protected:
     BOOL OnInitDialog() override;
@@ -29,5 +31,7 @@ protected:
     void OnProduct5();
     void OnProduct6();
 
-    int m_nCount;                         // the product count, read when the dialog starts
+    const ChooserPlan* m_pPlan;           // not owned
+    ProductLauncher m_pfnLaunch;
+    int m_nCount;                         // the product count, from the plan
 };

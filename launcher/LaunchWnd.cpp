@@ -1,9 +1,5 @@
 // CLaunchWnd: creation, the product column, the Tab ring and the clicks.
 #include "launcher/LaunchWnd.h"
-#include "app/InfoFile.h"
-#include "app/LaunchApp.h"
-#include "classlib/WinApp.h"
-#include "launcher/ButtonLayout.h"
 #include "launcher/ProductButton.h"
 #include "launcher/ProductColumn.h"
 #include "res/resource.h"
@@ -21,7 +17,9 @@ END_MSG_TABLE()
 
 static const DWORD kButtonStyle = BS_OWNERDRAW | WS_CHILD | WS_VISIBLE;
 
-CLaunchWnd::CLaunchWnd() : m_nProducts(0)
+CLaunchWnd::CLaunchWnd(const BitmapFaceSettings& settings, ProductLauncher pfnLaunch,
+                       ErrorReporter pfnReport)
+    : m_settings(settings), m_pfnLaunch(pfnLaunch), m_pfnReport(pfnReport), m_nProducts(0)
 {
     for (CWnd*& pStop : m_pTabStops)
         pStop = nullptr;
@@ -32,9 +30,6 @@ CLaunchWnd::~CLaunchWnd()
     // Entry 6 is this window itself.
     for (int i = 0; i < kRingWindow; ++i)
         delete m_pTabStops[i];
-    // No message box may be owned by a window that is gone.
-    if (g_pMessageOwner == this)
-        g_pMessageOwner = nullptr;
 }
 
 int CLaunchWnd::OnCreate(LPCREATESTRUCT pcs)
@@ -42,13 +37,7 @@ int CLaunchWnd::OnCreate(LPCREATESTRUCT pcs)
     if (CBitmapWnd::OnCreate(pcs) == -1)
         return -1;
 
-    // Start-up passes the bitmap's file name as the first title.
-    char szText[256];
-    GetWindowText(szText, 254);
-    LoadImageFile(szText);
-
-    ReadTitle(theApp.Settings(), szText);
-    SetWindowText(szText);
+    LoadImageFile(m_settings.szBitmap);
     CenterWindow();
 
     CreateButtons();
@@ -64,13 +53,12 @@ void CLaunchWnd::CreateButtons()
     m_pTabStops[kRingWindow] = this;
     RECT rcClient;
     GetClientRect(&rcClient);
-    ProductColumn column;
-    PlanProductColumn(theApp.Settings(), rcClient.right, theApp.m_bNewLook != FALSE,
-                      theApp.m_nCodePage, StepCharNextA, &column);
+    ProductColumn& column = m_settings.column;
+    LayoutProductColumn(rcClient.right, m_settings.bNewLook, &column);
     m_nProducts = column.nProducts;
     // Shown during creation, so before the window is: it has no owner yet.
     if (column.bTooMany)
-        theApp.ReportError(IDS_TOO_MANY);
+        m_pfnReport(IDS_TOO_MANY);
 
     for (int i = 0; i < m_nProducts; ++i) {
         const ProductPlace& place = column.places[i];
@@ -116,9 +104,9 @@ void CLaunchWnd::OnMouseMove(UINT nFlags, CPoint pt)
         SetFocus();
 }
 
-void CLaunchWnd::OnProduct1() { theApp.LaunchProduct(1); }
-void CLaunchWnd::OnProduct2() { theApp.LaunchProduct(2); }
-void CLaunchWnd::OnProduct3() { theApp.LaunchProduct(3); }
-void CLaunchWnd::OnProduct4() { theApp.LaunchProduct(4); }
-void CLaunchWnd::OnProduct5() { theApp.LaunchProduct(5); }
-void CLaunchWnd::OnProduct6() { theApp.LaunchProduct(6); }
+void CLaunchWnd::OnProduct1() { m_pfnLaunch(1); }
+void CLaunchWnd::OnProduct2() { m_pfnLaunch(2); }
+void CLaunchWnd::OnProduct3() { m_pfnLaunch(3); }
+void CLaunchWnd::OnProduct4() { m_pfnLaunch(4); }
+void CLaunchWnd::OnProduct5() { m_pfnLaunch(5); }
+void CLaunchWnd::OnProduct6() { m_pfnLaunch(6); }

@@ -3,14 +3,21 @@
 // edge, walks the focus over them with Tab and the mouse, and launches the
 // product whose button is clicked.
 #pragma once
+#include "launcher/BitmapFace.h"
 #include "launcher/BitmapWnd.h"
 #include "launcher/FocusRing.h"
+#include "res/Products.h"
+
+// Shows a string-table message as an error and returns once it is dismissed.
+using ErrorReporter = void (*)(UINT nIdMessage);
 
 class CLaunchWnd : public CBitmapWnd
 {
     DECLARE_MSG_TABLE()
 public:
-    CLaunchWnd();
+    // The window keeps a copy of the settings, read before it is made; its
+    // title is set by its creation. pfnReport reports a Count above six.
+    CLaunchWnd(const BitmapFaceSettings& settings, ProductLauncher pfnLaunch, ErrorReporter pfnReport);
     BOOL PreTranslateMessage(MSG* pMsg) override;
 
 protected:
@@ -28,6 +35,9 @@ protected:
 private:
     void CreateButtons();
 
+    BitmapFaceSettings m_settings;
+    ProductLauncher m_pfnLaunch;
+    ErrorReporter m_pfnReport;
     CWnd* m_pTabStops[kRingSize];         // 0-5 owned product buttons or null; 6 is this window
     int   m_nProducts;
 };

@@ -1,9 +1,8 @@
 // What the bitmap face's column shows: for each product its place, and its
-// button with its caption or an empty place, read from the information file.
+// button with its caption or an empty place, as the information-file code
+// reads them.
 #pragma once
 #include <stdint.h>
-#include "app/Settings.h"
-#include "classlib/CharStep.h"
 #include "launcher/ButtonLayout.h"
 #include "launcher/LineBreaks.h"
 
@@ -24,8 +23,5 @@ struct ProductColumn
     ProductPlace places[kMaxProducts];    // 0 .. nProducts - 1
 };
 
-// Reads Count, the focus colour, and each product's key and Button2, and
-// lays the rows out for a client area nClientWidth wide. A product gets a
-// button when its key and its Button2 are both present.
-void PlanProductColumn(const SettingsSource& settings, int nClientWidth, bool bNewLook,
-                       unsigned nCodePage, CharStepper step, ProductColumn* pColumn);
+// Lays the column's rows out for a client area nClientWidth wide.
+void LayoutProductColumn(int nClientWidth, bool bNewLook, ProductColumn* pColumn);

@@ -12,3 +12,7 @@ constexpr int ProductButtonId(int nProduct)
 {
     return IDC_PRODUCT1 + 2 * (nProduct - 1);
 }
+
+// Starts or opens product n: what a face is given to call when a product's
+// button is clicked.
+using ProductLauncher = void (*)(int nProduct);

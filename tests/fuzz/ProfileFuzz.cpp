@@ -4,6 +4,7 @@
 // checking what the reads promise: a value's length, its terminator, its cut.
 #include <stdint.h>
 #include <string.h>
+#include "app/FacePlans.h"
 #include "app/LaunchFlow.h"
 #include "app/ProfileFile.h"
 #include "dialogs/ChooserLayout.h"

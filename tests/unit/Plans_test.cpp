@@ -3,6 +3,7 @@
 // and what a click on each product does.
 #include <gtest/gtest.h>
 #include <string>
+#include "app/FacePlans.h"
 #include "app/LaunchFlow.h"
 #include "dialogs/ChooserLayout.h"
 #include "launcher/ProductColumn.h"
@@ -64,6 +65,28 @@ TEST(PlanProductColumn, CountAboveSixIsReportedAndCut)
     EXPECT_EQ(0xFF00FFu, column.crFocus);
     for (const ProductPlace& place : column.places)
         EXPECT_FALSE(place.bButton);
+}
+
+// The window is given its bitmap's name, at most 253 characters of it, as
+// it once took it back from its first title.
+TEST(ReadBitmapFace, TitleBitmapNameAndColumn)
+{
+    std::string strFile = kFile;
+    strFile.insert(strFile.find("Count=4\n"), "Bitmap=" + std::string(254, 'b') + "\n");
+    CProfileSettings settings(strFile);
+    BitmapFaceSettings face;
+    ReadBitmapFace(settings.Source(), false, 1252, StepSingleByte, &face);
+    EXPECT_EQ(std::string(253, 'b'), face.szBitmap);
+    EXPECT_STREQ("My CD", face.szTitle);
+    EXPECT_FALSE(face.bNewLook);
+    EXPECT_EQ(4, face.column.nProducts);
+    EXPECT_STREQ("Install the\r\nDemo", face.column.places[0].szCaption);
+
+    CProfileSettings plain("[Products]\nBitmap=BACK.BMP\n");
+    ReadBitmapFace(plain.Source(), true, 1252, StepSingleByte, &face);
+    EXPECT_STREQ("BACK.BMP", face.szBitmap);
+    EXPECT_STREQ("Velmar Setup", face.szTitle) << "no Caption: the default title";
+    EXPECT_EQ(6, face.column.nProducts);
 }
 
 TEST(PlanChooser, RowsTextsAndPlaceholders)

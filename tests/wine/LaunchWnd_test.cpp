@@ -3,6 +3,7 @@
 // process with none) and its state right after creation.
 #include <gtest/gtest.h>
 #include <string>
+#include "app/FacePlans.h"
 #include "app/LaunchApp.h"
 #include "launcher/LaunchWnd.h"
 #include "res/resource.h"
@@ -17,15 +18,15 @@ protected:
     {
         m_strInfo = TempPath("LAUNCHWND.CD");
         ASSERT_TRUE(WriteFileBytes(m_strInfo,
-            "[Products]\r\nCount=2\r\nCaption=In Process\r\nProduct1=A\r\nProduct2=B\r\n"
-            "[A]\r\nButton2=First\r\n[B]\r\nButton2=Second\r\n"));
+            "[Products]\r\nCount=2\r\nCaption=In Process\r\nBitmap=NOSUCH.BMP\r\n"
+            "Product1=A\r\nProduct2=B\r\n[A]\r\nButton2=First\r\n[B]\r\nButton2=Second\r\n"));
+        // Read as the launcher reads them, by the platform's profile calls.
         lstrcpyA(theApp.m_szInfoFile, m_strInfo.c_str());
-        theApp.m_bNewLook = TRUE;
-        theApp.m_nCodePage = GetACP();
-        m_pWnd = new CLaunchWnd;
+        ReadBitmapFace(CLaunchApp::Settings(), true, GetACP(), StepCharNextA, &m_face);
+        m_pWnd = new CLaunchWnd(m_face, [](int) {}, [](UINT) {});
         ASSERT_TRUE(m_pWnd);
         RECT rc = { 0, 0, 649, 468 };
-        ASSERT_TRUE(m_pWnd->Create(nullptr, "NOSUCH.BMP", WS_POPUP | WS_CAPTION | WS_SYSMENU, rc,
+        ASSERT_TRUE(m_pWnd->Create(nullptr, m_face.szTitle, WS_POPUP | WS_CAPTION | WS_SYSMENU, rc,
                                    GetDesktopWindow()));
     }
 
@@ -37,6 +38,7 @@ protected:
     }
 
     std::string m_strInfo;
+    BitmapFaceSettings m_face;
     CLaunchWnd* m_pWnd = nullptr;
 };
 

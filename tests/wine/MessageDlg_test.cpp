@@ -7,8 +7,8 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string>
-#include "app/LaunchApp.h"
 #include "classlib/FrameWnd.h"
+#include "classlib/WinApp.h"
 #include "dialogs/ErrorReport.h"
 #include "dialogs/MessageDlg.h"
 #include "dialogs/MessageLayout.h"
@@ -503,13 +503,11 @@ class ErrorReport : public ::testing::Test
 protected:
     void SetUp() override
     {
-        g_pMessageOwner = nullptr;
-        theApp.m_pMainWnd = nullptr;
+        GetApp()->m_pMainWnd = nullptr;
     }
     void TearDown() override
     {
-        g_pMessageOwner = nullptr;
-        theApp.m_pMainWnd = nullptr;
+        GetApp()->m_pMainWnd = nullptr;
         PumpPending();
     }
     static CFrameWnd* NewFrame(const char* pszTitle)
@@ -533,7 +531,7 @@ TEST_F(ErrorReport, StartupErrorHasNoOwner)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.nId);
         BoxView v;
-        RunScripted([&] { theApp.ReportError(c.nId); return 0; }, kEscape, &v);
+        RunScripted([&] { ReportError(nullptr, c.nId); return 0; }, kEscape, &v);
         ASSERT_TRUE(v.bSeen);
         EXPECT_EQ("Internal Error", v.strTitle);
         EXPECT_EQ(c.text, v.strText);
@@ -547,10 +545,9 @@ TEST_F(ErrorReport, OwnedByTheMessageOwnerWhichTakesNoInput)
     CFrameWnd* pOwner = NewFrame("owner");
     ASSERT_NE(nullptr, pOwner);
     HWND hOwner = pOwner->m_hWnd;
-    g_pMessageOwner = pOwner;
 
     BoxView v;
-    RunScripted([] { theApp.ReportError(IDS_START_FAILED); return 0; }, kClick1, &v);
+    RunScripted([&] { ReportError(pOwner, IDS_START_FAILED); return 0; }, kClick1, &v);
     ASSERT_TRUE(v.bSeen);
     EXPECT_EQ(hOwner, v.hOwner);
     EXPECT_FALSE(v.bOwnerEnabled) << "the owner must be disabled while the box runs";
@@ -559,8 +556,9 @@ TEST_F(ErrorReport, OwnedByTheMessageOwnerWhichTakesNoInput)
 
     // ShowMessage passes the box's answer through.
     BoxView v2;
-    int nResult = RunScripted([] { return ShowMessage("Sure?", "Question", MB_YESNO | MB_ICONQUESTION); },
-                              kClick3, &v2);
+    int nResult = RunScripted(
+        [&] { return ShowMessage(pOwner, "Sure?", "Question", MB_YESNO | MB_ICONQUESTION); },
+        kClick3, &v2);
     EXPECT_EQ(IDNO, nResult);
     EXPECT_EQ(hOwner, v2.hOwner);
     EXPECT_EQ("Question", v2.strTitle);
@@ -574,15 +572,15 @@ TEST_F(ErrorReport, WithoutMessageOwnerTheMainWindowOwns)
     CFrameWnd* pMain = NewFrame("main");
     ASSERT_NE(nullptr, pMain);
     HWND hMain = pMain->m_hWnd;
-    theApp.m_pMainWnd = pMain;
+    GetApp()->m_pMainWnd = pMain;
 
     BoxView v;
-    RunScripted([] { theApp.ReportError(IDS_NO_START); return 0; }, kSysClose, &v);
+    RunScripted([] { ReportError(nullptr, IDS_NO_START); return 0; }, kSysClose, &v);
     ASSERT_TRUE(v.bSeen);
     EXPECT_EQ(hMain, v.hOwner);
     EXPECT_FALSE(v.bOwnerEnabled);
     EXPECT_TRUE(::IsWindowEnabled(hMain));
-    theApp.m_pMainWnd = nullptr;
+    GetApp()->m_pMainWnd = nullptr;
     ::DestroyWindow(hMain);
 }
 

@@ -3,6 +3,7 @@
 // it laid out for the count before it is first shown.
 #include <gtest/gtest.h>
 #include <string>
+#include "app/FacePlans.h"
 #include "app/LaunchApp.h"
 #include "dialogs/ProductDlg.h"
 #include "res/resource.h"
@@ -15,7 +16,8 @@ namespace {
 class CInspectedDlg : public CProductDlg
 {
 public:
-    explicit CInspectedDlg(UINT nIdTemplate) : CProductDlg(nIdTemplate) {}
+    CInspectedDlg(UINT nIdTemplate, const ChooserPlan& plan)
+        : CProductDlg(nIdTemplate, plan, [](int) {}) {}
 
     std::string m_strFace;
     LONG m_nFontHeight = 0;
@@ -65,6 +67,14 @@ protected:
         DeleteFileA(m_strFile.c_str());
     }
 
+    // The chooser's plan, read as the launcher reads it, by the platform's
+    // profile calls.
+    const ChooserPlan& Plan()
+    {
+        PlanChooser(CLaunchApp::Settings(), &m_plan);
+        return m_plan;
+    }
+
     // Runs the dialog on a template; its state after OnInitDialog.
     void Run(CInspectedDlg& dlg)
     {
@@ -78,6 +88,7 @@ protected:
     }
 
     std::string m_strFile;
+    ChooserPlan m_plan;
 };
 
 std::string Hex(const std::string& s)
@@ -96,7 +107,7 @@ using ProductDlgCp932 = ProductDlgFixture;
 
 TEST_F(ProductDlg, WesternTemplateUsesMsSansSerif8)
 {
-    CInspectedDlg dlg(CProductDlg::IDD);
+    CInspectedDlg dlg(CProductDlg::IDD, Plan());
     Run(dlg);
     EXPECT_EQ("MS Sans Serif", dlg.m_strFace);
     HDC hdc = GetDC(nullptr);
@@ -109,7 +120,7 @@ TEST_F(ProductDlg, WesternTemplateUsesMsSansSerif8)
 TEST_F(ProductDlgCp932, JapaneseTemplateUsesItsJapaneseFace)
 {
     ASSERT_EQ(932u, GetACP());
-    CInspectedDlg dlg(CProductDlg::IDD_JA);
+    CInspectedDlg dlg(CProductDlg::IDD_JA, Plan());
     Run(dlg);
     EXPECT_EQ("82 6C 82 72 20 96 BE 92 A9 ", Hex(dlg.m_strFace));
     HDC hdc = GetDC(nullptr);

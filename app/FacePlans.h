@@ -1,0 +1,26 @@
+// What each face shows, read from the CD information file as plain values:
+// the launcher hands them to its window or dialog, portico-cd checks them.
+#pragma once
+#include "app/Settings.h"
+#include "classlib/CharStep.h"
+#include "dialogs/ChooserLayout.h"
+#include "launcher/BitmapFace.h"
+#include "launcher/ProductColumn.h"
+
+// Reads Count, the focus colour, and each product's key and Button2 (its
+// line breaks converted for the code page). A product gets a button when its
+// key and its Button2 are both present. The places are not laid out.
+void ReadProductColumn(const SettingsSource& settings, unsigned nCodePage, CharStepper step,
+                       ProductColumn* pColumn);
+
+// ReadProductColumn, then the rows laid out for a client area nClientWidth wide.
+void PlanProductColumn(const SettingsSource& settings, int nClientWidth, bool bNewLook,
+                       unsigned nCodePage, CharStepper step, ProductColumn* pColumn);
+
+// Everything the bitmap face shows: the bitmap's name, the title and the
+// column, its places not laid out.
+void ReadBitmapFace(const SettingsSource& settings, bool bNewLook, unsigned nCodePage,
+                    CharStepper step, BitmapFaceSettings* pFace);
+
+// What the chooser shows: Count, Cancel, the title and each row's texts.
+void PlanChooser(const SettingsSource& settings, ChooserPlan* pPlan);
