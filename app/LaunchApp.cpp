@@ -7,7 +7,6 @@
 #include "dialogs/ErrorReport.h"
 #include "dialogs/ProductDlg.h"
 #include "launcher/LaunchWnd.h"
-#include "res/Products.h"
 #include "res/resource.h"
 
 CLaunchApp theApp;
