@@ -2,13 +2,11 @@
 // the file's properties and the security prompts read it: file
 // description, product name, version and copyright, and a version that
 // agrees with the one its manifest declares.
-#include "Harness.h"
-#include "resource.h"
-
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
+#include "Harness.h"
+#include "resource.h"
 
 using namespace e2e;
 
