@@ -20,6 +20,7 @@
 #include <string.h>
 #include <string>
 #include <vector>
+#include "tests/MemorySurface.h"
 
 namespace {
 
@@ -39,40 +40,21 @@ struct Target
 class CCapture
 {
 public:
-    CCapture(int cx, int cy) : m_cx(cx), m_cy(cy)
-    {
-        BITMAPINFO bi = {};
-        bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-        bi.bmiHeader.biWidth = cx;
-        bi.bmiHeader.biHeight = -cy;
-        bi.bmiHeader.biPlanes = 1;
-        bi.bmiHeader.biBitCount = 32;
-        m_hScreen = GetDC(nullptr);
-        m_hMem = CreateCompatibleDC(m_hScreen);
-        m_hBitmap = CreateDIBSection(m_hScreen, &bi, DIB_RGB_COLORS, &m_pBits, nullptr, 0);
-        m_hOld = SelectObject(m_hMem, m_hBitmap);
-    }
-    ~CCapture()
-    {
-        SelectObject(m_hMem, m_hOld);
-        DeleteObject(m_hBitmap);
-        DeleteDC(m_hMem);
-        ReleaseDC(nullptr, m_hScreen);
-    }
+    CCapture(int cx, int cy) : m_surface(cx, cy), m_hScreen(GetDC(nullptr)) {}
+    ~CCapture() { ReleaseDC(nullptr, m_hScreen); }
+    CCapture(const CCapture&) = delete;
+    CCapture& operator=(const CCapture&) = delete;
     const DWORD* Take(int x, int y)
     {
-        BitBlt(m_hMem, 0, 0, m_cx, m_cy, m_hScreen, x, y, SRCCOPY);
+        BitBlt(m_surface.Dc(), 0, 0, m_surface.Width(), m_surface.Height(), m_hScreen, x, y, SRCCOPY);
         GdiFlush();
-        return static_cast<const DWORD*>(m_pBits);
+        return m_surface.Bits();
     }
-    size_t Pixels() const { return static_cast<size_t>(m_cx) * m_cy; }
+    size_t Pixels() const { return static_cast<size_t>(m_surface.Width()) * m_surface.Height(); }
 
 private:
-    int m_cx, m_cy;
-    HDC m_hScreen, m_hMem;
-    HBITMAP m_hBitmap;
-    HGDIOBJ m_hOld;
-    void* m_pBits = nullptr;
+    MemorySurface m_surface;
+    HDC m_hScreen;
 };
 
 int g_nPollSleep = -1;
