@@ -1,14 +1,12 @@
 // Atomic output files (see AtomicOutput.h).
 #include "cdtool/AtomicOutput.h"
-
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <filesystem>
-#include <system_error>
-
+#include <errno.h>
 #include <fcntl.h>
+#include <filesystem>
+#include <stdio.h>
+#include <string.h>
 #include <sys/stat.h>
+#include <system_error>
 #include <unistd.h>
 
 namespace {
@@ -68,7 +66,7 @@ bool AtomicOutput::Begin(const std::string& strPath, std::string* pstrError)
     std::vector<char> buf(strTemplate.begin(), strTemplate.end());
     buf.push_back('\0');
     if (!mkdtemp(buf.data())) {
-        *pstrError = "cannot write in the folder " + strFolder + ": " + std::strerror(errno);
+        *pstrError = "cannot write in the folder " + strFolder + ": " + strerror(errno);
         return false;
     }
     m_strPath = strPath;
@@ -81,7 +79,7 @@ bool AtomicOutput::Write(const std::vector<uint8_t>& bytes, std::string* pstrErr
 {
     int fd = open(m_strTempFile.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
     if (fd < 0) {
-        *pstrError = std::string("cannot write the file: ") + std::strerror(errno);
+        *pstrError = std::string("cannot write the file: ") + strerror(errno);
         return false;
     }
     size_t cbDone = 0;
@@ -90,14 +88,14 @@ bool AtomicOutput::Write(const std::vector<uint8_t>& bytes, std::string* pstrErr
         if (cb < 0 && errno == EINTR)
             continue;
         if (cb <= 0) {
-            *pstrError = std::string("cannot write the file: ") + std::strerror(errno);
+            *pstrError = std::string("cannot write the file: ") + strerror(errno);
             close(fd);
             return false;
         }
         cbDone += static_cast<size_t>(cb);
     }
     if (fsync(fd) != 0 || close(fd) != 0) {
-        *pstrError = std::string("cannot write the file: ") + std::strerror(errno);
+        *pstrError = std::string("cannot write the file: ") + strerror(errno);
         return false;
     }
     return true;
@@ -106,11 +104,11 @@ bool AtomicOutput::Write(const std::vector<uint8_t>& bytes, std::string* pstrErr
 bool AtomicOutput::Commit(std::string* pstrError, int nMode)
 {
     if (nMode != -1 && chmod(m_strTempFile.c_str(), static_cast<mode_t>(nMode)) != 0) {
-        *pstrError = std::string("cannot set the file's permissions: ") + std::strerror(errno);
+        *pstrError = std::string("cannot set the file's permissions: ") + strerror(errno);
         return false;
     }
     if (!SyncFile(m_strTempFile) || rename(m_strTempFile.c_str(), m_strPath.c_str()) != 0) {
-        *pstrError = std::string("cannot put the file in place: ") + std::strerror(errno);
+        *pstrError = std::string("cannot put the file in place: ") + strerror(errno);
         return false;
     }
     m_strTempFile.clear();

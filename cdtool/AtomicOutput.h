@@ -3,8 +3,7 @@
 // failed run leaves no partial file and the old file stays until the new one
 // is complete.
 #pragma once
-
-#include <cstdint>
+#include <stdint.h>
 #include <string>
 #include <vector>
 

@@ -1,8 +1,6 @@
 // The 8-bit bitmap writer (see BmpWrite.h). Field offsets are the reader's.
 #include "cdtool/BmpWrite.h"
-
-#include <cstring>
-
+#include <string.h>
 #include "bitmap/DibReader.h"
 #include "bitmap/LittleEndian.h"
 
@@ -52,7 +50,7 @@ std::vector<uint8_t> Bitmap8FileBytes(const IndexedImage& image)
 
     uint8_t* pBits = p + kBitsOffset;
     for (int y = 0; y < image.nHeight; ++y)
-        std::memcpy(pBits + cbRow * static_cast<uint32_t>(image.nHeight - 1 - y),
+        memcpy(pBits + cbRow * static_cast<uint32_t>(image.nHeight - 1 - y),
                     image.indices.data() + static_cast<size_t>(y) * image.nWidth,
                     static_cast<size_t>(image.nWidth));
     return file;

@@ -1,12 +1,10 @@
 // Running the disc and signing tools (see ExternalTool.h).
 #include "cdtool/ExternalTool.h"
-
-#include <cerrno>
-#include <cstdlib>
-#include <cstring>
-
+#include <errno.h>
 #include <fcntl.h>
 #include <spawn.h>
+#include <stdlib.h>
+#include <string.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -25,7 +23,7 @@ bool IsExecutable(const std::string& strPath)
 
 std::string FindTool(const ExternalTool& tool)
 {
-    const char* pszPath = std::getenv("PATH");
+    const char* pszPath = getenv("PATH");
     std::string strDirs = std::string(pszPath ? pszPath : "") + ":/usr/sbin:/sbin";
     size_t nFrom = 0;
     while (nFrom <= strDirs.size()) {
@@ -55,7 +53,7 @@ ToolRun RunTool(const std::string& strProgram, const std::vector<std::string>& a
     ToolRun run;
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0) {
-        run.strOutput = std::string("cannot start ") + strProgram + ": " + std::strerror(errno);
+        run.strOutput = std::string("cannot start ") + strProgram + ": " + strerror(errno);
         return run;
     }
     posix_spawn_file_actions_t actions;
@@ -82,7 +80,7 @@ ToolRun RunTool(const std::string& strProgram, const std::vector<std::string>& a
     close(fds[1]);
     if (nError != 0) {
         close(fds[0]);
-        run.strOutput = std::string("cannot start ") + strProgram + ": " + std::strerror(nError);
+        run.strOutput = std::string("cannot start ") + strProgram + ": " + strerror(nError);
         return run;
     }
     char buf[4096];

@@ -2,7 +2,6 @@
 // dosfstools): finding them, and running them without a shell, with their
 // output kept for the author when they fail.
 #pragma once
-
 #include <string>
 #include <vector>
 

@@ -1,15 +1,11 @@
 // Mastering a CD folder (see Master.h).
 #include "cdtool/Master.h"
-
-#include <cstdio>
 #include <filesystem>
-#include <system_error>
-#include <vector>
-
-#include <unistd.h>
-
 #include <nlohmann/json.hpp>
-
+#include <stdio.h>
+#include <system_error>
+#include <unistd.h>
+#include <vector>
 #include "cdtool/AtomicOutput.h"
 #include "cdtool/CdCheck.h"
 #include "cdtool/CdFolder.h"
@@ -31,7 +27,7 @@ std::string BaseName(const std::string& strPath)
 std::string SizeText(uintmax_t cb)
 {
     char sz[64];
-    std::snprintf(sz, sizeof sz, "%ju bytes (%.1f MB)", cb, static_cast<double>(cb) / (1024.0 * 1024.0));
+    snprintf(sz, sizeof sz, "%ju bytes (%.1f MB)", cb, static_cast<double>(cb) / (1024.0 * 1024.0));
     return sz;
 }
 
@@ -270,7 +266,7 @@ MasterReport MasterCd(const MasterOptions& options)
         return report;
     }
     if (isatty(2))
-        std::fprintf(stderr, "portico-cd master: writing %s...\n", options.strIso.c_str());
+        fprintf(stderr, "portico-cd master: writing %s...\n", options.strIso.c_str());
     // Level-1 ISO 9660 names for the oldest readers, Joliet names for
     // Windows, Rock Ridge for everything else; -r makes every file readable
     // and owned by nobody in particular, as on a pressed disc.

@@ -2,7 +2,6 @@
 // none, and makes the disc image with xorriso (ISO 9660 with Joliet and Rock
 // Ridge names) and, for sticks, a FAT image with dosfstools and mtools.
 #pragma once
-
 #include <string>
 
 struct MasterOptions

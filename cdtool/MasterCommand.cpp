@@ -1,11 +1,8 @@
 // portico-cd master CD-FOLDER OUT.iso [--label L] [--force] [--usb OUT.img]
-#include "cdtool/Commands.h"
-
-#include <cstdio>
-#include <memory>
-
 #include <CLI/CLI.hpp>
-
+#include <memory>
+#include <stdio.h>
+#include "cdtool/Commands.h"
 #include "cdtool/Master.h"
 
 void AddMasterCommand(CLI::App& app, int* pnStatus)
@@ -27,9 +24,9 @@ void AddMasterCommand(CLI::App& app, int* pnStatus)
         "autorun.inf on sticks)");
     pCommand->callback([pOptions, pnStatus] {
         MasterReport report = MasterCd(*pOptions);
-        std::fputs(report.strOut.c_str(), stdout);
-        std::fflush(stdout);
-        std::fputs(report.strErr.c_str(), stderr);
+        fputs(report.strOut.c_str(), stdout);
+        fflush(stdout);
+        fputs(report.strErr.c_str(), stderr);
         *pnStatus = report.nStatus;
     });
 }

@@ -1,11 +1,9 @@
 // The picture pipeline and its placement (see Picture.h).
 #include "cdtool/Picture.h"
-
 #include <algorithm>
-#include <cctype>
-#include <cmath>
-#include <cstdlib>
-
+#include <ctype.h>
+#include <math.h>
+#include <stdlib.h>
 #include "app/Startup.h"
 #include "cdtool/AtomicOutput.h"
 #include "cdtool/BmpWrite.h"
@@ -53,9 +51,9 @@ Scaling ScaleInto(int cxSource, int cySource, int cxArea, int cyArea, PictureFit
 bool ParseNumber(const std::string& strText, int nMax, int* pn)
 {
     if (strText.empty() || strText.size() > 5
-        || !std::all_of(strText.begin(), strText.end(), [](unsigned char c) { return std::isdigit(c); }))
+        || !std::all_of(strText.begin(), strText.end(), [](unsigned char c) { return isdigit(c); }))
         return false;
-    *pn = std::atoi(strText.c_str());
+    *pn = atoi(strText.c_str());
     return *pn <= nMax;
 }
 
@@ -115,7 +113,7 @@ bool ParseColourText(const std::string& strText, Rgb* pcr)
 {
     std::string s;
     for (char c : strText)
-        s += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        s += static_cast<char>(tolower(static_cast<unsigned char>(c)));
     if (s == "black" || s == "white") {
         uint8_t n = s == "black" ? 0 : 255;
         *pcr = Rgb{ n, n, n };
@@ -134,9 +132,9 @@ bool ParseColourText(const std::string& strText, Rgb* pcr)
     }
     if (!s.empty() && s[0] == '#')
         s.erase(0, 1);
-    if (s.size() != 6 || !std::all_of(s.begin(), s.end(), [](unsigned char c) { return std::isxdigit(c); }))
+    if (s.size() != 6 || !std::all_of(s.begin(), s.end(), [](unsigned char c) { return isxdigit(c); }))
         return false;
-    unsigned long n = std::strtoul(s.c_str(), nullptr, 16);
+    unsigned long n = strtoul(s.c_str(), nullptr, 16);
     *pcr = Rgb{ static_cast<uint8_t>(n >> 16), static_cast<uint8_t>(n >> 8), static_cast<uint8_t>(n) };
     return true;
 }

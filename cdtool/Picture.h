@@ -3,9 +3,7 @@
 // in place, and placed so that the launcher's centring puts it where it is
 // meant to be.
 #pragma once
-
 #include <string>
-
 #include "cdtool/RgbImage.h"
 #include "classlib/Rect.h"
 

@@ -1,12 +1,9 @@
 // portico-cd picture IN OUT.BMP [--fit | --fill] [--size WxH] [--background COLOUR]
-#include "cdtool/Commands.h"
-
-#include <cstdio>
-#include <memory>
-#include <string>
-
 #include <CLI/CLI.hpp>
-
+#include <memory>
+#include <stdio.h>
+#include <string>
+#include "cdtool/Commands.h"
 #include "cdtool/Picture.h"
 
 namespace {
@@ -28,7 +25,7 @@ int RunPicture(PictureArgs& args)
         ParseColourText(args.strBackground, &args.options.crBackground);
     PictureFailure failure;
     if (!MakePicture(args.options, &failure)) {
-        std::fprintf(stderr, "%s: error: %s\n", failure.strFile.c_str(), failure.strText.c_str());
+        fprintf(stderr, "%s: error: %s\n", failure.strFile.c_str(), failure.strText.c_str());
         return 1;
     }
     return 0;

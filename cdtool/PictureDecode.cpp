@@ -1,19 +1,15 @@
 // Picture decoding (see PictureDecode.h).
 #include "cdtool/PictureDecode.h"
-
-#include <cerrno>
-#include <csetjmp>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <memory>
-
-#include <sys/stat.h>
-
+#include <errno.h>
 #include <jpeglib.h>
-#include <jerror.h>           // the message codes of its warnings
+#include <jerror.h>            // after jpeglib.h, whose settings choose its message codes
+#include <memory>
 #include <png.h>
-
+#include <setjmp.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/stat.h>
 #include "bitmap/DibReader.h"
 #include "bitmap/DibStdIo.h"
 #include "bitmap/LittleEndian.h"
@@ -22,9 +18,9 @@ namespace {
 
 struct FileCloser
 {
-    void operator()(std::FILE* p) const { std::fclose(p); }
+    void operator()(FILE* p) const { fclose(p); }
 };
-using File = std::unique_ptr<std::FILE, FileCloser>;
+using File = std::unique_ptr<FILE, FileCloser>;
 
 std::string SizeText(long long cx, long long cy)
 {
@@ -52,7 +48,7 @@ bool CheckSize(long long cx, long long cy, std::string* pstrError)
 bool DecodePng(const std::string& strPath, Rgb crBackground, RgbImage* pImage, std::string* pstrError)
 {
     png_image image;
-    std::memset(&image, 0, sizeof image);
+    memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_file(&image, strPath.c_str())) {
         *pstrError = std::string("cannot read this PNG picture (libpng: ") + image.message + ")";
@@ -85,7 +81,7 @@ struct JpegDecoder
 {
     jpeg_decompress_struct cinfo;
     jpeg_error_mgr err;
-    std::jmp_buf jmpFail;
+    jmp_buf jmpFail;
     char szMessage[JMSG_LENGTH_MAX];
 };
 
@@ -93,7 +89,7 @@ void JpegFail(j_common_ptr pInfo)
 {
     JpegDecoder* pDecoder = static_cast<JpegDecoder*>(pInfo->client_data);
     pInfo->err->format_message(pInfo, pDecoder->szMessage);
-    std::longjmp(pDecoder->jmpFail, 1);
+    longjmp(pDecoder->jmpFail, 1);
 }
 
 // Warnings that mean the data is damaged (cut short, or corrupt entropy
@@ -132,7 +128,7 @@ unsigned JpegScale(int cx, int cy, PixelSize need)
     return 8;
 }
 
-bool DecodeJpeg(std::FILE* pFile, const NeededSize& needed, RgbImage* pImage, std::string* pstrError)
+bool DecodeJpeg(FILE* pFile, const NeededSize& needed, RgbImage* pImage, std::string* pstrError)
 {
     // On the heap, and never reassigned after setjmp, so that nothing the
     // jump comes back to is left indeterminate.
@@ -145,7 +141,7 @@ bool DecodeJpeg(std::FILE* pFile, const NeededSize& needed, RgbImage* pImage, st
     d.szMessage[0] = '\0';
     if (setjmp(d.jmpFail)) {
         jpeg_destroy_decompress(&d.cinfo);
-        if (std::strstr(d.szMessage, "color conversion"))
+        if (strstr(d.szMessage, "color conversion"))
             *pstrError = "cannot read this JPEG picture: its colours are CMYK; save it in RGB";
         else
             *pstrError = std::string("the JPEG picture is damaged or cut short (libjpeg: ") + d.szMessage + ")";
@@ -186,10 +182,10 @@ enum : uint32_t { kBiRgb = 0 };
 // stream unbuffered, which must come before any other use of it.
 bool DecodeBmp(const std::string& strPath, uint64_t cbFile, RgbImage* pImage, std::string* pstrError)
 {
-    File headerFile(std::fopen(strPath.c_str(), "rb"));
-    File bitsFile(std::fopen(strPath.c_str(), "rb"));
+    File headerFile(fopen(strPath.c_str(), "rb"));
+    File bitsFile(fopen(strPath.c_str(), "rb"));
     if (!headerFile || !bitsFile) {
-        *pstrError = std::string("cannot open the picture: ") + std::strerror(errno);
+        *pstrError = std::string("cannot open the picture: ") + strerror(errno);
         return false;
     }
     // The headers first, through the launcher's reader: it takes only the
@@ -204,7 +200,7 @@ bool DecodeBmp(const std::string& strPath, uint64_t cbFile, RgbImage* pImage, st
         if (ioHeader.ReadAt(0, head, sizeof head) == sizeof head
             && GetLE32(head + kFileHeaderBytes + kBiSize) == kInfoHeaderBytes
             && !CheckSize(GetLE32Signed(head + kFileHeaderBytes + kBiWidth),
-                          std::llabs(GetLE32Signed(head + kFileHeaderBytes + kBiHeight)), pstrError))
+                          llabs(GetLE32Signed(head + kFileHeaderBytes + kBiHeight)), pstrError))
             return false;
         *pstrError = "the launcher's bitmap reader does not take this BMP file";
         return false;
@@ -274,9 +270,9 @@ bool DecodeBmp(const std::string& strPath, uint64_t cbFile, RgbImage* pImage, st
 bool DecodePicture(const std::string& strPath, Rgb crBackground, const NeededSize& needed,
                    RgbImage* pImage, std::string* pstrError)
 {
-    File file(std::fopen(strPath.c_str(), "rb"));
+    File file(fopen(strPath.c_str(), "rb"));
     if (!file) {
-        *pstrError = std::string("cannot open the picture: ") + std::strerror(errno);
+        *pstrError = std::string("cannot open the picture: ") + strerror(errno);
         return false;
     }
     struct stat st;
@@ -289,7 +285,7 @@ bool DecodePicture(const std::string& strPath, Rgb crBackground, const NeededSiz
         return false;
     }
     unsigned char magic[8] = {};
-    size_t cbMagic = std::fread(magic, 1, sizeof magic, file.get());
+    size_t cbMagic = fread(magic, 1, sizeof magic, file.get());
     std::rewind(file.get());
     if (cbMagic == sizeof magic && png_sig_cmp(magic, 0, sizeof magic) == 0) {
         file.reset();

@@ -1,10 +1,8 @@
 // Reads an author's picture, PNG, JPEG or BMP, into RGB: PNG and JPEG through
 // libpng and libjpeg-turbo, BMP through the launcher's own bitmap reader.
 #pragma once
-
 #include <functional>
 #include <string>
-
 #include "cdtool/RgbImage.h"
 
 // Pictures larger than this are refused from their header, before any

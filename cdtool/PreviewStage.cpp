@@ -1,7 +1,7 @@
 // The folders that portico-cd preview runs the launcher in.
 #include "cdtool/PreviewStage.h"
 #include <algorithm>
-#include <cctype>
+#include <ctype.h>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -16,7 +16,7 @@ namespace {
 std::string Upper(std::string s)
 {
     for (char& c : s)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
     return s;
 }
 

@@ -1,11 +1,8 @@
 // Quantisation (see Quantise.h).
 #include "cdtool/Quantise.h"
-
-#include <memory>
-
 #include <libimagequant.h>
+#include <memory>
 #include <omp.h>
-
 #include "cdtool/StaticColours.h"
 
 namespace {

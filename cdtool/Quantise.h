@@ -2,10 +2,8 @@
 // static colours of a 256-colour display at their system places (0-9 and
 // 246-255) and the other 236 entries chosen from the picture.
 #pragma once
-
 #include <string>
 #include <vector>
-
 #include "cdtool/RgbImage.h"
 
 struct IndexedImage

@@ -1,11 +1,9 @@
 // Lanczos-3 scaling through pixman (see Resample.h).
 #include "cdtool/Resample.h"
-
 #include <algorithm>
-#include <cstdlib>
 #include <memory>
-
 #include <pixman.h>
+#include <stdlib.h>
 
 namespace {
 
@@ -17,7 +15,7 @@ using PixmanImage = std::unique_ptr<pixman_image_t, ImageUnref>;
 
 struct ParamsFree
 {
-    void operator()(pixman_fixed_t* p) const { std::free(p); }
+    void operator()(pixman_fixed_t* p) const { free(p); }
 };
 
 // 64 positions between two pixels: the filter lands within 1/128 of a

@@ -1,9 +1,7 @@
 // Scales pictures with pixman's separable-convolution filter and its
 // Lanczos-3 kernel, in the picture's own sRGB values.
 #pragma once
-
 #include <string>
-
 #include "cdtool/RgbImage.h"
 
 // A part of a picture in its own pixel coordinates: (x, y) is the top-left

@@ -1,9 +1,8 @@
 // A picture in memory as portico-cd works on it: 8-bit red, green and blue
 // per pixel, rows top to bottom with no padding.
 #pragma once
-
-#include <cstddef>
-#include <cstdint>
+#include <stddef.h>
+#include <stdint.h>
 #include <vector>
 
 struct Rgb

@@ -1,8 +1,6 @@
 // Signing through osslsigncode (see Sign.h).
 #include "cdtool/Sign.h"
-
 #include <sys/stat.h>
-
 #include "cdtool/AtomicOutput.h"
 #include "cdtool/ExternalTool.h"
 

@@ -2,7 +2,6 @@
 // certificate through osslsigncode, so that Windows names the author as its
 // publisher.
 #pragma once
-
 #include <string>
 
 struct SignOptions

@@ -1,11 +1,8 @@
 // portico-cd sign EXE --pfx FILE [--password-file F] [--timestamp URL]
-#include "cdtool/Commands.h"
-
-#include <cstdio>
-#include <memory>
-
 #include <CLI/CLI.hpp>
-
+#include <memory>
+#include <stdio.h>
+#include "cdtool/Commands.h"
 #include "cdtool/Sign.h"
 
 void AddSignCommand(CLI::App& app, int* pnStatus)
@@ -26,7 +23,7 @@ void AddSignCommand(CLI::App& app, int* pnStatus)
     pCommand->callback([pOptions, pnStatus] {
         SignResult result = SignLauncher(*pOptions);
         if (result.nStatus != 0)
-            std::fprintf(stderr, "%s: error: %s\n",
+            fprintf(stderr, "%s: error: %s\n",
                          result.strFile.empty() ? "portico-cd sign" : result.strFile.c_str(), result.strText.c_str());
         *pnStatus = result.nStatus;
     });

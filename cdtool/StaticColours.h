@@ -2,8 +2,7 @@
 // the system palette: the first ten and the last ten of its 256 entries. A
 // picture's palette that holds them at the same places maps onto them exactly.
 #pragma once
-
-#include <cstdint>
+#include <stdint.h>
 
 struct StaticColour
 {

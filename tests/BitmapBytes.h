@@ -98,14 +98,14 @@ inline uint8_t RedOf(uint32_t cr) { return static_cast<uint8_t>(cr); }
 inline uint8_t GreenOf(uint32_t cr) { return static_cast<uint8_t>(cr >> 8); }
 inline uint8_t BlueOf(uint32_t cr) { return static_cast<uint8_t>(cr >> 16); }
 
-// A whole bitmap file of nBits (8 or 24) per pixel with the given colour
-// table; colour(x, y) counts y from the top and gives the table index (8 bits)
-// or the colour (24 bits). Rows are stored bottom-up, as most files have
+// A whole bitmap file of nBits (4, 8 or 24) per pixel with the given colour
+// table; colour(x, y) counts y from the top and gives the table index (4 and
+// 8 bits) or the colour (24 bits). Rows are stored bottom-up, as most files have
 // them, or top-down (a negative height) for the same picture.
 inline Bytes BitmapFile(int nWidth, int nHeight, int nBits, const std::vector<uint32_t>& table,
                         const std::function<uint32_t(int, int)>& colour, bool bTopDown = false)
 {
-    uint32_t cbRow = (static_cast<uint32_t>(nWidth) * static_cast<uint32_t>(nBits) / 8 + 3) & ~3u;
+    uint32_t cbRow = (static_cast<uint32_t>(nWidth) * static_cast<uint32_t>(nBits) + 31) / 32 * 4;
     uint32_t cbImage = cbRow * static_cast<uint32_t>(nHeight);
     uint32_t nOffBits = 14 + 40 + 4 * static_cast<uint32_t>(table.size());
     Bytes b = FileHeader(nOffBits, nOffBits + cbImage);
@@ -118,7 +118,11 @@ inline Bytes BitmapFile(int nWidth, int nHeight, int nBits, const std::vector<ui
         size_t nRowStart = b.size();
         for (int x = 0; x < nWidth; ++x) {
             uint32_t v = colour(x, y);
-            if (nBits == 8)
+            if (nBits == 4 && x % 2)
+                b[b.size() - 1] |= static_cast<uint8_t>(v & 0x0F);
+            else if (nBits == 4)
+                b.U8(static_cast<uint8_t>(v << 4));
+            else if (nBits == 8)
                 b.U8(static_cast<uint8_t>(v));
             else
                 b.U8(BlueOf(v)).U8(GreenOf(v)).U8(RedOf(v));

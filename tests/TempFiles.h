@@ -1,13 +1,17 @@
 // Files that tests write for the code under test to read, and read back: in
-// the temporary folder, or at any path. Plain C++ file calls, so the native
-// tests, the tests under Wine, the end-to-end harness and the benchmarks
-// share them.
+// the temporary folder, or at any path; and, natively, a scratch folder of
+// the test's own. Plain C++ file calls, so the native tests, the tests under
+// Wine, the end-to-end harness and the benchmarks share them.
 #pragma once
 #include <stdio.h>
 #include <stdlib.h>
 #include <string>
 #ifdef _WIN32
 #include <windows.h>
+#else
+#include <algorithm>
+#include <filesystem>
+#include <vector>
 #endif
 
 // The temporary folder, with its trailing separator.
@@ -79,3 +83,46 @@ private:
     std::string m_strPath;
     bool m_bWritten;
 };
+
+#ifndef _WIN32
+// A fresh folder in the temporary folder, removed with everything in it when
+// the object goes; Dir() is "" when it could not be made.
+class ScratchDir
+{
+public:
+    ScratchDir()
+    {
+        std::string strTemplate = TempPath("portico-test-XXXXXX");
+        std::vector<char> buf(strTemplate.begin(), strTemplate.end());
+        buf.push_back('\0');
+        if (mkdtemp(buf.data()))
+            m_strDir = buf.data();
+    }
+    ~ScratchDir()
+    {
+        if (m_strDir.empty())
+            return;
+        std::error_code ec;
+        std::filesystem::permissions(m_strDir, std::filesystem::perms::owner_all,
+                                     std::filesystem::perm_options::add, ec);
+        std::filesystem::remove_all(m_strDir, ec);
+    }
+    ScratchDir(const ScratchDir&) = delete;
+    ScratchDir& operator=(const ScratchDir&) = delete;
+
+    const std::string& Dir() const { return m_strDir; }
+    std::string Path(const std::string& strName) const { return m_strDir + "/" + strName; }
+    // Names in the folder, hidden ones too, sorted.
+    std::vector<std::string> Names() const
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(m_strDir))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+private:
+    std::string m_strDir;
+};
+#endif

@@ -2,21 +2,18 @@
 // when there, the ISO and FAT images read back with xorriso and mtools, the
 // CD folder untouched apart from the autorun.inf it says it wrote, and
 // misuse and missing tools refused before anything is written.
+#include <filesystem>
 #include <gtest/gtest.h>
-
+#include <map>
+#include <stdlib.h>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <cstdlib>
-#include <filesystem>
-#include <map>
-#include <string>
 #include <vector>
-
-#include "PictureFiles.h"
 #include "cdtool/ExternalTool.h"
 #include "cdtool/Master.h"
 #include "cdtool/Picture.h"
+#include "tests/cdtool/PictureFiles.h"
 
 using namespace testpics;
 namespace fs = std::filesystem;
@@ -28,16 +25,13 @@ const char kInfo[] =
     "[Demo]\r\nButton=&Demo\r\nButton2=Install\\nDemo\r\nSetup=DISK1\\INSTALL.EXE\r\n"
     "[Notes]\r\nButton=&Notes\r\nButton2=Read Me\r\nOpen=Read Me First.txt\r\n";
 
-std::vector<uint8_t> Bytes(const std::string& s) { return std::vector<uint8_t>(s.begin(), s.end()); }
-std::string Text(const std::vector<uint8_t>& v) { return std::string(v.begin(), v.end()); }
-
 // Every file under a folder, by relative path, with its bytes.
 std::map<std::string, std::string> Snapshot(const std::string& strDir)
 {
     std::map<std::string, std::string> files;
     for (const auto& entry : fs::recursive_directory_iterator(strDir)) {
         std::string strRel = fs::relative(entry.path(), strDir).string();
-        files[strRel] = entry.is_directory() ? std::string("<folder>") : Text(ReadBytes(entry.path().string()));
+        files[strRel] = entry.is_directory() ? std::string("<folder>") : ReadFileBytes(entry.path().string());
     }
     return files;
 }
@@ -49,10 +43,10 @@ void MakeCd(const ScratchDir& dir, const std::string& strInfo = kInfo)
 {
     ASSERT_EQ(0, mkdir(dir.Path("cd").c_str(), 0755));
     ASSERT_EQ(0, mkdir(dir.Path("cd/DISK1").c_str(), 0755));
-    ASSERT_TRUE(WriteBytes(dir.Path("cd/SETUP.EXE"), Bytes("MZ stand-in launcher")));
-    ASSERT_TRUE(WriteBytes(dir.Path("cd/SETUP.CD"), Bytes(strInfo)));
-    ASSERT_TRUE(WriteBytes(dir.Path("cd/DISK1/INSTALL.EXE"), Bytes("MZ setup program")));
-    ASSERT_TRUE(WriteBytes(dir.Path("cd/Read Me First.txt"), Bytes("Read me.\r\n")));
+    ASSERT_TRUE(WriteFileBytes(dir.Path("cd/SETUP.EXE"), "MZ stand-in launcher"));
+    ASSERT_TRUE(WriteFileBytes(dir.Path("cd/SETUP.CD"), strInfo));
+    ASSERT_TRUE(WriteFileBytes(dir.Path("cd/DISK1/INSTALL.EXE"), "MZ setup program"));
+    ASSERT_TRUE(WriteFileBytes(dir.Path("cd/Read Me First.txt"), "Read me.\r\n"));
     ASSERT_TRUE(WritePng(dir.Path("photo.png"), PhotoLike(320, 240)));
     PictureOptions o;
     o.strInput = dir.Path("photo.png");
@@ -159,22 +153,22 @@ TEST(Master, TheAuthorsAutorunIsUsedAndChecked)
     ScratchDir dir;
     MakeCd(dir);
     const std::string strOwn = "[autorun]\r\nopen=SETUP.EXE /fromcd\r\nicon=SETUP.EXE,0\r\nlabel=Mine\r\n";
-    ASSERT_TRUE(WriteBytes(dir.Path("cd/AUTORUN.INF"), Bytes(strOwn)));
+    ASSERT_TRUE(WriteFileBytes(dir.Path("cd/AUTORUN.INF"), strOwn));
     MasterOptions o = Options(dir);
     o.strLabel = "MY_LABEL";
     MasterReport report = MasterCd(o);
     ASSERT_EQ(0, report.nStatus) << report.strErr;
     EXPECT_EQ(std::string::npos, report.strOut.find("wrote autorun.inf"));
-    EXPECT_EQ(strOwn, Text(ReadBytes(dir.Path("cd/AUTORUN.INF"))));
+    EXPECT_EQ(strOwn, ReadFileBytes(dir.Path("cd/AUTORUN.INF")));
     EXPECT_FALSE(Exists(dir.Path("cd/autorun.inf")) && !Exists(dir.Path("cd/AUTORUN.INF")));
     std::string strOut;
     ASSERT_EQ(0, RunProgram({ "osirrox", "-indev", o.strIso, "-extract", "/AUTORUN.INF", dir.Path("autorun.back") }, &strOut))
         << strOut;
-    EXPECT_EQ(strOwn, Text(ReadBytes(dir.Path("autorun.back"))));
+    EXPECT_EQ(strOwn, ReadFileBytes(dir.Path("autorun.back")));
     ASSERT_EQ(0, RunProgram({ "xorriso", "-indev", o.strIso, "-pvd_info" }, &strOut));
     EXPECT_NE(std::string::npos, strOut.find("Volume Id    : MY_LABEL")) << strOut;
 
-    ASSERT_TRUE(WriteBytes(dir.Path("cd/AUTORUN.INF"), Bytes("[autorun]\r\nopen=OTHER.EXE\r\n")));
+    ASSERT_TRUE(WriteFileBytes(dir.Path("cd/AUTORUN.INF"), "[autorun]\r\nopen=OTHER.EXE\r\n"));
     ASSERT_EQ(0, unlink(o.strIso.c_str()));
     report = MasterCd(o);
     EXPECT_EQ(1, report.nStatus);
@@ -191,7 +185,7 @@ TEST(Master, MisuseAndMissingToolsWriteNothing)
     // A PATH with xorriso alone, for a missing mtools.
     ASSERT_EQ(0, mkdir(dir.Path("bin").c_str(), 0755));
     ASSERT_EQ(0, symlink(FindTool(kXorriso).c_str(), dir.Path("bin/xorriso").c_str()));
-    const char* pszPath = std::getenv("PATH");
+    const char* pszPath = getenv("PATH");
     std::string strPath = pszPath ? pszPath : "";
     const Case cases[] = {
         { "image inside the folder", dir.Path("cd/CD.iso"), "", "", dir.Path("cd"), strPath, "inside the CD folder" },

@@ -1,61 +1,21 @@
 // Pictures for portico-cd's tests: written with libpng and libjpeg from RGB
-// pixels made in the test, bitmaps read back with the launcher's reader, and
-// a scratch folder per test.
+// pixels made in the test, and bitmaps read back with the launcher's reader.
+// Files and folders are made with tests/TempFiles.h.
 #pragma once
-
-#include <algorithm>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <filesystem>
 #include <functional>
-#include <string>
-#include <vector>
-
 #include <jpeglib.h>
 #include <png.h>
-
+#include <stdio.h>
+#include <string.h>
+#include <string>
+#include <vector>
 #include "bitmap/DibReader.h"
 #include "bitmap/DibStdIo.h"
 #include "bitmap/LittleEndian.h"
 #include "cdtool/RgbImage.h"
+#include "tests/TempFiles.h"
 
 namespace testpics {
-
-// A fresh folder, removed with everything in it when the object goes.
-class ScratchDir
-{
-public:
-    ScratchDir()
-    {
-        std::string strTemplate = (std::filesystem::temp_directory_path() / "portico-cd-test-XXXXXX").string();
-        std::vector<char> buf(strTemplate.begin(), strTemplate.end());
-        buf.push_back('\0');
-        if (mkdtemp(buf.data()))
-            m_strDir = buf.data();
-    }
-    ~ScratchDir()
-    {
-        std::error_code ec;
-        std::filesystem::permissions(m_strDir, std::filesystem::perms::owner_all,
-                                     std::filesystem::perm_options::add, ec);
-        std::filesystem::remove_all(m_strDir, ec);
-    }
-    const std::string& Dir() const { return m_strDir; }
-    std::string Path(const std::string& strName) const { return m_strDir + "/" + strName; }
-    // Names in the folder, hidden ones too.
-    std::vector<std::string> Names() const
-    {
-        std::vector<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(m_strDir))
-            names.push_back(entry.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
-
-private:
-    std::string m_strDir;
-};
 
 inline RgbImage MakeImage(int cx, int cy, const std::function<Rgb(int, int)>& colour)
 {
@@ -87,7 +47,7 @@ inline RgbImage PhotoLike(int cx, int cy)
 inline bool WritePng(const std::string& strPath, const RgbImage& image)
 {
     png_image png;
-    std::memset(&png, 0, sizeof png);
+    memset(&png, 0, sizeof png);
     png.version = PNG_IMAGE_VERSION;
     png.width = static_cast<png_uint_32>(image.nWidth);
     png.height = static_cast<png_uint_32>(image.nHeight);
@@ -99,7 +59,7 @@ inline bool WritePng(const std::string& strPath, const RgbImage& image)
 inline bool WritePngWithAlpha(const std::string& strPath, int cx, int cy, const std::vector<uint8_t>& rgba)
 {
     png_image png;
-    std::memset(&png, 0, sizeof png);
+    memset(&png, 0, sizeof png);
     png.version = PNG_IMAGE_VERSION;
     png.width = static_cast<png_uint_32>(cx);
     png.height = static_cast<png_uint_32>(cy);
@@ -109,7 +69,7 @@ inline bool WritePngWithAlpha(const std::string& strPath, int cx, int cy, const 
 
 inline bool WriteJpeg(const std::string& strPath, const RgbImage& image, int nQuality = 95)
 {
-    std::FILE* pFile = std::fopen(strPath.c_str(), "wb");
+    FILE* pFile = fopen(strPath.c_str(), "wb");
     if (!pFile)
         return false;
     jpeg_compress_struct cinfo;
@@ -130,29 +90,7 @@ inline bool WriteJpeg(const std::string& strPath, const RgbImage& image, int nQu
     }
     jpeg_finish_compress(&cinfo);
     jpeg_destroy_compress(&cinfo);
-    return std::fclose(pFile) == 0;
-}
-
-inline std::vector<uint8_t> ReadBytes(const std::string& strPath)
-{
-    std::vector<uint8_t> bytes;
-    std::FILE* pFile = std::fopen(strPath.c_str(), "rb");
-    if (!pFile)
-        return bytes;
-    int c;
-    while ((c = std::fgetc(pFile)) != EOF)
-        bytes.push_back(static_cast<uint8_t>(c));
-    std::fclose(pFile);
-    return bytes;
-}
-
-inline bool WriteBytes(const std::string& strPath, const std::vector<uint8_t>& bytes)
-{
-    std::FILE* pFile = std::fopen(strPath.c_str(), "wb");
-    if (!pFile)
-        return false;
-    bool bOk = std::fwrite(bytes.data(), 1, bytes.size(), pFile) == bytes.size();
-    return std::fclose(pFile) == 0 && bOk;
+    return fclose(pFile) == 0;
 }
 
 // A bitmap as the launcher's reader hands it over: the packed block.
@@ -161,14 +99,14 @@ class PackedBitmap
 public:
     explicit PackedBitmap(const std::string& strPath)
     {
-        std::FILE* pFile = std::fopen(strPath.c_str(), "rb");
+        FILE* pFile = fopen(strPath.c_str(), "rb");
         if (!pFile)
             return;
         DibStdIo io(pFile);
         uint32_t cb = 0;
         if (ReadBitmapFile(io, &cb))
             m_block.assign(io.Block(), io.Block() + cb);
-        std::fclose(pFile);
+        fclose(pFile);
     }
     bool Ok() const { return !m_block.empty(); }
     const uint8_t* Header() const { return m_block.data(); }

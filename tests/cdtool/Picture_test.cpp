@@ -2,21 +2,19 @@
 // picture lies in it, its colours, the shapes --fit, --fill and --size give,
 // each input format, and refusals that leave nothing behind.
 #include <gtest/gtest.h>
-
+#include <math.h>
+#include <stdlib.h>
+#include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <cmath>
-#include <cstdlib>
-#include <string>
 #include <vector>
-
-#include "PictureFiles.h"
 #include "cdtool/Picture.h"
 #include "cdtool/StaticColours.h"
 #include "launcher/ImagePlace.h"
+#include "tests/BitmapBytes.h"
+#include "tests/cdtool/PictureFiles.h"
 
 using namespace testpics;
 
@@ -35,7 +33,7 @@ std::string Text(Rgb c)
 
 int Distance(Rgb a, Rgb b)
 {
-    return std::max({ std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b) });
+    return std::max({ abs(a.r - b.r), abs(a.g - b.g), abs(a.b - b.b) });
 }
 
 PictureOptions Options(const ScratchDir& dir, const std::string& strIn, const std::string& strOut = "OUT.BMP")
@@ -78,7 +76,7 @@ TEST(PictureFile, ReadBackByTheLaunchersReaderAsItsKindOfBitmap)
     EXPECT_EQ(439, bmp.Height()) << "positive: bottom-up rows";
     ExpectStaticColoursInPlace(bmp);
     // Rows padded to 640 bytes, all of the file's bytes accounted for.
-    EXPECT_EQ(14u + 40 + 1024 + 640 * 439, ReadBytes(dir.Path("OUT.BMP")).size());
+    EXPECT_EQ(14u + 40 + 1024 + 640 * 439, ReadFileBytes(dir.Path("OUT.BMP")).size());
     // A photo fills the places between with its own colours.
     std::vector<bool> used(256);
     for (int y = 0; y < 439; ++y)
@@ -233,45 +231,21 @@ TEST(PictureInput, PngJpegAndBitmapsOfEachKind)
     ASSERT_TRUE(WriteJpeg(dir.Path("in.jpg"), image));
     // Bitmaps: 24 bits bottom-up, 24 bits top-down, 8 and 4 bits with a table.
     auto bitmap = [&](int nBits, bool bTopDown) {
-        int cbRow = ((441 * nBits + 31) / 32) * 4;
-        int nTable = nBits <= 8 ? (1 << nBits) : 0;
-        std::vector<uint8_t> f(14 + 40 + 4 * nTable + static_cast<size_t>(cbRow) * 439);
-        f[0] = 'B';
-        f[1] = 'M';
-        PutLE32(&f[10], 14 + 40 + 4 * nTable);
-        PutLE32(&f[14], 40);
-        PutLE32(&f[18], 441);
-        PutLE32(&f[22], static_cast<uint32_t>(bTopDown ? -439 : 439));
-        PutLE16(&f[26], 1);
-        PutLE16(&f[28], static_cast<uint16_t>(nBits));
-        PutLE32(&f[34], static_cast<uint32_t>(cbRow * 439));
-        for (int i = 0; i < nTable && i < 4; ++i) {
-            f[54 + 4 * i] = quads[i].b;
-            f[55 + 4 * i] = quads[i].g;
-            f[56 + 4 * i] = quads[i].r;
+        std::vector<uint32_t> table;
+        if (nBits <= 8) {
+            for (Rgb c : quads)
+                table.push_back(c.r | c.g << 8 | c.b << 16);
+            table.resize(size_t(1) << nBits);
         }
-        uint8_t* pBits = &f[14 + 40 + 4 * nTable];
-        for (int y = 0; y < 439; ++y) {
-            uint8_t* pRow = pBits + static_cast<size_t>(cbRow) * (bTopDown ? y : 438 - y);
-            for (int x = 0; x < 441; ++x) {
-                int q = (x >= 220) + 2 * (y >= 220);
-                if (nBits == 24) {
-                    pRow[3 * x] = quads[q].b;
-                    pRow[3 * x + 1] = quads[q].g;
-                    pRow[3 * x + 2] = quads[q].r;
-                } else if (nBits == 8) {
-                    pRow[x] = static_cast<uint8_t>(q);
-                } else {
-                    pRow[x / 2] |= static_cast<uint8_t>(q << (x % 2 ? 0 : 4));
-                }
-            }
-        }
-        return f;
+        return BitmapFile(441, 439, nBits, table, [&](int x, int y) {
+            int q = (x >= 220) + 2 * (y >= 220);
+            return nBits == 24 ? uint32_t(quads[q].r | quads[q].g << 8 | quads[q].b << 16) : uint32_t(q);
+        }, bTopDown).Str();
     };
-    ASSERT_TRUE(WriteBytes(dir.Path("in24.bmp"), bitmap(24, false)));
-    ASSERT_TRUE(WriteBytes(dir.Path("in24td.bmp"), bitmap(24, true)));
-    ASSERT_TRUE(WriteBytes(dir.Path("in8.bmp"), bitmap(8, false)));
-    ASSERT_TRUE(WriteBytes(dir.Path("in4.bmp"), bitmap(4, false)));
+    ASSERT_TRUE(WriteFileBytes(dir.Path("in24.bmp"), bitmap(24, false)));
+    ASSERT_TRUE(WriteFileBytes(dir.Path("in24td.bmp"), bitmap(24, true)));
+    ASSERT_TRUE(WriteFileBytes(dir.Path("in8.bmp"), bitmap(8, false)));
+    ASSERT_TRUE(WriteFileBytes(dir.Path("in4.bmp"), bitmap(4, false)));
 
     struct Case { const char* name; int nTolerance; };
     for (Case c : { Case{ "in.png", 0 }, Case{ "in.jpg", 8 }, Case{ "in24.bmp", 0 }, Case{ "in24td.bmp", 0 },
@@ -282,7 +256,7 @@ TEST(PictureInput, PngJpegAndBitmapsOfEachKind)
         for (int y = 0; y < 439; y += 3)
             for (int x = 0; x < 441; x += 3) {
                 // Away from the quadrants' edges, where JPEG blurs.
-                if (std::abs(x - 220) < 10 || std::abs(y - 220) < 10)
+                if (abs(x - 220) < 10 || abs(y - 220) < 10)
                     continue;
                 nWorst = std::max(nWorst, Distance(bmp.At(x, y), quadrant(x, y)));
             }
@@ -307,7 +281,7 @@ TEST(PictureInput, LargeJpegScaledDownSmoothly)
             Rgb c = bmp.At(x, y);
             nSum += c.r + c.g + c.b;
             nCount += 3;
-            nWorst = std::max(nWorst, std::abs(c.g - 128));
+            nWorst = std::max(nWorst, abs(c.g - 128));
         }
     EXPECT_NEAR(128.0, static_cast<double>(nSum) / nCount, 6.0);
     // Dithering may use the greys around the mean, not black or white.
@@ -346,7 +320,7 @@ void PutChunk(std::vector<uint8_t>& v, const char* pszType, const std::vector<ui
 
 // A well-formed PNG whose header claims cx x cy pixels, with a little
 // image data after it, as the start of a real one would have.
-std::vector<uint8_t> PngHeaderClaiming(uint32_t cx, uint32_t cy)
+std::string PngHeaderClaiming(uint32_t cx, uint32_t cy)
 {
     std::vector<uint8_t> v = { 0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n' };
     std::vector<uint8_t> header;
@@ -356,42 +330,34 @@ std::vector<uint8_t> PngHeaderClaiming(uint32_t cx, uint32_t cy)
     PutChunk(v, "IHDR", header);
     PutChunk(v, "IDAT", { 0x78, 0x9C, 0x03, 0x00, 0x00, 0x00, 0x00, 0x01 });
     PutChunk(v, "IEND", {});
-    return v;
+    return std::string(v.begin(), v.end());
 }
 
 // A JPEG's start with a frame header claiming cx x cy pixels.
-std::vector<uint8_t> JpegHeaderClaiming(uint16_t cx, uint16_t cy, const std::vector<uint8_t>& realJpeg)
+std::string JpegHeaderClaiming(uint16_t cx, uint16_t cy, const std::string& realJpeg)
 {
-    std::vector<uint8_t> v = realJpeg;
+    std::string v = realJpeg;
     for (size_t i = 2; i + 9 < v.size(); ++i)
-        if (v[i] == 0xFF && v[i + 1] == 0xC0) {           // baseline frame: length, precision, height, width
-            v[i + 5] = static_cast<uint8_t>(cy >> 8);
-            v[i + 6] = static_cast<uint8_t>(cy);
-            v[i + 7] = static_cast<uint8_t>(cx >> 8);
-            v[i + 8] = static_cast<uint8_t>(cx);
+        if (uint8_t(v[i]) == 0xFF && uint8_t(v[i + 1]) == 0xC0) {   // baseline frame: length, precision, height, width
+            v[i + 5] = static_cast<char>(cy >> 8);
+            v[i + 6] = static_cast<char>(cy);
+            v[i + 7] = static_cast<char>(cx >> 8);
+            v[i + 8] = static_cast<char>(cx);
             break;
         }
     return v;
 }
 
-std::vector<uint8_t> BitmapHeaderClaiming(int32_t cx, int32_t cy)
+// A 24-bit bitmap's headers claiming cx x cy pixels, and a few bytes of bits.
+std::string BitmapHeaderClaiming(int32_t cx, int32_t cy, uint32_t nCompression = 0, uint32_t cbImage = 0)
 {
-    std::vector<uint8_t> v(14 + 40 + 64);
-    v[0] = 'B';
-    v[1] = 'M';
-    PutLE32(&v[10], 54);
-    PutLE32(&v[14], 40);
-    PutLE32(&v[18], static_cast<uint32_t>(cx));
-    PutLE32(&v[22], static_cast<uint32_t>(cy));
-    PutLE16(&v[26], 1);
-    PutLE16(&v[28], 24);
-    return v;
+    return FileHeader(54).Add(InfoHeader(cx, cy, 24, nCompression, cbImage)).Zeros(64).Str();
 }
 
-std::vector<uint8_t> Cut(std::vector<uint8_t> v, size_t n)
+std::string Cut(std::string s, size_t n)
 {
-    v.resize(n);
-    return v;
+    s.resize(n);
+    return s;
 }
 
 // Header limits of a process: what an allocation of the claimed size would
@@ -435,43 +401,39 @@ TEST(PictureRefused, BadInputLeavesNoOutput)
     ASSERT_TRUE(WriteJpeg(dir.Path("good.jpg"), PhotoLike(300, 200)));
     // Small in bytes, but too wide for the scaler's fixed-point positions.
     ASSERT_TRUE(WritePng(dir.Path("wide-source.png"), MakeImage(40000, 2, [](int x, int) { return x % 2 ? kWhite : kBlack; })));
-    std::vector<uint8_t> png = ReadBytes(dir.Path("good.png"));
-    std::vector<uint8_t> jpeg = ReadBytes(dir.Path("good.jpg"));
-    std::vector<uint8_t> corruptPng = png;
+    std::string png = ReadFileBytes(dir.Path("good.png"));
+    std::string jpeg = ReadFileBytes(dir.Path("good.jpg"));
+    std::string corruptPng = png;
     corruptPng[corruptPng.size() / 2] ^= 0x55;             // inside the image data: its CRC fails
-    std::vector<uint8_t> bmp24(14 + 40 + 300 * 3 * 2, 0);
-    {
-        std::vector<uint8_t> h = BitmapHeaderClaiming(300, 2);
-        std::copy(h.begin(), h.begin() + 54, bmp24.begin());
-    }
+    std::string bmp24 = FileHeader(54).Add(InfoHeader(300, 2, 24)).Zeros(300 * 3 * 2).Str();
 
-    struct Case { const char* name; std::vector<uint8_t> bytes; const char* reason; };
+    struct Case { const char* name; std::string bytes; const char* reason; };
     const Case cases[] = {
         { "empty.png", {}, "empty" },
         { "cut.png", Cut(png, png.size() / 2), "damaged or cut short" },
         { "corrupt.png", corruptPng, "damaged or cut short" },
         { "cut.jpg", Cut(jpeg, jpeg.size() / 2), "damaged or cut short" },
         { "cut.bmp", Cut(bmp24, bmp24.size() - 10), "cut short" },
-        { "text.png", { 'h', 'e', 'l', 'l', 'o', '\n' }, "not a PNG, JPEG or BMP" },
-        { "rle.bmp", [] { auto v = BitmapHeaderClaiming(4, 4); PutLE32(&v[30], 1); return v; }(), "uncompressed" },
+        { "text.png", "hello\n", "not a PNG, JPEG or BMP" },
+        { "rle.bmp", BitmapHeaderClaiming(4, 4, 1), "uncompressed" },
         { "huge.png", PngHeaderClaiming(100000, 100000), "100000 x 100000 pixels" },
         { "huge.jpg", JpegHeaderClaiming(65000, 65000, jpeg), "65000 x 65000 pixels" },
         { "huge.bmp", BitmapHeaderClaiming(100000, 100000), "100000 x 100000 pixels" },
-        { "hugestored.bmp", [] { auto v = BitmapHeaderClaiming(100000, -100000); PutLE32(&v[34], 64); return v; }(),
+        { "hugestored.bmp", BitmapHeaderClaiming(100000, -100000, 0, 64),
           "100000 x 100000 pixels" },
-        { "wide.png", ReadBytes(dir.Path("wide-source.png")), "40000 x 2 pixels, and portico-cd scales no side longer than 32767" },
+        { "wide.png", ReadFileBytes(dir.Path("wide-source.png")), "40000 x 2 pixels, and portico-cd scales no side longer than 32767" },
     };
-    const std::vector<uint8_t> old = { 'o', 'l', 'd' };
+    const std::string old = "old";
     for (const Case& c : cases) {
-        ASSERT_TRUE(WriteBytes(dir.Path(c.name), c.bytes));
-        ASSERT_TRUE(WriteBytes(dir.Path("OLD.BMP"), old));
+        ASSERT_TRUE(WriteFileBytes(dir.Path(c.name), c.bytes));
+        ASSERT_TRUE(WriteFileBytes(dir.Path("OLD.BMP"), old));
         PictureOptions o = Options(dir, c.name, "OLD.BMP");
         std::string strText;
         // 200 MB: the huge headers would need gigabytes, so only a refusal
         // from the header itself gets through with this limit.
         EXPECT_FALSE(MakesPictureWithin(200u << 20, o, &strText)) << c.name;
         EXPECT_NE(std::string::npos, strText.find(c.reason)) << c.name << ": " << strText;
-        EXPECT_EQ(old, ReadBytes(dir.Path("OLD.BMP"))) << c.name;
+        EXPECT_EQ(old, ReadFileBytes(dir.Path("OLD.BMP"))) << c.name;
 
         o.strOutput = dir.Path("NEW.BMP");
         PictureFailure failure;
@@ -515,22 +477,24 @@ TEST(PictureCommandLine, SizesAndColours)
     struct SizeCase { const char* text; bool ok; int cx, cy; };
     for (SizeCase c : { SizeCase{ "441x439", true, 441, 439 }, SizeCase{ "640X480", true, 640, 480 },
                         SizeCase{ "300\xC3\x97" "200", true, 300, 200 }, SizeCase{ "4096x1", true, 4096, 1 },
-                        SizeCase{ "0x10", false }, SizeCase{ "4097x10", false }, SizeCase{ "10x", false },
-                        SizeCase{ "-5x10", false }, SizeCase{ "10", false }, SizeCase{ "10x10x10", false } }) {
+                        SizeCase{ "0x10", false, 0, 0 }, SizeCase{ "4097x10", false, 0, 0 }, SizeCase{ "10x", false, 0, 0 },
+                        SizeCase{ "-5x10", false, 0, 0 }, SizeCase{ "10", false, 0, 0 }, SizeCase{ "10x10x10", false, 0, 0 } }) {
         int cx = 0, cy = 0;
         EXPECT_EQ(c.ok, ParseSizeText(c.text, &cx, &cy)) << c.text;
-        if (c.ok)
+        if (c.ok) {
             EXPECT_EQ(c.cx * 10000 + c.cy, cx * 10000 + cy) << c.text;
+        }
     }
     struct ColourCase { const char* text; bool ok; Rgb want; };
     for (ColourCase c : { ColourCase{ "#336699", true, { 0x33, 0x66, 0x99 } }, ColourCase{ "A0B0C0", true, { 0xA0, 0xB0, 0xC0 } },
                           ColourCase{ "255,0,128", true, { 255, 0, 128 } }, ColourCase{ "White", true, kWhite },
-                          ColourCase{ "256,0,0", false }, ColourCase{ "#12345", false }, ColourCase{ "1,2", false },
-                          ColourCase{ "red", false } }) {
+                          ColourCase{ "256,0,0", false, {} }, ColourCase{ "#12345", false, {} }, ColourCase{ "1,2", false, {} },
+                          ColourCase{ "red", false, {} } }) {
         Rgb cr = { 1, 2, 3 };
         EXPECT_EQ(c.ok, ParseColourText(c.text, &cr)) << c.text;
-        if (c.ok)
+        if (c.ok) {
             EXPECT_EQ(Text(c.want), Text(cr)) << c.text;
+        }
     }
 }
 
@@ -562,7 +526,7 @@ TEST(PictureCommandLine, ExitStatusAndMessages)
 {
     ScratchDir dir;
     ASSERT_TRUE(WritePng(dir.Path("in.png"), PhotoLike(50, 40)));
-    ASSERT_TRUE(WriteBytes(dir.Path("bad.png"), { 1, 2, 3 }));
+    ASSERT_TRUE(WriteFileBytes(dir.Path("bad.png"), "\x01\x02\x03"));
     std::string strErr;
     EXPECT_EQ(0, RunCd({ "picture", dir.Path("in.png"), dir.Path("OUT.BMP"), "--fill", "--size", "100x80",
                          "--background", "#102030" }, &strErr)) << strErr;

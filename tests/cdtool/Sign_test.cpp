@@ -4,14 +4,11 @@
 // permissions, and a missing osslsigncode names its package. Real signing
 // and the signed launcher under Wine are in the end-to-end tests.
 #include <gtest/gtest.h>
-
-#include <sys/stat.h>
-
-#include <cstdlib>
+#include <stdlib.h>
 #include <string>
-
-#include "PictureFiles.h"
+#include <sys/stat.h>
 #include "cdtool/Sign.h"
+#include "tests/cdtool/PictureFiles.h"
 
 using namespace testpics;
 
@@ -25,7 +22,7 @@ class PathFirst
 public:
     explicit PathFirst(const std::string& strDir)
     {
-        const char* psz = std::getenv("PATH");
+        const char* psz = getenv("PATH");
         m_strOld = psz ? psz : "";
         setenv("PATH", (strDir + ":" + m_strOld).c_str(), 1);
     }
@@ -34,8 +31,6 @@ public:
 private:
     std::string m_strOld;
 };
-
-std::string Text(const std::vector<uint8_t>& v) { return std::string(v.begin(), v.end()); }
 
 // A stand-in that writes its arguments, one a line, to ARGS beside it and,
 // unless it is to fail, the input with "+signed" appended as the output.
@@ -46,7 +41,7 @@ void WriteStandIn(const ScratchDir& dir, bool bFail)
         + (bFail ? std::string("echo 'Failed to read key or certificates'; exit 1\n")
                  : std::string("while [ $# -gt 0 ]; do case \"$1\" in -in) in=$2;; -out) out=$2;; esac; shift; done\n"
                                "cat \"$in\" > \"$out\" && printf '+signed' >> \"$out\"\n"));
-    ASSERT_TRUE(WriteBytes(dir.Path("osslsigncode"), std::vector<uint8_t>(strScript.begin(), strScript.end())));
+    ASSERT_TRUE(WriteFileBytes(dir.Path("osslsigncode"), strScript));
     ASSERT_EQ(0, chmod(dir.Path("osslsigncode").c_str(), 0755));
 }
 
@@ -56,11 +51,11 @@ TEST(Sign, PasswordOnlyAsAFileAndTheTimestampPassedOn)
 {
     ScratchDir dir;
     WriteStandIn(dir, false);
-    ASSERT_TRUE(WriteBytes(dir.Path("SETUP.EXE"), { 'M', 'Z' }));
+    ASSERT_TRUE(WriteFileBytes(dir.Path("SETUP.EXE"), "MZ"));
     ASSERT_EQ(0, chmod(dir.Path("SETUP.EXE").c_str(), 0751));
-    ASSERT_TRUE(WriteBytes(dir.Path("author.pfx"), { 1 }));
+    ASSERT_TRUE(WriteFileBytes(dir.Path("author.pfx"), "\x01"));
     std::string strPass = std::string(kPassword) + "\n";
-    ASSERT_TRUE(WriteBytes(dir.Path("pass.txt"), std::vector<uint8_t>(strPass.begin(), strPass.end())));
+    ASSERT_TRUE(WriteFileBytes(dir.Path("pass.txt"), strPass));
 
     PathFirst path(dir.Dir());
     SignOptions o;
@@ -71,13 +66,13 @@ TEST(Sign, PasswordOnlyAsAFileAndTheTimestampPassedOn)
     SignResult result = SignLauncher(o);
     ASSERT_EQ(0, result.nStatus) << result.strText;
 
-    std::string strArgs = Text(ReadBytes(dir.Path("ARGS")));
+    std::string strArgs = ReadFileBytes(dir.Path("ARGS"));
     EXPECT_EQ(std::string::npos, strArgs.find(kPassword)) << strArgs;
     EXPECT_NE(std::string::npos, strArgs.find("-readpass\n" + dir.Path("pass.txt") + "\n")) << strArgs;
     EXPECT_NE(std::string::npos, strArgs.find("-pkcs12\n" + dir.Path("author.pfx") + "\n")) << strArgs;
     EXPECT_NE(std::string::npos, strArgs.find("-ts\nhttp://timestamp.example/rfc3161\n")) << strArgs;
     EXPECT_EQ(std::string::npos, result.strText.find(kPassword));
-    EXPECT_EQ("MZ+signed", Text(ReadBytes(dir.Path("SETUP.EXE"))));
+    EXPECT_EQ("MZ+signed", ReadFileBytes(dir.Path("SETUP.EXE")));
     struct stat st;
     ASSERT_EQ(0, stat(dir.Path("SETUP.EXE").c_str(), &st));
     EXPECT_EQ(0751u, st.st_mode & 07777);
@@ -87,7 +82,7 @@ TEST(Sign, PasswordOnlyAsAFileAndTheTimestampPassedOn)
     o.strPasswordFile.clear();
     o.strTimestampUrl.clear();
     ASSERT_EQ(0, SignLauncher(o).nStatus);
-    strArgs = Text(ReadBytes(dir.Path("ARGS")));
+    strArgs = ReadFileBytes(dir.Path("ARGS"));
     EXPECT_EQ(std::string::npos, strArgs.find("-readpass")) << strArgs;
     EXPECT_EQ(std::string::npos, strArgs.find("-ts")) << strArgs;
 }
@@ -96,8 +91,8 @@ TEST(Sign, FailureLeavesTheLauncherAsItWas)
 {
     ScratchDir dir;
     WriteStandIn(dir, true);
-    ASSERT_TRUE(WriteBytes(dir.Path("SETUP.EXE"), { 'M', 'Z' }));
-    ASSERT_TRUE(WriteBytes(dir.Path("author.pfx"), { 1 }));
+    ASSERT_TRUE(WriteFileBytes(dir.Path("SETUP.EXE"), "MZ"));
+    ASSERT_TRUE(WriteFileBytes(dir.Path("author.pfx"), "\x01"));
     PathFirst path(dir.Dir());
     SignOptions o;
     o.strExe = dir.Path("SETUP.EXE");
@@ -106,15 +101,15 @@ TEST(Sign, FailureLeavesTheLauncherAsItWas)
     EXPECT_EQ(1, result.nStatus);
     EXPECT_EQ(o.strExe, result.strFile);
     EXPECT_NE(std::string::npos, result.strText.find("Failed to read key or certificates")) << result.strText;
-    EXPECT_EQ("MZ", Text(ReadBytes(dir.Path("SETUP.EXE"))));
+    EXPECT_EQ("MZ", ReadFileBytes(dir.Path("SETUP.EXE")));
     EXPECT_EQ((std::vector<std::string>{ "ARGS", "SETUP.EXE", "author.pfx", "osslsigncode" }), dir.Names());
 }
 
 TEST(Sign, MissingOsslsigncodeNamesItsPackage)
 {
     ScratchDir dir;
-    ASSERT_TRUE(WriteBytes(dir.Path("SETUP.EXE"), { 'M', 'Z' }));
-    const char* psz = std::getenv("PATH");
+    ASSERT_TRUE(WriteFileBytes(dir.Path("SETUP.EXE"), "MZ"));
+    const char* psz = getenv("PATH");
     std::string strOld = psz ? psz : "";
     setenv("PATH", dir.Dir().c_str(), 1);
     SignOptions o;
@@ -124,5 +119,5 @@ TEST(Sign, MissingOsslsigncodeNamesItsPackage)
     setenv("PATH", strOld.c_str(), 1);
     EXPECT_EQ(2, result.nStatus);
     EXPECT_NE(std::string::npos, result.strText.find("Debian's osslsigncode package")) << result.strText;
-    EXPECT_EQ("MZ", Text(ReadBytes(dir.Path("SETUP.EXE"))));
+    EXPECT_EQ("MZ", ReadFileBytes(dir.Path("SETUP.EXE")));
 }

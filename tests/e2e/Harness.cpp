@@ -822,7 +822,7 @@ void ExpectImageAt(HWND hwnd, const ClientShot& shot, const RECT& rcImage,
 std::string Hex(DWORD n)
 {
     char sz[16];
-    std::snprintf(sz, sizeof sz, "0x%08lX", static_cast<unsigned long>(n));
+    snprintf(sz, sizeof sz, "0x%08lX", static_cast<unsigned long>(n));
     return sz;
 }
 
@@ -938,7 +938,7 @@ int RunUnix(const std::vector<std::string>& args, std::string* pOutput, DWORD nM
         return -1;
     if (pOutput)
         ReadFileBytes(strDir + strName + ".out", pOutput);
-    return std::atoi(strText.c_str());
+    return atoi(strText.c_str());
 }
 
 }  // namespace e2e

@@ -2,12 +2,10 @@
 // bitmap, master checks the folder, writes its autorun.inf and the ISO; the
 // ISO read back holds the CD's files and that autorun.inf, and the launcher
 // extracted from it shows the picture in its bitmap face, pixel for pixel.
-#include "Harness.h"
-
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
+#include "tests/e2e/Harness.h"
 
 using namespace e2e;
 

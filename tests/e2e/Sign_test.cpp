@@ -1,13 +1,11 @@
 // A launcher signed by portico-cd sign with a throwaway self-signed
 // certificate: osslsigncode verifies it, it still shows its bitmap face
 // under Wine, and it imports exactly what the unsigned launcher imports.
-#include "Harness.h"
-
 #include <gtest/gtest.h>
-
 #include <set>
 #include <string>
 #include <vector>
+#include "tests/e2e/Harness.h"
 
 using namespace e2e;
 

@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
-#include "Harness.h"
-#include "resource.h"
+#include "res/resource.h"
+#include "tests/e2e/Harness.h"
 
 using namespace e2e;
 

@@ -1,10 +1,8 @@
 // The static colours that portico-cd's pictures keep in place are the
 // platform's own: the default palette's 20 entries, and on a 256-colour
 // display the first and last ten entries of the system palette.
-#include <gtest/gtest.h>
-
 #include <windows.h>
-
+#include <gtest/gtest.h>
 #include "cdtool/StaticColours.h"
 
 namespace {
