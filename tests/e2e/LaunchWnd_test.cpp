@@ -7,7 +7,6 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <set>
-#include <stdio.h>
 #include <stdlib.h>
 #include <string>
 #include <vector>

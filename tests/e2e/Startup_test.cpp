@@ -4,7 +4,6 @@
 // new looks, and the chooser dialog otherwise, from the template that the
 // code page selects. Every path must end with exit code 0.
 #include <gtest/gtest.h>
-#include <stdio.h>
 #include "res/resource.h"
 #include "tests/e2e/Harness.h"
 
