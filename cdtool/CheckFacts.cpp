@@ -89,6 +89,14 @@ bool IsFullPath(const std::string& str)
     return (str.size() >= 2 && str[1] == ':') || str.rfind("\\\\", 0) == 0 || str.rfind("//", 0) == 0;
 }
 
+bool IsBatchFile(const std::string& strProgram)
+{
+    if (strProgram.size() < 4)
+        return false;
+    const char* pszExtension = strProgram.c_str() + strProgram.size() - 4;
+    return SameNoCaseAscii(pszExtension, ".BAT") || SameNoCaseAscii(pszExtension, ".CMD");
+}
+
 // A document the shell opens that is no file: "https://...", "mailto:...".
 bool IsUrl(const std::string& str)
 {

@@ -37,6 +37,9 @@ void ShowOnEveryDisplay(unsigned nId, nlohmann::json* pPlan);
 // A name the platform takes as a full path: a drive, or a network share.
 bool IsFullPath(const std::string& str);
 
+// A program name the command interpreter runs (".BAT" or ".CMD", any case).
+bool IsBatchFile(const std::string& strProgram);
+
 // A document the shell opens that is no file: "https://...", "mailto:...".
 bool IsUrl(const std::string& str);
 

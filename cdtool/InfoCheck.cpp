@@ -470,6 +470,15 @@ void CInfoCheck::CheckStart(int nProduct, const LaunchPlan& plan, json* pClick)
                         std::to_string(nProduct) + " shows " + Report(IDS_START_FAILED),
                     "put it there, or correct the name (relative to the launcher's folder)");
         }
+        if (IsBatchFile(split.szProgram)) {
+            uint32_t nLine = pKey ? pKey->nLine : 0;
+            uint32_t nColumn = pKey ? ValueColumn(*pKey) : 0;
+            Add(nLine, nColumn, Severity::Warning,
+                "the setup program " + Quote(split.szProgram) + " is a batch file: the launcher finds it in its "
+                "own folder, but the command interpreter then looks for it again from the current folder, so "
+                "a launcher started from another folder closes and nothing runs",
+                "name a program (.EXE) in Setup=");
+        }
         std::string strMinimize = Read(pszSection, "Minimize");
         if (!strMinimize.empty() && !SameNoCaseAscii(strMinimize.c_str(), "YES") &&
             !SameNoCaseAscii(strMinimize.c_str(), "NO")) {

@@ -319,6 +319,14 @@ bool PreviewOne(const PreviewOptions& opt, const Tools& tools, const PreviewLaun
     }
     if (pictures.empty())
         return false;
+    for (const Picture& p : pictures) {
+        if (p.strName.rfind(kDisplays[1].pszTag, 0) == 0) {
+            pLines->push_back("note: on 256 colours Wine draws every colour as the nearest of the 20 static ones; "
+                              "Windows realises the picture's own palette, so its colours come closer to the "
+                              "true-colour pictures there");
+            break;
+        }
+    }
 
     // All of them in one picture, labelled with their names.
     std::vector<std::string> args = { "montage", "-label", "%t", "-font", "DejaVu-Sans", "-pointsize", "12",
