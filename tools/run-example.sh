@@ -68,10 +68,12 @@ with_wine=$root/tests/wine/with-wine.sh
 if [ -n "${DISPLAY:-}" ] && xdotool getdisplaygeometry >/dev/null 2>&1; then
     face=${1:-bitmap}
     exe=$(exe_of "$face")
-    echo "Running $cd_dir/$exe on $DISPLAY; close it to finish."
+    echo "Running $cd_dir/$exe on $DISPLAY; close it, and what it started, to finish."
+    # The session ends with its prefix's last program: a setup program or
+    # document the launcher started outlives the launcher, as on Windows.
     exec "$with_wine" --use-display --root "$wine_root" --name example --timeout 86400 -- \
         bash -c "$associate_txt"'
-        cd "$1" && wine "$2"' _ "$cd_dir" "$exe"
+        cd "$1" && wine "$2"; wineserver -w' _ "$cd_dir" "$exe"
 fi
 
 faces=${1:-all}
