@@ -29,16 +29,21 @@ check "$checker" check "$work/file"
 echo "misuse: exit 2 ($out)"
 
 # A folder without read permission. Root reads every folder, so as root the
-# checker runs as nobody, as an author without the right would.
-mkdir -p "$work/locked"
-printf '[Products]\r\nCount=2\r\n' > "$work/locked/SETUP.CD"
-chmod 000 "$work/locked"
+# checker runs as nobody, as an author without the right would. The folder
+# lies in /tmp, which the user nobody may pass through, unlike a build tree
+# that may sit in a private folder.
+locked_root=$(mktemp -d /tmp/portico-check-XXXXXX)
+chmod 755 "$locked_root"
+trap 'chmod -R u+rwx "$locked_root" 2>/dev/null; rm -rf "$locked_root"' EXIT
+mkdir -p "$locked_root/locked"
+printf '[Products]\r\nCount=2\r\n' > "$locked_root/locked/SETUP.CD"
+chmod 000 "$locked_root/locked"
 if [ "$(id -u)" -eq 0 ]; then
-    check setpriv --reuid=65534 --regid=65534 --clear-groups "$checker" check "$work/locked"
+    check setpriv --reuid=65534 --regid=65534 --clear-groups "$checker" check "$locked_root/locked"
 else
-    check "$checker" check "$work/locked"
+    check "$checker" check "$locked_root/locked"
 fi
-chmod 755 "$work/locked"
+chmod 755 "$locked_root/locked"
 [ "$rc" -eq 1 ] || fail "unreadable folder: exit $rc"
 [ "$(printf '%s\n' "$out" | wc -l)" -eq 1 ] || fail "unreadable folder: not one line: $out"
 case "$out" in *"cannot read the folder: "*) ;; *) fail "unreadable folder: $out" ;; esac
