@@ -19,7 +19,7 @@ static const DWORD kButtonStyle = BS_OWNERDRAW | WS_CHILD | WS_VISIBLE;
 
 CLaunchWnd::CLaunchWnd(const BitmapFaceSettings& settings, ProductLauncher pfnLaunch,
                        ErrorReporter pfnReport)
-    : m_settings(settings), m_pfnLaunch(pfnLaunch), m_pfnReport(pfnReport), m_nProducts(0)
+    : m_settings(settings), m_pfnLaunch(pfnLaunch), m_pfnReport(pfnReport)
 {
     for (CWnd*& pStop : m_pTabStops)
         pStop = nullptr;
@@ -55,12 +55,11 @@ void CLaunchWnd::CreateButtons()
     GetClientRect(&rcClient);
     ProductColumn& column = m_settings.column;
     LayoutProductColumn(rcClient.right, m_settings.bNewLook, &column);
-    m_nProducts = column.nProducts;
     // Shown during creation, so before the window is: it has no owner yet.
     if (column.bTooMany)
         m_pfnReport(IDS_TOO_MANY);
 
-    for (int i = 0; i < m_nProducts; ++i) {
+    for (int i = 0; i < column.nProducts; ++i) {
         const ProductPlace& place = column.places[i];
         if (!place.bButton)
             continue;                     // an empty place in the column

@@ -39,5 +39,4 @@ private:
     ProductLauncher m_pfnLaunch;
     ErrorReporter m_pfnReport;
     CWnd* m_pTabStops[kRingSize];         // 0-5 owned product buttons or null; 6 is this window
-    int   m_nProducts;
 };
