@@ -11,7 +11,7 @@ BEGIN_MSG_TABLE(CProductDlg, CDialog)
 END_MSG_TABLE()
 
 CProductDlg::CProductDlg(UINT nIdTemplate, const ChooserPlan& plan, ProductLauncher pfnLaunch)
-    : CDialog(nIdTemplate), m_pPlan(&plan), m_pfnLaunch(pfnLaunch), m_nCount(kMaxProducts)
+    : CDialog(nIdTemplate), m_pPlan(&plan), m_pfnLaunch(pfnLaunch)
 {
 }
 
@@ -35,7 +35,6 @@ static Rect ClientRectOf(HWND hDlg, HWND hCtl)
 
 void CProductDlg::LayoutRows(const ChooserPlan& plan)
 {
-    m_nCount = plan.nCount;
     int nFirstId = plan.nFirstHiddenId;
     HWND hRow = nFirstId ? GetDlgItem(nFirstId) : nullptr;
     HWND hCancel = GetDlgItem(IDCANCEL);
@@ -74,7 +73,7 @@ void CProductDlg::FillTexts(const ChooserPlan& plan)
     if (plan.bTitle)
         SetWindowText(plan.szTitle);
 
-    int nRows = RowsToFill(m_nCount);
+    int nRows = RowsToFill(plan.nCount);
     for (int i = 1; i <= nRows; ++i) {
         const ChooserRow& row = plan.rows[i - 1];
         int nButton = ProductButtonId(i);

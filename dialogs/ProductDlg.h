@@ -33,5 +33,4 @@ protected:
 
     const ChooserPlan* m_pPlan;           // not owned
     ProductLauncher m_pfnLaunch;
-    int m_nCount;                         // the product count, from the plan
 };

@@ -40,7 +40,7 @@ protected:
         m_bVisibleDuringInit = IsWindowVisible(m_hWnd);
         m_bCancelShown = (GetWindowLongA(GetDlgItem(IDCANCEL), GWL_STYLE) & WS_VISIBLE) != 0;
         m_bRow4Shown = (GetWindowLongA(GetDlgItem(IDC_PRODUCT4), GWL_STYLE) & WS_VISIBLE) != 0;
-        m_nCountRead = m_nCount;
+        m_nCountRead = m_pPlan->nCount;
         ::GetWindowRect(GetDlgItem(IDCANCEL), &m_rcCancel);
         ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&m_rcCancel), 2);
         m_rcCancelExpected = { 178, 61, 228, 75 };   // row 4's top, for a count of 3
