@@ -33,7 +33,6 @@ void EndAtFirstTab(char* psz)
 }
 
 const char kChooserButtonText[] = "??";
-const char kChooserCancelText[] = "Cancel";
 
 void FormatMissingProduct(char* pszText, int nProduct)
 {

@@ -30,7 +30,6 @@ void EndAtFirstTab(char* psz);
 // The template's texts that stay where the information file gives none
 // (res/portico.rc holds the same ones in the templates).
 extern const char kChooserButtonText[];           // "??"
-extern const char kChooserCancelText[];           // "Cancel"
 // "<< missing product n >>" into a buffer of 32 bytes.
 void FormatMissingProduct(char* pszText, int nProduct);
 
