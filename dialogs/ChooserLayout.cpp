@@ -1,6 +1,7 @@
 // The chooser dialog's layout rules (plain logic).
 #include "dialogs/ChooserLayout.h"
 #include <string.h>
+#include "res/strings.h"
 
 int FirstRowPastCount(int nCount)
 {
@@ -32,13 +33,13 @@ void EndAtFirstTab(char* psz)
         *pszTab = '\0';
 }
 
-const char kChooserButtonText[] = "??";
+const char kChooserButtonText[] = TEXT_CHOOSER_BUTTON;
 
 void FormatMissingProduct(char* pszText, int nProduct)
 {
-    static const char kHead[] = "<< missing product ";
+    static const char kHead[] = TEXT_MISSING_HEAD;
     memcpy(pszText, kHead, sizeof kHead - 1);
     char* p = pszText + sizeof kHead - 1;
     *p++ = static_cast<char>('0' + nProduct % 10);
-    memcpy(p, " >>", 4);
+    memcpy(p, TEXT_MISSING_TAIL, sizeof TEXT_MISSING_TAIL);
 }

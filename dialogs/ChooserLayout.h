@@ -27,8 +27,8 @@ ChooserMove MoveCancelToRow(const Rect& rcCancel, int yRowTop, int cyDialog);
 // tabs are never trail bytes of a double-byte character.
 void EndAtFirstTab(char* psz);
 
-// The template's texts that stay where the information file gives none
-// (res/portico.rc holds the same ones in the templates).
+// The texts the template keeps where the information file gives none; both
+// come from res/strings.h, as the template's do.
 extern const char kChooserButtonText[];           // "??"
 // "<< missing product n >>" into a buffer of 32 bytes.
 void FormatMissingProduct(char* pszText, int nProduct);
