@@ -431,7 +431,7 @@ void CInfoCheck::CheckStart(int nProduct, const LaunchPlan& plan, json* pClick)
         const ProfileSection* pSection = m_profile.FindSection(pszSection);
         if (!pSection)
             return;                       // the missing section is reported at its ProductN
-        Add(pSection ? pSection->nLine : 0, pSection ? 2 : 0, Severity::Error,
+        Add(pSection->nLine, 2, Severity::Error,
             "[" + std::string(pszSection) + "] has neither Setup nor Open: a click on product " +
                 std::to_string(nProduct) + " shows " + Report(IDS_NO_START),
             "add Setup=PROGRAM or Open=FILE");
@@ -667,8 +667,6 @@ void CInfoCheck::CheckColumnTexts(const ProductColumn& column)
 {
     for (int i = 0; i < column.nProducts; ++i) {
         const ProductPlace& place = column.places[i];
-        char szKey[20];
-        FormatProductKey(szKey, i + 1);
         if (!place.bButton) {
             if (place.szSection[0] && m_profile.FindSection(place.szSection)) {
                 const ProfileSection* pSection = m_profile.FindSection(place.szSection);

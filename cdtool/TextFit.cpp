@@ -93,8 +93,3 @@ int DialogUnitsX(int n)
 {
     return (n * 6 + 2) / 4;
 }
-
-int DialogUnitsY(int n)
-{
-    return (n * 13 + 4) / 8;
-}

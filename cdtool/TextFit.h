@@ -22,7 +22,6 @@ int TextWidth(const std::string& str, FitFont font, bool bMnemonics);
 // word wider than the line stays whole on a line of its own.
 std::vector<std::string> WrapWords(const std::string& str, FitFont font, int nWidth);
 
-// Dialog units of the chooser's template in pixels, for "MS Sans Serif" 8
-// points (base units 6 x 13).
+// Dialog units across the chooser's template in pixels, for "MS Sans Serif"
+// 8 points (base units 6 x 13).
 int DialogUnitsX(int n);
-int DialogUnitsY(int n);
