@@ -21,6 +21,7 @@
 #include "cdtool/TextChecks.h"
 #include "cdtool/TextFit.h"
 #include "dialogs/ChooserLayout.h"
+#include "launcher/ButtonFace.h"
 #include "launcher/ImagePlace.h"
 #include "launcher/ProductColumn.h"
 #include "res/Products.h"
@@ -815,9 +816,11 @@ void CInfoCheck::PlanDisplays(json* pPlan)
                 bBitmapChecked = true;
             }
             display["bitmap"] = bitmapInfo;
+            // The caption's colour while its button has the focus, as the button picks it.
+            uint32_t crFocus = ChooseCaptionLook(kStateFocus, column.crFocus).crText;
             char szColor[16];
-            snprintf(szColor, sizeof szColor, "#%02X%02X%02X", column.crFocus ? column.crFocus & 0xFF : 0xFF,
-                     column.crFocus ? (column.crFocus >> 8) & 0xFF : 0, column.crFocus ? (column.crFocus >> 16) & 0xFF : 0xFF);
+            snprintf(szColor, sizeof szColor, "#%02X%02X%02X", crFocus & 0xFF, (crFocus >> 8) & 0xFF,
+                     (crFocus >> 16) & 0xFF);
             display["focusColour"] = szColor;
             json buttons = json::array();
             for (int i = 0; i < column.nProducts; ++i) {
