@@ -82,6 +82,19 @@ private:
         m_profile.ReadString(pszSection, pszKey, sz, 255);
         return sz;
     }
+    // The key of [Products] that names product n's section, named as the launcher names it.
+    const ProfileKey* ProductKey(int nProduct) const
+    {
+        char szKey[20];
+        FormatProductKey(szKey, nProduct);
+        return Key(kProductsSection, szKey);
+    }
+    std::string ProductSection(int nProduct) const
+    {
+        char sz[256];
+        ReadProductSection(m_settings, nProduct, sz);
+        return sz;
+    }
     bool IsBinary(const std::vector<uint8_t>& data);
     void CheckEncoding();
     void CheckLines();
@@ -92,7 +105,7 @@ private:
     void CheckChooserTexts(const ChooserPlan& plan);
     void CheckColumnTexts(const ProductColumn& column);
     void CheckStart(int nProduct, const LaunchPlan& plan, json* pClick);
-    void PlanDisplays(json* pPlan);
+    void PlanDisplays(json* pPlan);      // for a Count other than 1
 
     const CCdFolder& m_folder;
     std::string m_strExe;
@@ -105,8 +118,8 @@ private:
     SettingsSource m_settings = {};
     std::set<std::string> m_productSections;   // upper-cased names that Product1-6 give
     bool m_bMarkBreaksProducts = false;
-    bool m_bHasBitmap = false;
-    int m_nCount = 6;
+    bool m_bHasBitmap = false;            // Bitmap is set: the bitmap face, where colours allow
+    int m_nCount = 6;                     // Count as the launcher reads it
 };
 
 bool CInfoCheck::IsBinary(const std::vector<uint8_t>& data)
@@ -325,10 +338,9 @@ void CInfoCheck::CheckLines()
 void CInfoCheck::CheckCount()
 {
     const ProfileKey* pKey = Key(kProductsSection, "Count");
-    m_nCount = ReadProductCount(m_settings);
     int nDefined = 0;
     for (int n = 1; n <= kMaxProducts; ++n)
-        if (Key(kProductsSection, ("Product" + std::to_string(n)).c_str()))
+        if (ProductKey(n))
             nDefined = n;
     uint32_t nLine = pKey ? pKey->nLine : 0;
     uint32_t nColumn = pKey ? ValueColumn(*pKey) : 0;
@@ -393,7 +405,7 @@ void CInfoCheck::CheckCount()
     }
     std::vector<int> missing;
     for (int n = 1; n <= nShown; ++n)
-        if (!Key(kProductsSection, ("Product" + std::to_string(n)).c_str()))
+        if (!ProductKey(n))
             missing.push_back(n);
     if (!missing.empty()) {
         std::string strKeys;
@@ -408,7 +420,7 @@ void CInfoCheck::CheckCount()
                                                 : "add " + strKeys + " to [Products]");
     }
     for (int n = nShown + 1; n <= kMaxProducts && pKey; ++n) {
-        const ProfileKey* pProduct = Key(kProductsSection, ("Product" + std::to_string(n)).c_str());
+        const ProfileKey* pProduct = ProductKey(n);
         if (pProduct)
             Add(pProduct->nLine, NameColumn(*pProduct), Severity::Warning,
                 "Product" + std::to_string(n) + " comes after " + strCount + ": it is never shown",
@@ -530,10 +542,10 @@ void CInfoCheck::CheckStart(int nProduct, const LaunchPlan& plan, json* pClick)
 void CInfoCheck::CheckProducts()
 {
     for (int n = 1; n <= std::min(m_nCount, static_cast<int>(kMaxProducts)); ++n) {
-        const ProfileKey* pKey = Key(kProductsSection, ("Product" + std::to_string(n)).c_str());
+        const ProfileKey* pKey = ProductKey(n);
         if (!pKey)
             continue;
-        std::string strSection = Read(kProductsSection, ("Product" + std::to_string(n)).c_str());
+        std::string strSection = ProductSection(n);
         if (strSection.empty())
             continue;
         if (!m_profile.FindSection(strSection.c_str())) {
@@ -773,12 +785,6 @@ void CInfoCheck::CheckChooserTexts(const ChooserPlan& plan)
 void CInfoCheck::PlanDisplays(json* pPlan)
 {
     json& plan = *pPlan;
-    bool bBitmap = false;
-    {
-        char sz[256];
-        bBitmap = m_settings.pfnReadSetting(m_settings.pContext, kProductsSection, "Bitmap", sz);
-    }
-    int nCount = ReadProductCount(m_settings);
     // What the launcher measures on three common displays.
     struct Display { const char* pszName; bool bPalette; int nSizePalette, nBits, nNumColors; } displays[] = {
         { "true colour", false, 0, 32, -1 },
@@ -792,7 +798,7 @@ void CInfoCheck::PlanDisplays(json* pPlan)
         json display;
         display["display"] = d.pszName;
         uint32_t nColors = CountDisplayColors(d.bPalette, d.nSizePalette, d.nBits, 1, d.nNumColors);
-        switch (DecideStartup(true, nCount, bBitmap, nColors)) {
+        switch (DecideStartup(true, m_nCount, m_bHasBitmap, nColors)) {
         case StartupAction::ReportNoInfoFile:
         case StartupAction::ReportOneProduct:
             display["face"] = "message";
@@ -871,17 +877,15 @@ void CInfoCheck::PlanDisplays(json* pPlan)
     }
 
     json clicks = json::array();
-    if (nCount != 1) {
-        std::string strWindowsPath = "D:\\" + m_strInfo;
-        std::replace(strWindowsPath.begin(), strWindowsPath.end(), '/', '\\');
-        int nProducts = nCount < 0 ? kMaxProducts : std::min(nCount, static_cast<int>(kMaxProducts));
-        for (int n = 1; n <= nProducts; ++n) {
-            LaunchPlan launch;
-            PlanProductLaunch(n, strWindowsPath.c_str(), StepSingleByte, m_settings, &launch);
-            json click;
-            CheckStart(n, launch, &click);
-            clicks.push_back(click);
-        }
+    std::string strWindowsPath = "D:\\" + m_strInfo;
+    std::replace(strWindowsPath.begin(), strWindowsPath.end(), '/', '\\');
+    int nProducts = m_nCount < 0 ? kMaxProducts : std::min(m_nCount, static_cast<int>(kMaxProducts));
+    for (int n = 1; n <= nProducts; ++n) {
+        LaunchPlan launch;
+        PlanProductLaunch(n, strWindowsPath.c_str(), StepSingleByte, m_settings, &launch);
+        json click;
+        CheckStart(n, launch, &click);
+        clicks.push_back(click);
     }
     plan["clicks"] = clicks;
 }
@@ -904,11 +908,12 @@ bool CInfoCheck::Run(json* pPlan)
     m_settings = SettingsSource{ &m_profile, ReadSettingFromProfile, ReadIntegerFromProfile, SameNoCaseAscii };
 
     for (int n = 1; n <= kMaxProducts; ++n) {
-        std::string strSection = Read(kProductsSection, ("Product" + std::to_string(n)).c_str());
+        std::string strSection = ProductSection(n);
         if (!strSection.empty())
             m_productSections.insert(UpperAscii(strSection));
     }
     m_bHasBitmap = !Read(kProductsSection, "Bitmap").empty();
+    m_nCount = ReadProductCount(m_settings);
 
     CheckEncoding();
     // What else follows from a lost [Products] would only repeat the mark's finding.
