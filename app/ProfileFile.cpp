@@ -305,3 +305,23 @@ uint32_t CProfileFile::ReadInt(const char* pszSection, const char* pszKey, int n
     }
     return bMinus ? 0u - nTotal : nTotal;
 }
+
+static bool ReadProfileSetting(void* pFile, const char* pszSection, const char* pszKey, char* pszValue)
+{
+    return static_cast<const CProfileFile*>(pFile)->ReadString(pszSection, pszKey, pszValue, 255) > 0;
+}
+
+static int ReadProfileInteger(void* pFile, const char* pszSection, const char* pszKey, int nDefault)
+{
+    return static_cast<int>(static_cast<const CProfileFile*>(pFile)->ReadInt(pszSection, pszKey, nDefault));
+}
+
+static bool SameProfileName(const char* p1, const char* p2)
+{
+    return SameNameNoCase(p1, strlen(p1), p2, strlen(p2));
+}
+
+SettingsSource ProfileSettings(const CProfileFile& file)
+{
+    return SettingsSource{ const_cast<CProfileFile*>(&file), ReadProfileSetting, ReadProfileInteger, SameProfileName };
+}

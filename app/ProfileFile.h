@@ -6,6 +6,7 @@
 #include <stdint.h>
 #include <string>
 #include <vector>
+#include "app/Settings.h"
 
 // How the bytes of the file were taken.
 enum class ProfileEncoding
@@ -119,3 +120,8 @@ bool SameNameNoCase(const char* p1, size_t n1, const char* p2, size_t n2);
 
 // Appends one code point as UTF-8.
 void AppendUtf8(std::string& out, uint32_t c);
+
+// The launcher's reads over the file, for the plain plans: values into
+// 256-byte buffers as the launcher asks for them, names compared as the file
+// compares them. The file must outlive what is made of it.
+SettingsSource ProfileSettings(const CProfileFile& file);

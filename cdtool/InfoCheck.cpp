@@ -35,17 +35,6 @@ const char* const kProductsKeys[] = { "Count", "Bitmap", "Caption", "Cancel", "r
                                       "Product1", "Product2", "Product3", "Product4", "Product5", "Product6" };
 const char* const kProductKeys[] = { "Setup", "Minimize", "Open", "Button", "Description", "Button2" };
 
-// The launcher's reads, by the platform's rules, for the plain plans.
-bool ReadSettingFromProfile(void* p, const char* pszSection, const char* pszKey, char* pszValue)
-{
-    return static_cast<const CProfileFile*>(p)->ReadString(pszSection, pszKey, pszValue, 255) > 0;
-}
-
-int ReadIntegerFromProfile(void* p, const char* pszSection, const char* pszKey, int nDefault)
-{
-    return static_cast<int>(static_cast<const CProfileFile*>(p)->ReadInt(pszSection, pszKey, nDefault));
-}
-
 // Checks one information file and works out its launcher's plan.
 class CInfoCheck
 {
@@ -905,7 +894,7 @@ bool CInfoCheck::Run(json* pPlan)
     m_profile.Parse(data.data(), data.size(), Utf8MarkRule::AsWindows);
     if (IsBinary(data))
         return false;
-    m_settings = SettingsSource{ &m_profile, ReadSettingFromProfile, ReadIntegerFromProfile, SameNoCaseAscii };
+    m_settings = ProfileSettings(m_profile);
 
     for (int n = 1; n <= kMaxProducts; ++n) {
         std::string strSection = ProductSection(n);

@@ -27,16 +27,6 @@ bool ReadSetting(void* p, const char* pszSection, const char* pszKey, char* pszV
     return n > 0;
 }
 
-int ReadInteger(void* p, const char* pszSection, const char* pszKey, int nDefault)
-{
-    return static_cast<int>(static_cast<const CProfileFile*>(p)->ReadInt(pszSection, pszKey, nDefault));
-}
-
-bool SameNoCase(const char* p1, const char* p2)
-{
-    return SameNameNoCase(p1, strlen(p1), p2, strlen(p2));
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t cbData)
@@ -49,7 +39,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t cbData)
             Require(key.value.nOffset + key.value.nLength <= file.Text().size());
             Require(key.nLineStart <= key.name.nOffset);
         }
-        SettingsSource settings = { &file, ReadSetting, ReadInteger, SameNoCase };
+        // The launcher's reads, each text read checked as it comes.
+        SettingsSource settings = ProfileSettings(file);
+        settings.pfnReadSetting = ReadSetting;
         for (int n = 0; n <= 7; ++n) {
             LaunchPlan plan;
             PlanProductLaunch(n, "D:\\SETUP.CD", StepSingleByte, settings, &plan);
