@@ -1,64 +1,32 @@
 // The folders that portico-cd preview runs the launcher in.
 #include "cdtool/PreviewStage.h"
-#include <algorithm>
-#include <ctype.h>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <system_error>
 #include "app/InfoFile.h"
 #include "app/ProfileFile.h"
+#include "cdtool/CdFolder.h"
+#include "cdtool/CheckFacts.h"
 
 namespace fs = std::filesystem;
 
-namespace {
-
-std::string Upper(std::string s)
-{
-    for (char& c : s)
-        c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
-    return s;
-}
-
-bool ReadFile(const fs::path& path, std::string* pText)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    *pText = ss.str();
-    return !in.bad();
-}
-
-}  // namespace
-
 std::vector<PreviewLauncher> FindPreviewLaunchers(const std::string& strCdFolder)
 {
-    std::vector<std::string> names;
-    std::error_code ec;
-    for (const fs::directory_entry& e : fs::directory_iterator(strCdFolder, ec))
-        names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-
     std::vector<PreviewLauncher> launchers;
-    for (const std::string& strName : names) {
-        std::string strUpper = Upper(strName);
-        if (strUpper.size() <= 3 || strUpper.compare(strUpper.size() - 3, 3, ".CD") != 0
-            || fs::is_directory(fs::path(strCdFolder) / strName, ec))
+    CCdFolder folder;
+    std::string strError;
+    if (!folder.Open(strCdFolder, &strError))
+        return launchers;
+    for (const CdEntry& entry : folder.Top()) {
+        if (entry.bFolder || entry.strName.size() <= 3 || !EndsWithNoCase(entry.strName, ".CD"))
             continue;
         PreviewLauncher l;
-        l.strStem = strName.substr(0, strName.size() - 3);
-        l.strInfoName = strName;
-        l.strExeName = l.strStem + ".EXE";
-        l.bBuiltLauncher = true;
+        l.strStem = entry.strName.substr(0, entry.strName.size() - 3);
+        l.strInfoName = entry.strName;
         // The platform finds files without regard to case, and so does Wine.
-        const std::string strWant = Upper(l.strExeName);
-        for (const std::string& strOther : names)
-            if (Upper(strOther) == strWant) {
-                l.strExeName = strOther;
-                l.bBuiltLauncher = false;
-            }
+        std::string strStored;
+        l.bBuiltLauncher = !folder.Find(l.strStem + ".EXE", &strStored, nullptr);
+        l.strExeName = l.bBuiltLauncher ? l.strStem + ".EXE" : strStored;
         launchers.push_back(l);
     }
     return launchers;
@@ -116,12 +84,13 @@ bool MakePreviewView(const std::string& strCdFolder, const PreviewLauncher& laun
         }
     }
     if (bChooser) {
-        std::string strText, strEdited;
-        if (!ReadFile(cd / launcher.strInfoName, &strText)) {
+        std::vector<uint8_t> data;
+        std::string strError, strEdited;
+        if (!ReadWholeFile((cd / launcher.strInfoName).string(), &data, &strError)) {
             *pWhy = "cannot read " + (cd / launcher.strInfoName).string();
             return false;
         }
-        if (!EmptyTheBitmapKey(strText, &strEdited)) {
+        if (!EmptyTheBitmapKey(std::string(data.begin(), data.end()), &strEdited)) {
             *pWhy = launcher.strInfoName + " has no [Products] section";
             return false;
         }
