@@ -132,8 +132,7 @@ std::string CCdFolder::Path(const std::string& strStored) const
     return strStored.empty() ? m_strFolder : m_strFolder + "/" + strStored;
 }
 
-bool ReadWholeFile(const std::string& strPath, std::vector<uint8_t>* pData, std::string* pstrError,
-                   size_t cbMax)
+bool ReadWholeFile(const std::string& strPath, std::vector<uint8_t>* pData, std::string* pstrError)
 {
     std::error_code ec;
     if (fs::is_directory(fs::u8path(strPath), ec)) {
@@ -149,9 +148,8 @@ bool ReadWholeFile(const std::string& strPath, std::vector<uint8_t>* pData, std:
     uint8_t buf[65536];
     for (;;) {
         size_t n = fread(buf, 1, sizeof buf, pFile);
-        size_t nTake = std::min(n, cbMax - pData->size());
-        pData->insert(pData->end(), buf, buf + nTake);
-        if (n < sizeof buf || pData->size() >= cbMax)
+        pData->insert(pData->end(), buf, buf + n);
+        if (n < sizeof buf)
             break;
     }
     bool bError = ferror(pFile) != 0;

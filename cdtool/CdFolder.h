@@ -41,8 +41,7 @@ private:
 };
 
 // Reads a whole file; false with a one-line reason.
-bool ReadWholeFile(const std::string& strPath, std::vector<uint8_t>* pData, std::string* pstrError,
-                   size_t cbMax = SIZE_MAX);
+bool ReadWholeFile(const std::string& strPath, std::vector<uint8_t>* pData, std::string* pstrError);
 
 // Upper-cases ASCII letters.
 std::string UpperAscii(std::string str);
