@@ -670,8 +670,8 @@ void CInfoCheck::CheckColumnTexts(const ProductColumn& column)
     for (int i = 0; i < column.nProducts; ++i) {
         const ProductPlace& place = column.places[i];
         if (!place.bButton) {
-            if (place.szSection[0] && m_profile.FindSection(place.szSection)) {
-                const ProfileSection* pSection = m_profile.FindSection(place.szSection);
+            const ProfileSection* pSection = place.szSection[0] ? m_profile.FindSection(place.szSection) : nullptr;
+            if (pSection) {
                 Add(pSection->nLine, 2, Severity::Error,
                     "[" + std::string(place.szSection) + "] has no Button2: product " + std::to_string(i + 1) +
                         " gets no button over the bitmap, so users of that face cannot start it",
@@ -742,9 +742,9 @@ void CInfoCheck::CheckChooserTexts(const ChooserPlan& plan)
     };
     for (int i = 0; i < kMaxProducts; ++i) {
         const ChooserRow& row = plan.rows[i];
-        if (!row.bShown || !row.szSection[0] || !m_profile.FindSection(row.szSection))
+        const ProfileSection* pSection = row.bShown && row.szSection[0] ? m_profile.FindSection(row.szSection) : nullptr;
+        if (!pSection)
             continue;
-        const ProfileSection* pSection = m_profile.FindSection(row.szSection);
         std::string strWhat = "product " + std::to_string(i + 1);
         if (!row.bButton)
             Add(pSection->nLine, 2, Severity::Warning,
