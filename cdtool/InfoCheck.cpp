@@ -448,14 +448,14 @@ void CInfoCheck::CheckStart(int nProduct, const LaunchPlan& plan, json* pClick)
         click["show"] = plan.nShow == kShowMinimized ? "minimised" : "normal";
         click["folder"] = "the launcher's working folder (the CD's top folder when AutoPlay or Explorer start it)";
         const ProfileKey* pKey = Key(pszSection, "Setup");
+        uint32_t nLine = pKey ? pKey->nLine : 0;
+        uint32_t nColumn = pKey ? ValueColumn(*pKey) : 0;
         ProgramSearch search = { &m_folder, m_strBase, std::string() };
         ProgramSplit split;
         if (SplitProgram(plan.szValue, FindProgramOnCd, &search, &split) && split.bFound) {
             click["program"] = m_folder.Shown(search.strFound);
         } else {
             std::string strProgram = split.szProgram;
-            uint32_t nLine = pKey ? pKey->nLine : 0;
-            uint32_t nColumn = pKey ? ValueColumn(*pKey) : 0;
             if (IsFullPath(strProgram))
                 Add(nLine, nColumn, Severity::Warning,
                     "the setup program " + Quote(strProgram) + " is named by a full path, which is not on this CD: "
@@ -473,8 +473,6 @@ void CInfoCheck::CheckStart(int nProduct, const LaunchPlan& plan, json* pClick)
                     "put it there, or correct the name (relative to the launcher's folder)");
         }
         if (IsBatchFile(split.szProgram)) {
-            uint32_t nLine = pKey ? pKey->nLine : 0;
-            uint32_t nColumn = pKey ? ValueColumn(*pKey) : 0;
             Add(nLine, nColumn, Severity::Warning,
                 "the setup program " + Quote(split.szProgram) + " is a batch file: the launcher finds it in its "
                 "own folder, but the command interpreter then looks for it again from the current folder, so "
