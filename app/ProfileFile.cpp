@@ -23,6 +23,11 @@ bool SameNameNoCase(const char* p1, size_t n1, const char* p2, size_t n2)
     return true;
 }
 
+bool SameTextNoCase(const char* p1, const char* p2)
+{
+    return SameNameNoCase(p1, strlen(p1), p2, strlen(p2));
+}
+
 void AppendUtf8(std::string& out, uint32_t c)
 {
     if (c < 0x80) {
@@ -316,12 +321,7 @@ static int ReadProfileInteger(void* pFile, const char* pszSection, const char* p
     return static_cast<int>(static_cast<const CProfileFile*>(pFile)->ReadInt(pszSection, pszKey, nDefault));
 }
 
-static bool SameProfileName(const char* p1, const char* p2)
-{
-    return SameNameNoCase(p1, strlen(p1), p2, strlen(p2));
-}
-
 SettingsSource ProfileSettings(const CProfileFile& file)
 {
-    return SettingsSource{ const_cast<CProfileFile*>(&file), ReadProfileSetting, ReadProfileInteger, SameProfileName };
+    return SettingsSource{ const_cast<CProfileFile*>(&file), ReadProfileSetting, ReadProfileInteger, SameTextNoCase };
 }

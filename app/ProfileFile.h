@@ -117,6 +117,8 @@ bool IsProfileBlank(unsigned char c);
 
 // ASCII letters compared without regard to case, other bytes as they are.
 bool SameNameNoCase(const char* p1, size_t n1, const char* p2, size_t n2);
+// The same for texts ended by a null, as lstrcmpiA takes them.
+bool SameTextNoCase(const char* p1, const char* p2);
 
 // Appends one code point as UTF-8.
 void AppendUtf8(std::string& out, uint32_t c);

@@ -77,12 +77,6 @@ void ShowOnEveryDisplay(unsigned nId, json* pPlan)
                                          { "reportText", ReportText(nId) } });
 }
 
-// lstrcmpiA for the texts compared here ("YES"): ASCII letters without case.
-bool SameNoCaseAscii(const char* p1, const char* p2)
-{
-    return SameNameNoCase(p1, strlen(p1), p2, strlen(p2));
-}
-
 // A name the platform takes as a full path: a drive, or a network share.
 bool IsFullPath(const std::string& str)
 {
@@ -94,7 +88,7 @@ bool IsBatchFile(const std::string& strProgram)
     if (strProgram.size() < 4)
         return false;
     const char* pszExtension = strProgram.c_str() + strProgram.size() - 4;
-    return SameNoCaseAscii(pszExtension, ".BAT") || SameNoCaseAscii(pszExtension, ".CMD");
+    return SameTextNoCase(pszExtension, ".BAT") || SameTextNoCase(pszExtension, ".CMD");
 }
 
 // A document the shell opens that is no file: "https://...", "mailto:...".

@@ -43,9 +43,6 @@ bool IsBatchFile(const std::string& strProgram);
 // A document the shell opens that is no file: "https://...", "mailto:...".
 bool IsUrl(const std::string& str);
 
-// lstrcmpiA for the texts compared here ("YES"): ASCII letters without case.
-bool SameNoCaseAscii(const char* p1, const char* p2);
-
 // Finds setup programs on the CD for SplitProgram, as the process start
 // finds them first: from the launcher's folder, ".exe" added to a name
 // without an extension.
