@@ -77,7 +77,6 @@ PicturePlan PlanPicture(int cxArea, int cyArea)
         Rect rcBitmap = CentreImage(kClient, plan.cxBitmap, plan.cyBitmap);
         int x = rcVisible.left + (rcVisible.Width() - cxArea) / 2;
         int y = rcVisible.top + (rcVisible.Height() - cyArea) / 2;
-        plan.rcOnScreen = Rect{ x, y, x + cxArea, y + cyArea };
         plan.rcArea = Rect{ x - rcBitmap.left, y - rcBitmap.top,
                             x - rcBitmap.left + cxArea, y - rcBitmap.top + cyArea };
         return plan;
@@ -85,7 +84,6 @@ PicturePlan PlanPicture(int cxArea, int cyArea)
     plan.cxBitmap = cxArea;
     plan.cyBitmap = cyArea;
     plan.rcArea = Rect{ 0, 0, cxArea, cyArea };
-    plan.rcOnScreen = CentreImage(kClient, cxArea, cyArea);
     return plan;
 }
 

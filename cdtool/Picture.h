@@ -39,7 +39,6 @@ struct PicturePlan
     int cxBitmap;
     int cyBitmap;
     Rect rcArea;                              // in the bitmap
-    Rect rcOnScreen;                          // the area in the launcher's client area
 };
 PicturePlan PlanPicture(int cxArea, int cyArea);
 
