@@ -94,7 +94,8 @@ bool AtomicOutput::Write(const std::vector<uint8_t>& bytes, std::string* pstrErr
         }
         cbDone += static_cast<size_t>(cb);
     }
-    if (fsync(fd) != 0 || close(fd) != 0) {
+    // Commit flushes it to the disc, as it does what a tool wrote.
+    if (close(fd) != 0) {
         *pstrError = std::string("cannot write the file: ") + strerror(errno);
         return false;
     }
