@@ -9,22 +9,9 @@
 #include <system_error>
 #include <unistd.h>
 
+namespace fs = std::filesystem;
+
 namespace {
-
-std::string NameOf(const std::string& strPath)
-{
-    size_t nSlash = strPath.find_last_of('/');
-    return nSlash == std::string::npos ? strPath : strPath.substr(nSlash + 1);
-}
-
-// The folder part of a path: "." for a bare name.
-std::string PathFolderOf(const std::string& strPath)
-{
-    size_t nSlash = strPath.find_last_of('/');
-    if (nSlash == std::string::npos)
-        return ".";
-    return nSlash == 0 ? "/" : strPath.substr(0, nSlash);
-}
 
 // Flushes a finished file to the disc, so that the rename never puts an
 // empty or partial file in place after a crash.
@@ -50,7 +37,8 @@ AtomicOutput::~AtomicOutput()
 
 bool AtomicOutput::Begin(const std::string& strPath, std::string* pstrError)
 {
-    std::string strFolder = PathFolderOf(strPath);
+    fs::path path(strPath);
+    std::string strFolder = path.has_parent_path() ? path.parent_path().string() : std::string(".");
     struct stat st;
     if (strPath.empty() || strPath.back() == '/' || (stat(strPath.c_str(), &st) == 0 && S_ISDIR(st.st_mode))) {
         *pstrError = "the output is a folder; give a file name";
@@ -62,7 +50,7 @@ bool AtomicOutput::Begin(const std::string& strPath, std::string* pstrError)
     }
     // Absolute, so that the tools that write it never take its name for an option.
     std::error_code ec;
-    std::string strTemplate = std::filesystem::absolute(strFolder, ec).string() + "/.portico-cd-XXXXXX";
+    std::string strTemplate = fs::absolute(strFolder, ec).string() + "/.portico-cd-XXXXXX";
     std::vector<char> buf(strTemplate.begin(), strTemplate.end());
     buf.push_back('\0');
     if (!mkdtemp(buf.data())) {
@@ -71,7 +59,7 @@ bool AtomicOutput::Begin(const std::string& strPath, std::string* pstrError)
     }
     m_strPath = strPath;
     m_strTempDir = buf.data();
-    m_strTempFile = m_strTempDir + "/" + NameOf(strPath);
+    m_strTempFile = m_strTempDir + "/" + path.filename().string();
     return true;
 }
 
