@@ -1,6 +1,7 @@
 // The 8-bit bitmap writer (see BmpWrite.h). Field offsets are the reader's.
 #include "cdtool/BmpWrite.h"
 #include <string.h>
+#include "bitmap/DibDrawPlan.h"
 #include "bitmap/DibReader.h"
 #include "bitmap/LittleEndian.h"
 
@@ -34,7 +35,7 @@ std::vector<uint8_t> Bitmap8FileBytes(const IndexedImage& image)
     PutLE32(pInfo + kBiHeight, static_cast<uint32_t>(image.nHeight));   // positive: bottom-up
     PutLE16(pInfo + kBiPlanes, 1);
     PutLE16(pInfo + kBiBitCount, 8);
-    PutLE32(pInfo + kBiCompression, 0);
+    PutLE32(pInfo + kBiCompression, kCompressionRgb);
     PutLE32(pInfo + kBiSizeImage, cbBits);
     PutLE32(pInfo + kBiXPelsPerMeter, kPixelsPerMetre);
     PutLE32(pInfo + kBiYPelsPerMeter, kPixelsPerMetre);

@@ -10,6 +10,7 @@
 #include <stdlib.h>
 #include <string.h>
 #include <sys/stat.h>
+#include "bitmap/DibDrawPlan.h"
 #include "bitmap/DibReader.h"
 #include "bitmap/DibStdIo.h"
 #include "bitmap/LittleEndian.h"
@@ -176,8 +177,6 @@ bool DecodeJpeg(FILE* pFile, const NeededSize& needed, RgbImage* pImage, std::st
 
 // ---- BMP ----------------------------------------------------------------------
 
-enum : uint32_t { kBiRgb = 0 };
-
 // Each pass of the reader opens the file afresh: its binding makes the
 // stream unbuffered, which must come before any other use of it.
 bool DecodeBmp(const std::string& strPath, uint64_t cbFile, RgbImage* pImage, std::string* pstrError)
@@ -211,7 +210,7 @@ bool DecodeBmp(const std::string& strPath, uint64_t cbFile, RgbImage* pImage, st
     uint16_t nBits = GetLE16(pHeader + kBiBitCount);
     if (!CheckSize(cx, cy, pstrError))
         return false;
-    if (GetLE32(pHeader + kBiCompression) != kBiRgb
+    if (GetLE32(pHeader + kBiCompression) != kCompressionRgb
         || (nBits != 1 && nBits != 4 && nBits != 8 && nBits != 24 && nBits != 32)) {
         *pstrError = "only uncompressed BMP files of 1, 4, 8, 24 or 32 bits are taken; "
                      "save it as PNG instead";
