@@ -177,26 +177,25 @@ bool DecodeJpeg(FILE* pFile, const NeededSize& needed, RgbImage* pImage, std::st
 
 // ---- BMP ----------------------------------------------------------------------
 
-// Each pass of the reader opens the file afresh: its binding makes the
-// stream unbuffered, which must come before any other use of it.
+// The file is opened afresh: the reader's binding makes the stream
+// unbuffered, which must come before any other use of it.
 bool DecodeBmp(const std::string& strPath, uint64_t cbFile, RgbImage* pImage, std::string* pstrError)
 {
-    File headerFile(fopen(strPath.c_str(), "rb"));
-    File bitsFile(fopen(strPath.c_str(), "rb"));
-    if (!headerFile || !bitsFile) {
+    File file(fopen(strPath.c_str(), "rb"));
+    if (!file) {
         *pstrError = std::string("cannot open the picture: ") + strerror(errno);
         return false;
     }
     // The headers first, through the launcher's reader: it takes only the
     // header and the colour table, so a huge size costs nothing yet.
     uint32_t nBitsPos = 0;
-    DibStdIo ioHeader(headerFile.get());
-    const uint8_t* pHeader = ReadBitmapHeader(ioHeader, 0, &nBitsPos);
+    DibStdIo io(file.get());
+    const uint8_t* pHeader = ReadBitmapHeader(io, 0, &nBitsPos);
     if (!pHeader) {
         // The reader refuses sizes whose pixel bytes it cannot hold; say so
         // in the author's terms when the 40-byte header shows the size.
         uint8_t head[kFileHeaderBytes + kInfoHeaderBytes];
-        if (ioHeader.ReadAt(0, head, sizeof head) == sizeof head
+        if (io.ReadAt(0, head, sizeof head) == sizeof head
             && GetLE32(head + kFileHeaderBytes + kBiSize) == kInfoHeaderBytes
             && !CheckSize(GetLE32Signed(head + kFileHeaderBytes + kBiWidth),
                           llabs(GetLE32Signed(head + kFileHeaderBytes + kBiHeight)), pstrError))
@@ -223,7 +222,8 @@ bool DecodeBmp(const std::string& strPath, uint64_t cbFile, RgbImage* pImage, st
         return false;
     }
 
-    DibStdIo io(bitsFile.get());
+    // The whole file through the same binding: its block, the header's so
+    // far, is grown to hold the bits (pHeader goes with it).
     uint32_t cbBlock = 0;
     const uint8_t* pBlock = ReadBitmapFile(io, &cbBlock);
     if (!pBlock) {
