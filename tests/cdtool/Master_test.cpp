@@ -160,7 +160,7 @@ TEST(Master, TheAuthorsAutorunIsUsedAndChecked)
     ASSERT_EQ(0, report.nStatus) << report.strErr;
     EXPECT_EQ(std::string::npos, report.strOut.find("wrote autorun.inf"));
     EXPECT_EQ(strOwn, ReadFileBytes(dir.Path("cd/AUTORUN.INF")));
-    EXPECT_FALSE(Exists(dir.Path("cd/autorun.inf")) && !Exists(dir.Path("cd/AUTORUN.INF")));
+    EXPECT_EQ(0u, Snapshot(dir.Path("cd")).count("autorun.inf")) << "a second autorun.inf beside the author's";
     std::string strOut;
     ASSERT_EQ(0, RunProgram({ "osirrox", "-indev", o.strIso, "-extract", "/AUTORUN.INF", dir.Path("autorun.back") }, &strOut))
         << strOut;
