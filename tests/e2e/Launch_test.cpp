@@ -34,6 +34,21 @@ std::vector<ProbeRecord> WaitForRecords(const CdFolder& cd, size_t nExpected,
     return r;
 }
 
+// Starts the launcher for its chooser, clicks button nId, and expects the
+// launcher to end cleanly after the one start the probe in strSubDir records.
+void ClickForOneStart(const CdFolder& cd, int nId, ProbeRecord* pRecord,
+                      const StartOptions& opt = StartOptions(), const std::string& strSubDir = "")
+{
+    Process launcher;
+    HWND hDlg = StartForDialog(cd, launcher, opt);
+    ASSERT_NE(nullptr, hDlg);
+    ASSERT_TRUE(ClickCentre(GetDlgItem(hDlg, nId)));
+    ExpectCleanExit(launcher);
+    std::vector<ProbeRecord> r = WaitForRecords(cd, 1, strSubDir);
+    ASSERT_EQ(1u, r.size());
+    *pRecord = r[0];
+}
+
 // A two-product CD whose first product's setup is the probe.
 std::string SetupInfo(const std::string& strSetupKeys)
 {
@@ -79,19 +94,13 @@ TEST_P(LaunchCommandLine, Passed)
     opt.curDir = cd.Path("WORK\\");
     if (c.args)
         opt.cmdLine = "\"" + cd.ExePath() + "\"" + c.args;
-    Process launcher;
-    HWND hDlg = StartForDialog(cd, launcher, opt);
-    ASSERT_NE(nullptr, hDlg);
-    ASSERT_TRUE(ClickCentre(GetDlgItem(hDlg, IDC_PRODUCT1)));
-    ExpectCleanExit(launcher);
-
     std::string strSub = std::string(c.setup).rfind("DISK1", 0) == 0 ? "DISK1" : "";
-    std::vector<ProbeRecord> r = WaitForRecords(cd, 1, strSub);
-    ASSERT_EQ(1u, r.size());
-    EXPECT_EQ(c.expected, r[0].cmdline);
-    EXPECT_NE(0u, r[0].flags & STARTF_USESHOWWINDOW);
-    EXPECT_EQ(SW_SHOWNORMAL, r[0].show);
-    EXPECT_EQ(NoTrailingBackslash(cd.Path("WORK")), r[0].cwd);
+    ProbeRecord r;
+    ASSERT_NO_FATAL_FAILURE(ClickForOneStart(cd, IDC_PRODUCT1, &r, opt, strSub));
+    EXPECT_EQ(c.expected, r.cmdline);
+    EXPECT_NE(0u, r.flags & STARTF_USESHOWWINDOW);
+    EXPECT_EQ(SW_SHOWNORMAL, r.show);
+    EXPECT_EQ(NoTrailingBackslash(cd.Path("WORK")), r.cwd);
     EXPECT_TRUE(cd.ProbeRecords(strSub.empty() ? "DISK1" : "").empty()) << "one start only";
 }
 
@@ -122,15 +131,10 @@ TEST_P(LaunchMinimize, Show)
     ASSERT_TRUE(cd.WriteInfo(SetupInfo(std::string("Setup=PROBE.EXE\r\nMinimize=") +
                                        GetParam().value + "\r\n")));
     ASSERT_TRUE(cd.AddProbe());
-    Process launcher;
-    HWND hDlg = StartForDialog(cd, launcher);
-    ASSERT_NE(nullptr, hDlg);
-    ASSERT_TRUE(ClickCentre(GetDlgItem(hDlg, IDC_PRODUCT1)));
-    ExpectCleanExit(launcher);
-    std::vector<ProbeRecord> r = WaitForRecords(cd, 1);
-    ASSERT_EQ(1u, r.size());
-    EXPECT_EQ(GetParam().show, r[0].show);
-    EXPECT_NE(0u, r[0].flags & STARTF_USESHOWWINDOW);
+    ProbeRecord r;
+    ASSERT_NO_FATAL_FAILURE(ClickForOneStart(cd, IDC_PRODUCT1, &r));
+    EXPECT_EQ(GetParam().show, r.show);
+    EXPECT_NE(0u, r.flags & STARTF_USESHOWWINDOW);
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, LaunchMinimize, ::testing::ValuesIn(kMinimizes),
@@ -153,14 +157,9 @@ TEST(LaunchOpen, SetupWins)
     ASSERT_TRUE(cd.WriteFile("README.PTD", "readme"));
     ASSERT_TRUE(cd.AddProbe());
     ASSERT_TRUE(RegisterViewer(cd));
-    Process launcher;
-    HWND hDlg = StartForDialog(cd, launcher);
-    ASSERT_NE(nullptr, hDlg);
-    ASSERT_TRUE(ClickCentre(GetDlgItem(hDlg, IDC_PRODUCT1)));
-    ExpectCleanExit(launcher);
-    std::vector<ProbeRecord> r = WaitForRecords(cd, 1);
-    ASSERT_EQ(1u, r.size());
-    EXPECT_EQ("PROBE.EXE ", r[0].cmdline);
+    ProbeRecord r;
+    ASSERT_NO_FATAL_FAILURE(ClickForOneStart(cd, IDC_PRODUCT1, &r));
+    EXPECT_EQ("PROBE.EXE ", r.cmdline);
     Sleep(500);
     EXPECT_TRUE(cd.ProbeRecords("VIEWER").empty()) << "the document was opened too";
 }
@@ -296,14 +295,9 @@ TEST_P(LaunchButton, Starts)
     ASSERT_TRUE(cd.Ok());
     ASSERT_TRUE(cd.WriteInfo(info));
     ASSERT_TRUE(cd.AddProbe());
-    Process launcher;
-    HWND hDlg = StartForDialog(cd, launcher);
-    ASSERT_NE(nullptr, hDlg);
-    ASSERT_TRUE(ClickCentre(GetDlgItem(hDlg, ProductButtonId(GetParam()))));
-    ExpectCleanExit(launcher);
-    std::vector<ProbeRecord> r = WaitForRecords(cd, 1);
-    ASSERT_EQ(1u, r.size());
-    EXPECT_EQ("PROBE.EXE product" + std::to_string(GetParam()) + " ", r[0].cmdline);
+    ProbeRecord r;
+    ASSERT_NO_FATAL_FAILURE(ClickForOneStart(cd, ProductButtonId(GetParam()), &r));
+    EXPECT_EQ("PROBE.EXE product" + std::to_string(GetParam()) + " ", r.cmdline);
 }
 
 INSTANTIATE_TEST_SUITE_P(Products, LaunchButton, ::testing::Range(1, 7));
