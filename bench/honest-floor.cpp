@@ -9,6 +9,7 @@
 // only KERNEL32, USER32 and GDI32, as the launcher does). The timer checks
 // that its settled frame equals the launcher's, pixel for pixel.
 #include <windows.h>
+#include "bench/Backdrop.h"
 
 namespace {
 
@@ -20,26 +21,7 @@ const char* const kCaptions[6] = {
 const char kTitle[] = "Portico Benchmark CD";   // Caption of bench/BENCH.CD
 const int kIconId = 2;                          // the launcher's icon, same resource
 
-const BITMAPINFO* g_pInfo;
-const BYTE* g_pBits;
-
-bool ReadBitmap()
-{
-    HANDLE hFile = CreateFileA("BACKDROP.BMP", GENERIC_READ, FILE_SHARE_READ, nullptr,
-                               OPEN_EXISTING, 0, nullptr);
-    if (hFile == INVALID_HANDLE_VALUE)
-        return false;
-    DWORD cb = GetFileSize(hFile, nullptr);
-    BYTE* pFile = static_cast<BYTE*>(HeapAlloc(GetProcessHeap(), 0, cb));
-    DWORD cbRead = 0;
-    bool bRead = pFile && cb > 54 && ReadFile(hFile, pFile, cb, &cbRead, nullptr) && cbRead == cb;
-    CloseHandle(hFile);
-    if (!bRead)
-        return false;
-    g_pInfo = reinterpret_cast<const BITMAPINFO*>(pFile + sizeof(BITMAPFILEHEADER));
-    g_pBits = pFile + reinterpret_cast<const BITMAPFILEHEADER*>(pFile)->bfOffBits;
-    return true;
-}
+Backdrop g_backdrop;
 
 void Paint(HWND hWnd)
 {
@@ -47,21 +29,12 @@ void Paint(HWND hWnd)
     HDC hDC = BeginPaint(hWnd, &ps);
     RECT rc;
     GetClientRect(hWnd, &rc);
-    // The image centred with division toward zero, black around it.
-    int cx = g_pInfo->bmiHeader.biWidth;
-    int cy = g_pInfo->bmiHeader.biHeight;
-    int x = (rc.right - cx) / 2;
-    int y = (rc.bottom - cy) / 2;
-    SetDIBitsToDevice(hDC, x, y, cx, cy, 0, 0, 0, cy, g_pBits, g_pInfo, DIB_RGB_COLORS);
-    ExcludeClipRect(hDC, x, y, x + cx, y + cy);
-    HBRUSH hBlack = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
-    FillRect(hDC, &rc, hBlack);
-    SelectClipRgn(hDC, nullptr);
+    DrawBackdrop(hDC, rc, g_backdrop);
 
     // The launcher's column for six products with the new look: 197 wide at
     // the right edge, rows of 73, the last one ending at 438.
     HBRUSH hShadow = CreateSolidBrush(GetSysColor(COLOR_BTNSHADOW));
-    SelectObject(hDC, hBlack);
+    SelectObject(hDC, GetStockObject(BLACK_BRUSH));
     SetTextColor(hDC, RGB(255, 255, 255));
     SetBkMode(hDC, TRANSPARENT);
     for (int i = 0; i < 6; ++i) {
@@ -94,7 +67,7 @@ LRESULT CALLBACK FloorWndProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam
 
 int Run()
 {
-    if (!ReadBitmap())
+    if (!ReadBackdrop(&g_backdrop))
         return 1;
     HINSTANCE hInstance = GetModuleHandleA(nullptr);
     // The launcher sets its 32 x 32 icon as both the big and the small icon.

@@ -5,34 +5,11 @@
 // centred the same way, and a panel where the launcher's buttons go. Without
 // the bitmap it does not start, so the timer cannot measure a lighter paint.
 #include <windows.h>
+#include "bench/Backdrop.h"
 
 namespace {
 
-BYTE* g_pFile;                            // the whole bitmap file
-const BITMAPINFO* g_pInfo;
-const BYTE* g_pBits;
-
-bool ReadBitmap(const char* pszName)
-{
-    HANDLE hFile = CreateFileA(pszName, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0,
-                               nullptr);
-    if (hFile == INVALID_HANDLE_VALUE)
-        return false;
-    DWORD cb = GetFileSize(hFile, nullptr);
-    DWORD cbRead = 0;
-    g_pFile = static_cast<BYTE*>(HeapAlloc(GetProcessHeap(), 0, cb));
-    bool bRead = g_pFile && cb > sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER)
-                 && ReadFile(hFile, g_pFile, cb, &cbRead, nullptr) && cbRead == cb;
-    CloseHandle(hFile);
-    if (!bRead)
-        return false;
-    const auto* pHead = reinterpret_cast<const BITMAPFILEHEADER*>(g_pFile);
-    if (pHead->bfType != 0x4D42 || pHead->bfOffBits >= cb)
-        return false;
-    g_pInfo = reinterpret_cast<const BITMAPINFO*>(g_pFile + sizeof(BITMAPFILEHEADER));
-    g_pBits = g_pFile + pHead->bfOffBits;
-    return true;
-}
+Backdrop g_backdrop;
 
 LRESULT CALLBACK MinimalWndProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam)
 {
@@ -41,15 +18,7 @@ LRESULT CALLBACK MinimalWndProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lPar
         HDC hDC = reinterpret_cast<HDC>(wParam);
         RECT rc;
         GetClientRect(hWnd, &rc);
-        // Centred with division toward zero, as the launcher places its image.
-        int cx = g_pInfo->bmiHeader.biWidth;
-        int cy = g_pInfo->bmiHeader.biHeight;
-        int x = (rc.right - cx) / 2;
-        int y = (rc.bottom - cy) / 2;
-        SetDIBitsToDevice(hDC, x, y, cx, cy, 0, 0, 0, cy, g_pBits, g_pInfo, DIB_RGB_COLORS);
-        ExcludeClipRect(hDC, x, y, x + cx, y + cy);
-        FillRect(hDC, &rc, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
-        SelectClipRgn(hDC, nullptr);
+        DrawBackdrop(hDC, rc, g_backdrop);
         RECT rcPanel = { rc.right - 198, 0, rc.right - 1, rc.bottom - 1 };
         FillRect(hDC, &rcPanel, static_cast<HBRUSH>(GetStockObject(GRAY_BRUSH)));
         return TRUE;
@@ -65,7 +34,7 @@ LRESULT CALLBACK MinimalWndProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lPar
 
 int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE, LPSTR, int nCmdShow)
 {
-    if (!ReadBitmap("BACKDROP.BMP"))
+    if (!ReadBackdrop(&g_backdrop))
         return 1;
     WNDCLASSA wc = {};
     wc.lpfnWndProc = MinimalWndProc;
