@@ -19,12 +19,7 @@ trap 'rm -rf "$work"' EXIT
 
 # The example CD as tools/run-example.sh lays it out.
 cd_dir=$work/example-cd
-mkdir -p "$cd_dir"
-cp -r "$root/examples/." "$cd_dir/"
-rm -rf "$cd_dir/products" "$cd_dir/CMakeLists.txt" "$cd_dir/make_background.py"
-cp "$windows/portico.exe" "$cd_dir/SETUP.EXE"
-cp "$windows/portico.exe" "$cd_dir/CHOOSER.EXE"
-cp "$windows/demo-setup.exe" "$cd_dir/"
+"$root/tools/lay-out-example-cd.sh" "$cd_dir" "$windows/portico.exe" "$windows/demo-setup.exe"
 
 python3 - "$build/portico-cd" "$cd_dir" "$work" <<'PY'
 import os, statistics, subprocess, sys, time

@@ -21,15 +21,7 @@ cmake -S "$root" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmak
 cmake --build "$build" -j"$jobs" --target portico demo-setup
 
 cd_dir=$build/example-cd
-rm -rf "$cd_dir"
-mkdir -p "$cd_dir"
-cp -r "$root/examples/." "$cd_dir/"
-rm -rf "$cd_dir/products" "$cd_dir/CMakeLists.txt" "$cd_dir/make_background.py"
-# The launcher reads the information file of its own name.
-for exe in SETUP.EXE CHOOSER.EXE; do
-    cp "$build/portico.exe" "$cd_dir/$exe"
-done
-cp "$build/demo-setup.exe" "$cd_dir/"
+"$root/tools/lay-out-example-cd.sh" "$cd_dir" "$build/portico.exe" "$build/demo-setup.exe"
 
 # The example CD as it would ship passes the authors' check without a
 # finding. NOCD.EXE, the error face's launcher without an information file,
