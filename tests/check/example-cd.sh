@@ -2,20 +2,14 @@
 # portico-cd check on the example CD laid out with the real launcher, as
 # tools/run-example.sh lays it out: no findings; then with NOCD.EXE, a copy of
 # the launcher known by its bytes alone, the one error of a missing .CD.
-#   example-cd.sh WORK-DIR EXAMPLES LAUNCHER DEMO-SETUP CHECKER...
+#   example-cd.sh WORK-DIR LAUNCHER DEMO-SETUP CHECKER...
 set -u
 work=$1
-examples=$2
-launcher=$3
-demo=$4
-shift 4
+launcher=$2
+demo=$3
+shift 3
 rm -rf "$work"
-mkdir -p "$work/cd"
-cp -r "$examples/." "$work/cd/"
-rm -rf "$work/cd/products" "$work/cd/CMakeLists.txt" "$work/cd/make_background.py"
-cp "$launcher" "$work/cd/SETUP.EXE"
-cp "$launcher" "$work/cd/CHOOSER.EXE"
-cp "$demo" "$work/cd/"
+bash "$(dirname "$0")/../../tools/lay-out-example-cd.sh" "$work/cd" "$launcher" "$demo" || exit 1
 cd "$work"
 status=0
 out=$("$@" check --strict cd 2>&1)
