@@ -36,12 +36,10 @@ int RunCheck(const CheckArgs& args)
         fprintf(stderr, "portico-cd check: %s\n", strMisuse.c_str());
         return 2;
     }
-    std::vector<Finding> sorted = findings.Sorted();
-    auto omitted = findings.Omitted();
     if (args.bJson) {
         nlohmann::json out;
         out["findings"] = nlohmann::json::array();
-        for (const Finding& f : sorted) {
+        for (const Finding& f : findings.Sorted()) {
             nlohmann::json j = { { "file", f.strFile }, { "severity", SeverityName(f.severity) },
                                  { "message", f.strMessage } };
             if (f.nLine)
@@ -52,7 +50,7 @@ int RunCheck(const CheckArgs& args)
                 j["fix"] = f.strFix;
             out["findings"].push_back(j);
         }
-        for (const auto& o : omitted)
+        for (const auto& o : findings.Omitted())
             out["omitted"][o.first] = o.second;
         out["errors"] = findings.Errors();
         out["warnings"] = findings.Warnings();
@@ -62,16 +60,10 @@ int RunCheck(const CheckArgs& args)
         fwrite(str.data(), 1, str.size(), stdout);
         fputc('\n', stdout);
     } else {
-        for (const Finding& f : sorted) {
-            std::string str = FormatFinding(f) + "\n";
-            fwrite(str.data(), 1, str.size(), stdout);
-        }
-        for (const auto& o : omitted)
-            printf("%s: note: %zu more findings in this file are not shown\n", o.first.c_str(), o.second);
-        if (args.bPlan) {
-            std::string str = FormatPlans(plans);
-            fwrite(str.data(), 1, str.size(), stdout);
-        }
+        std::string str = FindingsText(findings);
+        if (args.bPlan)
+            str += FormatPlans(plans);
+        fwrite(str.data(), 1, str.size(), stdout);
     }
     if (findings.Errors() || (args.bStrict && findings.Warnings()))
         return 1;

@@ -79,6 +79,16 @@ std::string FormatFinding(const Finding& f)
     return str;
 }
 
+std::string FindingsText(const CFindings& findings)
+{
+    std::string out;
+    for (const Finding& f : findings.Sorted())
+        out += FormatFinding(f) + "\n";
+    for (const auto& o : findings.Omitted())
+        out += o.first + ": note: " + std::to_string(o.second) + " more findings in this file are not shown\n";
+    return out;
+}
+
 std::string Quote(const std::string& str)
 {
     const size_t kMax = 60;

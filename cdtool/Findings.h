@@ -45,6 +45,10 @@ const char* SeverityName(Severity severity);
 // One line: FILE:LINE:COLUMN: severity: message; fix
 std::string FormatFinding(const Finding& finding);
 
+// The text output of check: each finding on a line of its own in Sorted()'s
+// order, then a note for each file whose findings were not all kept.
+std::string FindingsText(const CFindings& findings);
+
 // A value quoted for a message: in double quotes, with control characters
 // and bytes above 0x7E written as \xNN, cut to about 60 characters.
 std::string Quote(const std::string& str);

@@ -46,17 +46,6 @@ bool IsInside(const std::string& strPath, const fs::path& folder)
     return false;
 }
 
-// The findings as check prints them.
-std::string FindingsText(const CFindings& findings)
-{
-    std::string out;
-    for (const Finding& f : findings.Sorted())
-        out += FormatFinding(f) + "\n";
-    for (const auto& o : findings.Omitted())
-        out += o.first + ": note: " + std::to_string(o.second) + " more findings in this file are not shown\n";
-    return out;
-}
-
 // The launcher that autorun.inf is to open, and the title its window
 // shows: the only launcher, else the one named SETUP.EXE.
 bool ChooseLauncher(const nlohmann::json& plans, std::string* pstrLauncher, std::string* pstrTitle)
