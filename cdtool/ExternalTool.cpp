@@ -47,20 +47,18 @@ std::string MissingToolText(const ExternalTool& tool)
         + " package (apt-get install " + tool.pszPackage + ")";
 }
 
-ToolRun RunTool(const std::string& strProgram, const std::vector<std::string>& args,
-                const std::vector<std::string>& extraEnv)
+namespace {
+
+// Starts strProgram with standard input empty and standard output and error
+// on fdOut; the process id, or -1 with the reason in *pstrError.
+pid_t Start(const std::string& strProgram, const std::vector<std::string>& args,
+            const std::vector<std::string>& extraEnv, int fdOut, std::string* pstrError)
 {
-    ToolRun run;
-    int fds[2];
-    if (pipe2(fds, O_CLOEXEC) != 0) {
-        run.strOutput = std::string("cannot start ") + strProgram + ": " + strerror(errno);
-        return run;
-    }
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
-    posix_spawn_file_actions_adddup2(&actions, fds[1], 2);
+    posix_spawn_file_actions_adddup2(&actions, fdOut, 1);
+    posix_spawn_file_actions_adddup2(&actions, fdOut, 2);
 
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(strProgram.c_str()));
@@ -77,10 +75,39 @@ ToolRun RunTool(const std::string& strProgram, const std::vector<std::string>& a
     pid_t pid = 0;
     int nError = posix_spawn(&pid, strProgram.c_str(), &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
-    close(fds[1]);
     if (nError != 0) {
+        *pstrError = std::string("cannot start ") + strProgram + ": " + strerror(nError);
+        return -1;
+    }
+    return pid;
+}
+
+int Wait(pid_t pid)
+{
+    int nStatus = 0;
+    if (pid < 0)
+        return -1;
+    while (waitpid(pid, &nStatus, 0) < 0)
+        if (errno != EINTR)
+            return -1;
+    return WIFEXITED(nStatus) ? WEXITSTATUS(nStatus) : -1;
+}
+
+}  // namespace
+
+ToolRun RunTool(const std::string& strProgram, const std::vector<std::string>& args,
+                const std::vector<std::string>& extraEnv)
+{
+    ToolRun run;
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC) != 0) {
+        run.strOutput = std::string("cannot start ") + strProgram + ": " + strerror(errno);
+        return run;
+    }
+    pid_t pid = Start(strProgram, args, extraEnv, fds[1], &run.strOutput);
+    close(fds[1]);
+    if (pid < 0) {
         close(fds[0]);
-        run.strOutput = std::string("cannot start ") + strProgram + ": " + strerror(nError);
         return run;
     }
     char buf[4096];
@@ -93,11 +120,32 @@ ToolRun RunTool(const std::string& strProgram, const std::vector<std::string>& a
         run.strOutput.append(buf, static_cast<size_t>(cb));
     }
     close(fds[0]);
-    int nStatus = 0;
-    while (waitpid(pid, &nStatus, 0) < 0 && errno == EINTR) {
-    }
-    run.nExit = WIFEXITED(nStatus) ? WEXITSTATUS(nStatus) : -1;
+    run.nExit = Wait(pid);
     return run;
+}
+
+ToolProcess StartTool(const std::string& strProgram, const std::vector<std::string>& args,
+                      const std::string& strLog)
+{
+    ToolProcess process;
+    int fd = open(strLog.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return process;
+    std::string strError;
+    process.nPid = Start(strProgram, args, {}, fd, &strError);
+    if (process.nPid < 0) {
+        // The log is where the caller looks for why it failed.
+        strError += "\n";
+        ssize_t cb = write(fd, strError.data(), strError.size());
+        (void)cb;
+    }
+    close(fd);
+    return process;
+}
+
+int WaitTool(const ToolProcess& process)
+{
+    return Wait(process.nPid);
 }
 
 std::string TailOfOutput(const std::string& strOutput, int nLines)

@@ -1,6 +1,7 @@
 // The Debian programs that portico-cd drives (xorriso, osslsigncode, mtools,
-// dosfstools): finding them, and running them without a shell, with their
-// output kept for the author when they fail.
+// dosfstools; for preview the Wine rig and ImageMagick): finding them, and
+// running them without a shell, with their output kept for the author when
+// they fail.
 #pragma once
 #include <string>
 #include <vector>
@@ -33,6 +34,17 @@ struct ToolRun
 // Environment entries in extraEnv ("NAME=value") are added to ours.
 ToolRun RunTool(const std::string& strProgram, const std::vector<std::string>& args,
                 const std::vector<std::string>& extraEnv = {});
+
+// A tool started now and waited for later, for runs that go side by side:
+// its standard output and error go to a log file, its standard input is empty.
+struct ToolProcess
+{
+    int nPid = -1;                            // -1: not started
+};
+ToolProcess StartTool(const std::string& strProgram, const std::vector<std::string>& args,
+                      const std::string& strLog);
+// Its exit status; -1 when it did not start or ended by a signal.
+int WaitTool(const ToolProcess& process);
 
 // The last few lines of a tool's output, to quote under an error.
 std::string TailOfOutput(const std::string& strOutput, int nLines = 6);

@@ -19,12 +19,10 @@ void AddPreviewCommand(CLI::App& app, int* pnStatus)
 #else
 
 #include "app/Startup.h"
+#include "cdtool/ExternalTool.h"
 #include "cdtool/PreviewStage.h"
 
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
-#include <fcntl.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -32,8 +30,6 @@ void AddPreviewCommand(CLI::App& app, int* pnStatus)
 #include <fstream>
 #include <sstream>
 #include <system_error>
-
-extern char** environ;
 
 namespace fs = std::filesystem;
 
@@ -86,28 +82,13 @@ std::string Env(const char* pszName)
     return psz ? psz : "";
 }
 
-bool OnPath(const std::string& strProgram)
-{
-    std::string strPath = Env("PATH");
-    std::stringstream ss(strPath);
-    std::string strDir;
-    while (std::getline(ss, strDir, ':')) {
-        if (strDir.empty())
-            continue;
-        std::string strFile = strDir + "/" + strProgram;
-        if (access(strFile.c_str(), X_OK) == 0)
-            return true;
-    }
-    return false;
-}
-
 // What preview runs, for the message that names what is missing.
 std::vector<std::string> MissingTools()
 {
     static const char* const kTools[] = { "wine", "wineserver", "Xvfb", "import", "convert", "xdotool" };
     std::vector<std::string> missing;
     for (const char* psz : kTools)
-        if (!OnPath(psz))
+        if (FindTool(ExternalTool{ psz, "" }).empty())
             missing.push_back(psz);
     return missing;
 }
@@ -145,32 +126,6 @@ std::string WineCacheFolder()
     if (strCache.empty())
         strCache = Env("HOME") + "/.cache";
     return strCache + "/portico-cd/wine";
-}
-
-// Starts a program with its output in strLog; the process id, or -1.
-pid_t Spawn(const std::vector<std::string>& args, const std::string& strLog)
-{
-    std::vector<char*> argv;
-    for (const std::string& s : args)
-        argv.push_back(const_cast<char*>(s.c_str()));
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, strLog.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    pid_t pid = -1;
-    int nErr = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    return nErr == 0 ? pid : -1;
-}
-
-int WaitFor(pid_t pid)
-{
-    int nStatus = 0;
-    if (pid < 0 || waitpid(pid, &nStatus, 0) != pid)
-        return -1;
-    return WIFEXITED(nStatus) ? WEXITSTATUS(nStatus) : -1;
 }
 
 std::string ReadText(const fs::path& path)
@@ -273,7 +228,7 @@ bool PreviewOne(const PreviewOptions& opt, const Tools& tools, const PreviewLaun
     {
         fs::path out;
         fs::path log;
-        pid_t pid;
+        ToolProcess process;
     };
     std::vector<Session> sessions;
     for (const Display& d : kDisplays) {
@@ -283,20 +238,20 @@ bool PreviewOne(const PreviewOptions& opt, const Tools& tools, const PreviewLaun
         std::error_code ec;
         fs::create_directories(s.out, ec);
         std::vector<std::string> args = {
-            tools.strRig, "--depth", d.pszDepth, "--root", WineCacheFolder(),
+            "--depth", d.pszDepth, "--root", WineCacheFolder(),
             "--name", "preview-" + launcher.strStem + "-" + d.pszDepth, "--timeout", "300", "--",
             tools.strShots, s.out.string(), launcher.strExeName, d.pszTag, view.string(),
             // The chooser is the same on both displays: shown once.
             d.pszDepth == std::string("24") ? strChooser : "-",
         };
         args.insert(args.end(), looks.begin(), looks.end());
-        s.pid = Spawn(args, s.log.string());
+        s.process = StartTool(tools.strRig, args, s.log.string());
         sessions.push_back(s);
     }
     bool bOk = true;
     std::vector<Picture> pictures;
     for (const Session& s : sessions) {
-        int nCode = WaitFor(s.pid);
+        int nCode = WaitTool(s.process);
         std::vector<Picture> got = ReadManifest(s.out / "manifest");
         if (nCode != 0 || got.empty()) {
             bOk = false;
@@ -329,7 +284,7 @@ bool PreviewOne(const PreviewOptions& opt, const Tools& tools, const PreviewLaun
     }
 
     // All of them in one picture, labelled with their names.
-    std::vector<std::string> args = { "montage", "-label", "%t", "-font", "DejaVu-Sans", "-pointsize", "12",
+    std::vector<std::string> args = { "-label", "%t", "-font", "DejaVu-Sans", "-pointsize", "12",
                                       "-background", "#404040", "-fill", "white", "-geometry", "+8+8",
                                       "-tile", "2x" };
     for (const Picture& p : pictures)
@@ -338,7 +293,9 @@ bool PreviewOne(const PreviewOptions& opt, const Tools& tools, const PreviewLaun
     const fs::path sheetTmp = outDir / ("." + launcher.strStem + "-contact-sheet.tmp");
     args.push_back("png:" + sheetTmp.string());
     std::error_code ec;
-    if (WaitFor(Spawn(args, (stage / "montage.log").string())) == 0 && (fs::rename(sheetTmp, sheet, ec), !ec)) {
+    const std::string strMontage = FindTool(ExternalTool{ "montage", "" });
+    if (!strMontage.empty() && WaitTool(StartTool(strMontage, args, (stage / "montage.log").string())) == 0
+        && (fs::rename(sheetTmp, sheet, ec), !ec)) {
         pLines->push_back(sheet.string() + ": all of the above in one picture");
     } else {
         fs::remove(sheetTmp, ec);
