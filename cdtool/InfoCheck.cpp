@@ -578,7 +578,7 @@ void CInfoCheck::CheckBitmap(json* pBitmap)
     bitmap["path"] = m_folder.Shown(strStored);
     std::vector<uint8_t> data;
     std::string strError;
-    if (!ReadWholeFile(m_folder.Path(strStored), &data, &strError)) {
+    if (!ReadWholeFile(m_folder.Path(strStored), &data, &strError, kMaxPictureBytes)) {
         Add(nLine, nColumn, Severity::Error, "the picture " + Quote(strName) + " cannot be read: " + strError);
         bitmap["shows"] = "grey";
         return;
