@@ -37,23 +37,7 @@ int RunCheck(const CheckArgs& args)
         return 2;
     }
     if (args.bJson) {
-        nlohmann::json out;
-        out["findings"] = nlohmann::json::array();
-        for (const Finding& f : findings.Sorted()) {
-            nlohmann::json j = { { "file", f.strFile }, { "severity", SeverityName(f.severity) },
-                                 { "message", f.strMessage } };
-            if (f.nLine)
-                j["line"] = f.nLine;
-            if (f.nColumn)
-                j["column"] = f.nColumn;
-            if (!f.strFix.empty())
-                j["fix"] = f.strFix;
-            out["findings"].push_back(j);
-        }
-        for (const auto& o : findings.Omitted())
-            out["omitted"][o.first] = o.second;
-        out["errors"] = findings.Errors();
-        out["warnings"] = findings.Warnings();
+        nlohmann::json out = FindingsJson(findings);
         out["launchers"] = plans;
         // Bytes that are no UTF-8 (texts of an ANSI file) are written as U+FFFD.
         std::string str = out.dump(2, ' ', false, nlohmann::json::error_handler_t::replace);

@@ -2,6 +2,7 @@
 #include "cdtool/DiscTree.h"
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <string.h>
 #include <system_error>
@@ -13,6 +14,7 @@ namespace fs = std::filesystem;
 namespace {
 
 const size_t kJolietMax = 64;                 // characters in a Joliet name; Windows reads no more
+const size_t kJolietMaxPath = 120;            // characters in a Joliet path, "/" before each name
 
 const char* SpecialKind(fs::file_type type)
 {
@@ -287,27 +289,43 @@ std::vector<std::string> ReferencedPaths(const CCdFolder& folder, const nlohmann
 
 void CheckDiscNames(const DiscTree& tree, const std::vector<std::string>& referenced, std::vector<DiscProblem>* pProblems)
 {
+    std::map<std::string, size_t> pathLengths;   // of the Joliet path, in characters, by stored path
+    pathLengths[""] = 0;
     for (const DiscEntry& entry : tree.entries) {
-        std::string strName = entry.strStored.substr(entry.strStored.rfind('/') + 1);
+        size_t nSlash = entry.strStored.rfind('/');
+        std::string strParent = nSlash == std::string::npos ? std::string() : entry.strStored.substr(0, nSlash);
+        std::string strName = entry.strStored.substr(nSlash + 1);
         std::string strJoliet = JolietName(strName, entry.bFolder);
-        if (strJoliet == strName)
+        size_t nParentPath = pathLengths[strParent];
+        size_t nPath = pathLengths[entry.strStored] = nParentPath + 1 + DecodeUtf8(strJoliet).size();
+        bool bReferenced = std::binary_search(referenced.begin(), referenced.end(), entry.strStored);
+        const char* pszKind = entry.bFolder ? "folder" : "file";
+        const std::string strRename = "rename it, and its mention in the information file, to a name of at most "
+            + std::to_string(kJolietMax) + " characters without \\ / : * ? ;";
+        // A path too long for Joliet is left out of its tree: Windows sees
+        // nothing there, and nothing inside a folder left out.
+        if (nPath > kJolietMaxPath && (nParentPath <= kJolietMaxPath || bReferenced)) {
+            std::string strWhy = "its path on the disc is " + std::to_string(nPath) + " characters, and a disc's Joliet names hold "
+                + std::to_string(kJolietMaxPath) + ": Windows does not see it" + (entry.bFolder ? " or anything in it" : "");
+            pProblems->push_back(DiscProblem{ "disc-path-windows", entry.strStored, bReferenced ? Severity::Error : Severity::Warning,
+                                              bReferenced ? "the launcher names this " + std::string(pszKind) + ", but " + strWhy : strWhy,
+                                              "shorten the names of its folders, or move it nearer the top of the CD" });
+            continue;
+        }
+        if (strJoliet == strName || nPath > kJolietMaxPath)
             continue;
         size_t nChars = DecodeUtf8(strName).size();
         std::string strWhy = nChars > kJolietMax ? std::to_string(nChars) + " characters, and Windows reads at most "
                                                        + std::to_string(kJolietMax) + " of a name on a disc"
                                                  : std::string("characters that a disc's Joliet names cannot hold");
-        bool bReferenced = std::binary_search(referenced.begin(), referenced.end(), entry.strStored);
         if (bReferenced)
             pProblems->push_back(DiscProblem{ "disc-name-windows", entry.strStored, Severity::Error,
-                                              "the launcher names this " + std::string(entry.bFolder ? "folder" : "file")
-                                                  + ", but its name has " + strWhy + ": on Windows it is " + Quote(strJoliet)
-                                                  + " and the launcher cannot find it",
-                                              "rename it, and its mention in the information file, to a name of at most "
-                                                  + std::to_string(kJolietMax) + " characters without \\ / : * ? ;" });
+                                              "the launcher names this " + std::string(pszKind) + ", but its name has " + strWhy
+                                                  + ": on Windows it is \"" + strJoliet + "\" and the launcher cannot find it",
+                                              strRename });
         else
             pProblems->push_back(DiscProblem{ "disc-name-windows", entry.strStored, Severity::Warning,
-                                              "its name has " + strWhy + ": on Windows it is " + Quote(strJoliet),
-                                              std::string() });
+                                              "its name has " + strWhy + ": on Windows it is \"" + strJoliet + "\"", std::string() });
     }
 }
 

@@ -3,6 +3,7 @@
 #include <memory>
 #include <stdio.h>
 #include "cdtool/Commands.h"
+#include "cdtool/ExternalTool.h"
 #include "cdtool/Sign.h"
 
 void AddSignCommand(CLI::App& app, int* pnStatus)
@@ -21,10 +22,14 @@ void AddSignCommand(CLI::App& app, int* pnStatus)
     pCommand->add_option("--timestamp", pOptions->strTimestampUrl,
         "The URL of an RFC 3161 time-stamping service, so that the signature outlives the certificate");
     pCommand->callback([pOptions, pnStatus] {
+        // Ctrl-C fails the run like any error, so that its temporaries go.
+        CInterruptScope interrupts;
         SignResult result = SignLauncher(*pOptions);
         if (result.nStatus != 0)
             fprintf(stderr, "%s: error: %s\n",
                          result.strFile.empty() ? "portico-cd sign" : result.strFile.c_str(), result.strText.c_str());
+        else
+            printf("%s: note: %s\n", result.strFile.c_str(), result.strText.c_str());
         *pnStatus = result.nStatus;
     });
 }

@@ -1,6 +1,20 @@
 // portico-cd: the authors' command, with subcommands in the manner of git.
 #include <CLI/CLI.hpp>
+#include <new>
+#include <stdio.h>
+#include <string>
 #include "cdtool/Commands.h"
+
+namespace {
+
+// "portico-cd COMMAND", as the command's own errors begin.
+std::string CommandName(const CLI::App& app)
+{
+    std::vector<const CLI::App*> commands = app.get_subcommands([](const CLI::App* p) { return p->parsed(); });
+    return commands.empty() ? std::string("portico-cd") : "portico-cd " + commands[0]->get_name();
+}
+
+}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -24,6 +38,13 @@ int main(int argc, char** argv)
         // Misuse exits 2, as grep and shellcheck do.
         app.exit(e);
         return 2;
+    } catch (const std::bad_alloc&) {
+        fprintf(stderr, "%s: error: out of memory\n", CommandName(app).c_str());
+        return 1;
+    } catch (const std::exception& e) {
+        // A library's exception (nlohmann, std::filesystem) ends the run with one line, not a core dump.
+        fprintf(stderr, "%s: error: %s\n", CommandName(app).c_str(), e.what());
+        return 1;
     }
     return nStatus;
 }
