@@ -155,10 +155,11 @@ std::string MegabytesText(uintmax_t cb)
     return sz;
 }
 
-std::string TooLargeText(uintmax_t cb, size_t cbMax)
+std::string TooLargeText(uintmax_t cb, size_t cbMax, bool bCut)
 {
     return "it is " + (cb > cbMax ? MegabytesText(cb) + ", more" : std::string("more")) + " than the "
-        + MegabytesText(cbMax) + " that a file of its kind can sensibly be; it was not read";
+        + MegabytesText(cbMax) + " that a file of its kind can sensibly be; "
+        + (bCut ? "only its first " + MegabytesText(cbMax) + " were read" : std::string("it was not read"));
 }
 
 const char* NotAFileText(fs::file_type type)
@@ -175,9 +176,12 @@ const char* NotAFileText(fs::file_type type)
 
 }  // namespace
 
-bool ReadWholeFile(const std::string& strPath, std::vector<uint8_t>* pData, std::string* pstrError, size_t cbMax)
+bool ReadWholeFile(const std::string& strPath, std::vector<uint8_t>* pData, std::string* pstrError, size_t cbMax,
+                   bool* pbCut)
 {
     pData->clear();
+    if (pbCut)
+        *pbCut = false;
     std::error_code ec;
     fs::path path = fs::u8path(strPath);
     fs::file_status status = fs::status(path, ec);
@@ -190,8 +194,8 @@ bool ReadWholeFile(const std::string& strPath, std::vector<uint8_t>* pData, std:
         return false;
     }
     uintmax_t cbFile = fs::file_size(path, ec);
-    if (!ec && cbFile > cbMax) {
-        *pstrError = TooLargeText(cbFile, cbMax);
+    if (!ec && cbFile > cbMax && !pbCut) {
+        *pstrError = TooLargeText(cbFile, cbMax, false);
         return false;
     }
     int fd = open(strPath.c_str(), kReadFlags);
@@ -220,10 +224,15 @@ bool ReadWholeFile(const std::string& strPath, std::vector<uint8_t>* pData, std:
         if (cb == 0)
             break;
         if (pData->size() + static_cast<size_t>(cb) > cbMax) {
-            *pstrError = TooLargeText(0, cbMax);
-            pData->clear();
-            close(fd);
-            return false;
+            *pstrError = TooLargeText(ec ? 0 : cbFile, cbMax, pbCut != nullptr);
+            if (!pbCut) {
+                pData->clear();
+                close(fd);
+                return false;
+            }
+            pData->insert(pData->end(), buf, buf + (cbMax - pData->size()));
+            *pbCut = true;
+            break;
         }
         pData->insert(pData->end(), buf, buf + cb);
     }

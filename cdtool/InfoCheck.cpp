@@ -884,11 +884,15 @@ bool CInfoCheck::Run(json* pPlan)
     json& plan = *pPlan;
     plan["launcher"] = m_folder.Shown(m_strExe);
     plan["infoFile"] = m_strShown;
-    if (!ReadWholeFile(m_folder.Path(m_strInfo), &data, &strError)) {
+    bool bCut = false;
+    if (!ReadWholeFile(m_folder.Path(m_strInfo), &data, &strError, kMaxTextFileBytes, &bCut)) {
         m_findings.Add(m_strShown, 0, 0, Severity::Error,
                        "cannot read the information file: " + strError + "; the launcher shows " + Report(IDS_NO_INFO_FILE));
         return false;
     }
+    if (bCut)
+        m_findings.Add(m_strShown, 0, 0, Severity::Warning, "the information file is far too large: " + strError + " and checked",
+                       "keep to the settings the launcher reads; an information file is a few KB");
     m_profile.Parse(data.data(), data.size(), Utf8MarkRule::AsWindows);
     if (IsBinary(data))
         return false;

@@ -410,13 +410,15 @@ TEST(Master, SpecialFilesAreFindingsAndNeverOpened)
     }
 }
 
-// A 2 GB sparse file where a small one belongs is refused by its size,
-// within a 1 GB address space: nothing is read or allocated for it.
+// A 2 GB sparse file where a small one belongs is refused by its size, or
+// for the information file read to a bounded prefix, within a 1 GB address
+// space: nothing in proportion to its size is read or allocated.
 TEST(Master, BigFilesAreRefusedWithinBoundedMemory)
 {
     struct Case { const char* name; const char* finding; };
     const Case cases[] = {
-        { "SETUP.CD", "cd/SETUP.CD: error: cannot read the information file: it is 2048.0 MB, more than the 4.0 MB" },
+        { "SETUP.CD", "cd/SETUP.CD: warning: the information file is far too large: it is 2048.0 MB, more than the 4.0 MB "
+                      "that a file of its kind can sensibly be; only its first 4.0 MB were read and checked" },
         { "autorun.inf", "cd/autorun.inf: error: cannot read autorun.inf: it is 2048.0 MB, more than the 4.0 MB" },
         { "IMAGE.BMP", "cannot be read: it is 2048.0 MB, more than the 64.0 MB" },
     };
