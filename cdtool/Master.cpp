@@ -129,22 +129,60 @@ bool ChooseLauncher(const nlohmann::json& plans, std::string* pstrLauncher, std:
     return !pstrLauncher->empty();
 }
 
+// A name as a FAT long name can hold it: "_" for what it cannot (" * / : <
+// > ? \ | control characters, bytes that are not UTF-8), without the dots
+// and blanks at its end that Windows drops.
+std::string FatLongName(const std::string& strName)
+{
+    std::string str;
+    for (size_t i = 0; i < strName.size();) {
+        uint8_t b = static_cast<uint8_t>(strName[i]);
+        size_t n = b < 0x80 ? 1 : (b & 0xE0) == 0xC0 ? 2 : (b & 0xF0) == 0xE0 ? 3 : (b & 0xF8) == 0xF0 ? 4 : 0;
+        bool bOk = n != 0 && i + n <= strName.size();
+        for (size_t k = 1; bOk && k < n; ++k)
+            bOk = (static_cast<uint8_t>(strName[i + k]) & 0xC0) == 0x80;
+        if (!bOk || b < 0x20 || (n == 1 && strchr("\"*/:<>?\\|", b))) {
+            str += '_';
+            i += bOk ? n : 1;
+            continue;
+        }
+        str.append(strName, i, n);
+        i += n;
+    }
+    while (!str.empty() && (str.back() == '.' || str.back() == ' '))
+        str.pop_back();
+    return str.empty() ? std::string("_") : str;
+}
+
+// Each part of a stored path through FatLongName.
+std::string FatPath(const std::string& strStored)
+{
+    std::string strPath;
+    for (size_t nFrom = 0; nFrom <= strStored.size();) {
+        size_t nEnd = std::min(strStored.find('/', nFrom), strStored.size());
+        strPath += (strPath.empty() ? "" : "/") + FatLongName(strStored.substr(nFrom, nEnd - nFrom));
+        nFrom = nEnd + 1;
+    }
+    return strPath;
+}
+
 // The disc as a folder of its own in the temporary folder: each folder made
 // anew, each file a link to the checked file whose contents go there, and
-// the generated autorun.inf, if any, as a file. Both images are made from
+// the generated autorun.inf, if any, as a file. The images are made from
 // it, so that neither tool ever meets a link of the author's or a special
-// file, and nothing is written into the author's folder.
-bool StageDisc(const DiscTree& tree, const fs::path& stage, const std::string& strAutorun, std::string* pstrError)
+// file, and nothing is written into the author's folder. bFat: under the
+// names a FAT image can hold, which mcopy refuses otherwise.
+bool StageDisc(const DiscTree& tree, const fs::path& stage, const std::string& strAutorun, bool bFat, std::string* pstrError)
 {
     std::error_code ec;
     fs::create_directory(stage, ec);
     for (const DiscEntry& entry : tree.entries) {
         if (ec)
             break;
-        fs::path path = stage / fs::u8path(entry.strStored);
+        fs::path path = stage / fs::u8path(bFat ? FatPath(entry.strStored) : entry.strStored);
         if (entry.bFolder)
             fs::create_directory(path, ec);
-        else
+        else if (!fs::exists(fs::symlink_status(path, ec)))   // two names may be one on FAT: the first stays
             fs::create_symlink(fs::u8path(entry.strSource), path, ec);
     }
     if (!ec && !strAutorun.empty()) {
@@ -196,7 +234,7 @@ private:
     }
     bool PlanAutorun(const nlohmann::json& plans);
     bool MakeIso(const fs::path& stage);
-    bool MakeUsbImage(const fs::path& stage);
+    bool MakeUsbImage();
     void Note(const std::string& strFile, const std::string& strText) { m_report.findings.Add(strFile, 0, 0, Severity::Note, strText); }
 
     const MasterOptions& m_options;
@@ -298,8 +336,19 @@ bool CMaster::MakeIso(const fs::path& stage)
     return true;
 }
 
-bool CMaster::MakeUsbImage(const fs::path& stage)
+bool CMaster::MakeUsbImage()
 {
+    std::string strError;
+    fs::path stage = fs::path(m_usb.TempDir()) / "disc";
+    if (!StageDisc(m_tree, stage, m_strAutorun, true, &strError))
+        return Refuse(m_options.strUsb, strError);
+    // Names that Joliet keeps but FAT does not: those Joliet changes check has named.
+    for (const DiscEntry& entry : m_tree.entries) {
+        std::string strName = entry.strStored.substr(entry.strStored.rfind('/') + 1);
+        if (FatLongName(strName) != strName && JolietName(strName, entry.bFolder) == strName)
+            m_report.findings.Add(m_cd.Shown(entry.strStored), 0, 0, Severity::Warning,
+                                  "on the stick its name is \"" + FatLongName(strName) + "\": FAT holds no \" < > |");
+    }
     // Room for the files in whole clusters, their directory entries, the
     // FATs and some slack; mkfs.fat picks FAT12, 16 or 32 by the size.
     uintmax_t cbFiles = 0;
@@ -324,7 +373,6 @@ bool CMaster::MakeUsbImage(const fs::path& stage)
         return Refuse("portico-cd master", "interrupted; no FAT image was written");
     if (run.nExit != 0)
         return Refuse(m_options.strUsb, "mcopy could not copy the CD's files" + TailOfOutput(run.strOutput));
-    std::string strError;
     if (!m_usb.Commit(&strError))
         return Refuse(m_options.strUsb, strError);
     MasterImage image{ m_options.strUsb, "fat", strFatLabel, fs::file_size(fs::u8path(m_options.strUsb), ec) };
@@ -376,11 +424,11 @@ MasterReport CMaster::Run()
         return std::move(m_report);
     }
     fs::path stage = fs::path(m_iso.TempDir()) / "disc";
-    if (!StageDisc(m_tree, stage, m_strAutorun, &strError)) {
+    if (!StageDisc(m_tree, stage, m_strAutorun, false, &strError)) {
         Refuse(m_options.strIso, strError);
         return std::move(m_report);
     }
-    if (!MakeIso(stage) || (!m_options.strUsb.empty() && !MakeUsbImage(stage)))
+    if (!MakeIso(stage) || (!m_options.strUsb.empty() && !MakeUsbImage()))
         return std::move(m_report);
     if (m_options.bWriteAutorun && !m_strAutorun.empty()) {
         AtomicOutput autorun;

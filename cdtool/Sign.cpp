@@ -9,15 +9,16 @@
 
 namespace {
 
-// A PEM file (a certificate or key in text) where a PKCS#12 file belongs.
-bool IsPemFile(const std::string& strPath)
+// The start of a certificate or password file, which must be a regular
+// file: osslsigncode would wait on a fifo for ever.
+bool ReadStart(const std::string& strPath, std::string* pstrText, std::string* pstrError)
 {
     std::vector<uint8_t> data;
-    std::string strError;
-    if (!ReadWholeFile(strPath, &data, &strError, 1 << 20))
+    bool bCut = false;
+    if (!ReadWholeFile(strPath, &data, pstrError, 1 << 16, &bCut))
         return false;
-    std::string strText(data.begin(), data.end());
-    return strText.find("-----BEGIN ") != std::string::npos;
+    pstrText->assign(data.begin(), data.end());
+    return true;
 }
 
 // The signer's subject as osslsigncode's verify prints it ("Subject: /CN=...").
@@ -50,7 +51,14 @@ SignResult SignLauncher(const SignOptions& options)
         result.strText = "no such program";
         return result;
     }
-    if (IsPemFile(options.strPfx)) {
+    std::string strPfx, strPassword;
+    for (const std::string* pFile : { &options.strPfx, &options.strPasswordFile })
+        if (!pFile->empty() && !ReadStart(*pFile, pFile == &options.strPfx ? &strPfx : &strPassword, &result.strText)) {
+            result.strFile = *pFile;
+            return result;
+        }
+    // A certificate or key in text, where the PKCS#12 file with both belongs.
+    if (strPfx.find("-----BEGIN ") != std::string::npos) {
         result.strFile = options.strPfx;
         result.strText = "sign needs a .pfx (PKCS#12) file, and this is a PEM file; make one from the certificate "
                          "and its key with: openssl pkcs12 -export -in CERTIFICATE.pem -inkey KEY.pem -out author.pfx";

@@ -505,6 +505,7 @@ TEST(Master, NamesWindowsCannotReadAreFound)
     const std::vector<std::string> odd = {
         "DOCS/" + strManual, "back\\slash.txt", "new\nline.txt", "bad\xFF" "byte.txt", "q?*:;.txt", strLong + "/x.txt",
         "x." + std::string(70, 'e'), "Caf\xC3\xA9 " + std::string(66, 'n') + ".txt", std::string(80, 'n') + ".toolongextension",
+        "a<b>|\"c\".txt",
     };
     for (const std::string& strName : odd)
         ASSERT_TRUE(WriteFileBytes(dir.Path("cd/" + strName), "x")) << strName;
@@ -525,8 +526,18 @@ TEST(Master, NamesWindowsCannotReadAreFound)
                          "cannot hold: on Windows it is \"back_slash.txt\"")) << strText;
 
     o.bForce = true;
+    o.strUsb = dir.Path("CD.img");
     report = MasterCd(o);
     ASSERT_EQ(0, report.nStatus) << report.strErr;
+    EXPECT_TRUE(Contains(Text(report), dir.Path("cd/a<b>|\"c\".txt") + ": warning: on the stick its name is \"a_b___c_.txt\""))
+        << Text(report);
+    // The stick holds every file, under names FAT can hold.
+    std::string strOut;
+    ASSERT_EQ(0, mkdir(dir.Path("fromimg").c_str(), 0755));
+    ASSERT_EQ(0, RunProgram({ "mcopy", "-i", o.strUsb, "-s", "-n", "::/", dir.Path("fromimg") }, &strOut)) << strOut;
+    std::map<std::string, std::string> stick = Snapshot(dir.Path("fromimg"));
+    for (const char* pszName : { "a_b___c_.txt", "back_slash.txt", "new_line.txt", "bad_byte.txt", "q___;.txt" })
+        EXPECT_EQ("x", stick[pszName]) << pszName;
     std::set<std::string> joliet = JolietPaths(o.strIso);
     EXPECT_EQ(1u, joliet.count("/DEEP/" + std::string(60, 'D')));
     EXPECT_EQ(0u, joliet.count("/" + strDeep));

@@ -130,7 +130,8 @@ TEST(Sign, MissingOsslsigncodeNamesItsPackage)
 }
 
 // A certificate in PEM form, or its key, is refused before osslsigncode
-// runs, with the command that makes the .pfx; a .pfx goes on to it.
+// runs, with the command that makes the .pfx, and a fifo unopened; a .pfx
+// goes on to it.
 TEST(Sign, APemCertificateGetsTheCommandForAPfx)
 {
     struct Case { const char* name; const char* bytes; bool bRefused; };
@@ -138,21 +139,30 @@ TEST(Sign, APemCertificateGetsTheCommandForAPfx)
         { "author.pem", "-----BEGIN CERTIFICATE-----\nMIIB\n-----END CERTIFICATE-----\n", true },
         { "author.key", "-----BEGIN PRIVATE KEY-----\nMIIE\n-----END PRIVATE KEY-----\n", true },
         { "author.pfx", "\x30\x82\x0a\x00", false },
+        { "fifo.pfx", nullptr, true },
     };
     for (const Case& c : cases) {
         ScratchDir dir;
         WriteStandIn(dir, false);
         ASSERT_TRUE(WriteFileBytes(dir.Path("SETUP.EXE"), "MZ"));
-        ASSERT_TRUE(WriteFileBytes(dir.Path(c.name), c.bytes));
+        if (c.bytes) {
+            ASSERT_TRUE(WriteFileBytes(dir.Path(c.name), c.bytes));
+        } else {
+            ASSERT_EQ(0, mkfifo(dir.Path(c.name).c_str(), 0600));
+        }
         PathFirst path(dir.Dir());
         SignOptions o;
         o.strExe = dir.Path("SETUP.EXE");
         o.strPfx = dir.Path(c.name);
         SignResult result = SignLauncher(o);
         EXPECT_EQ(c.bRefused ? 1 : 0, result.nStatus) << c.name;
-        EXPECT_EQ(c.bRefused, result.strText.find("sign needs a .pfx (PKCS#12) file") != std::string::npos) << result.strText;
-        EXPECT_EQ(c.bRefused, result.strText.find("openssl pkcs12 -export -in CERTIFICATE.pem -inkey KEY.pem -out author.pfx")
-                                  != std::string::npos) << result.strText;
+        bool bPem = c.bRefused && c.bytes;
+        EXPECT_EQ(bPem, result.strText.find("sign needs a .pfx (PKCS#12) file") != std::string::npos) << result.strText;
+        EXPECT_EQ(bPem, result.strText.find("openssl pkcs12 -export -in CERTIFICATE.pem -inkey KEY.pem -out author.pfx")
+                            != std::string::npos) << result.strText;
+        if (!c.bytes) {
+            EXPECT_EQ("is a fifo, not a file", result.strText);
+        }
         EXPECT_EQ(c.bRefused ? "MZ" : "MZ+signed", ReadFileBytes(dir.Path("SETUP.EXE"))) << c.name;
     }
 }
