@@ -51,10 +51,10 @@ SignResult SignLauncher(const SignOptions& options)
         result.strText = "no such program";
         return result;
     }
-    std::string strPfx, strPassword;
-    for (const std::string* pFile : { &options.strPfx, &options.strPasswordFile })
-        if (!pFile->empty() && !ReadStart(*pFile, pFile == &options.strPfx ? &strPfx : &strPassword, &result.strText)) {
-            result.strFile = *pFile;
+    std::string strPfx, strPasswordStart;
+    for (auto file : { std::make_pair(&options.strPfx, &strPfx), std::make_pair(&options.strPasswordFile, &strPasswordStart) })
+        if (!file.first->empty() && !ReadStart(*file.first, file.second, &result.strText)) {
+            result.strFile = *file.first;
             return result;
         }
     // A certificate or key in text, where the PKCS#12 file with both belongs.

@@ -484,6 +484,8 @@ TEST(Master, AKilledMasterTakesItsToolAlongAndLeavesNothingForLong)
             EXPECT_EQ(std::vector<std::string>{ "CD.iso" }, NamesIn(dir.Path("out")));
         } else {
             EXPECT_EQ(std::vector<std::string>{}, NamesIn(dir.Path("out"))) << nSignal;
+            EXPECT_TRUE(Contains(ReadFileBytes(dir.Path("master.log")), "portico-cd master: error: interrupted; no image was written"))
+                << ReadFileBytes(dir.Path("master.log"));
         }
     }
 }
