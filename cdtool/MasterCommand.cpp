@@ -7,11 +7,12 @@
 
 void AddMasterCommand(CLI::App& app, int* pnStatus)
 {
-    CLI::App* pCommand = app.add_subcommand("master",
-        "Check a CD folder and make its disc image: an ISO 9660 image with Joliet and Rock Ridge "
-        "names through xorriso, and with --usb a FAT image for sticks. Refuses when check finds "
-        "errors, unless --force. Writes autorun.inf (open= and icon= the launcher, label=) when the "
-        "folder has none, and nothing else into the folder.");
+    CLI::App* pCommand = app.add_subcommand("master", "Check a CD folder and make its disc image (ISO, and FAT for sticks)");
+    pCommand->footer(
+        "Makes an ISO 9660 image with Joliet and Rock Ridge names through xorriso, and with --usb a\n"
+        "FAT image for sticks. Refuses when check finds errors, unless --force. Writes autorun.inf\n"
+        "(open= and icon= the launcher, label=) when the folder has none, and nothing else into the\n"
+        "folder.");
     auto pOptions = std::make_shared<MasterOptions>();
     pCommand->add_option("CD-FOLDER", pOptions->strFolder, "The CD's top folder, with the launcher in it")->required();
     pCommand->add_option("OUT", pOptions->strIso, "The ISO image to write, outside the CD folder")->required();
