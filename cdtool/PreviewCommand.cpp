@@ -379,7 +379,7 @@ int RunPreview(const PreviewOptions& opt)
 void AddPreviewCommand(CLI::App& app, int* pnStatus)
 {
     auto pOpt = std::make_shared<PreviewOptions>();
-    CLI::App* pCmd = app.add_subcommand("preview", "Screenshots of the CD's launcher under Wine: each face, display and look");
+    CLI::App* pCmd = app.add_subcommand("preview", "Screenshots of the CD's launcher under Wine, as users will see it");
     pCmd->footer(
         "Runs the launcher of each .CD file at the top of CD-FOLDER (its own, or the built one in its\n"
         "place) under Wine on virtual displays, on a view of the folder made of links, and saves PNG\n"
