@@ -38,14 +38,14 @@ bool IsCommand(const std::string& str)
     return false;
 }
 
-// "check, preview, picture, master or sign"
-std::string CommandList(const char* pszLast)
+// "check, preview, picture, master and sign"
+std::string CommandList()
 {
     std::string str;
     size_t n = sizeof kCommands / sizeof kCommands[0];
     for (size_t i = 0; i < n; ++i) {
         if (i)
-            str += i + 1 == n ? std::string(" ") + pszLast + " " : ", ";
+            str += i + 1 == n ? " and " : ", ";
         str += kCommands[i].pszName;
     }
     return str;
@@ -97,7 +97,7 @@ Misnamed UnknownCommand(const std::string& strWord)
 {
     for (const char* psz : kLinuxCommands)
         if (strWord == psz)
-            return { strWord, "not in the Windows build, which has only " + CommandList("and")
+            return { strWord, "not in the Windows build, which has only " + CommandList()
                                   + "; " + strWord + " runs in the Linux build" };
     std::vector<std::string> names;
     for (const Command& c : kCommands)
@@ -106,7 +106,7 @@ Misnamed UnknownCommand(const std::string& strWord)
     std::string str = "'" + strWord + "' is not a portico-cd command; ";
     if (!strNearest.empty())
         return { "", str + "did you mean " + strNearest + "?" };
-    return { "", str + "the commands are " + CommandList("and") };
+    return { "", str + "the commands are " + CommandList() };
 }
 
 // CLI11's message in the form of the rest: a positional argument's name
@@ -124,6 +124,11 @@ std::string ParseErrorText(const CLI::App& command, const CLI::ParseError& e)
         std::string strNearest = Nearest(extras[0], names);
         return "unknown option " + extras[0] + (strNearest.empty() ? "" : "; did you mean " + strNearest + "?");
     }
+    // "--size: 1 required TEXT:WxH missing"
+    size_t nColon = str.find(": 1 required ");
+    if (dynamic_cast<const CLI::ArgumentMismatch*>(&e) && nColon != std::string::npos
+        && str.size() > 8 && str.compare(str.size() - 8, 8, " missing") == 0)
+        return str.substr(0, nColon) + " needs a value";
     if (dynamic_cast<const CLI::ValidationError*>(&e)) {
         for (const CLI::Option* pOption : command.get_options()) {
             std::string strPrefix = pOption->get_name() + ": ";
@@ -183,7 +188,7 @@ int main(int argc, char** argv)
             if (pszOption)
                 PrintCommandError("", std::string("unknown option ") + pszOption);
             else if (dynamic_cast<const CLI::RequiredError*>(&e))
-                PrintCommandError("", "no command given; the commands are " + CommandList("and")
+                PrintCommandError("", "no command given; the commands are " + CommandList()
                                           + " (portico-cd --help says what each does)");
             else
                 PrintCommandError("", ParseErrorText(app, e));

@@ -60,6 +60,7 @@ TEST(CommandLine, MisuseAndWrongFilesInOneForm)
         { { "check" }, 2, "portico-cd check: error: CD-FOLDER is required\n" },
         { { "check", strCd, "more" }, 2, "portico-cd check: error: the following argument was not expected: more\n" },
         { { "check", strNone }, 2, "portico-cd check: error: " + strNone + ": no such folder\n" },
+        { { "check", strCd, "--code-page" }, 2, "portico-cd check: error: --code-page needs a value\n" },
         { { "check", "--code-page", "437", strCd }, 2,
           "portico-cd check: error: --code-page: 437 is not an ANSI code page of Windows; give 874, 932, 936, "
           "949, 950 or 1250 to 1258\n" },
