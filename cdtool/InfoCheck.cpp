@@ -681,7 +681,7 @@ void CInfoCheck::CheckColumnTexts(const ProductColumn& column)
         // The button draws inside its one-pixel frame.
         int nWidth = place.rc.Width() - 2;
         int nHeight = place.rc.Height() - 2;
-        std::vector<std::string> lines = WrapWords(place.szCaption, FitFont::System, nWidth);
+        std::vector<std::string> lines = WrapWords(place.szCaption, FitFont::System, nWidth, m_options.nCodePage);
         int nLines = static_cast<int>(lines.size());
         int nFit = nHeight / LineHeight(FitFont::System);
         for (const std::string& line : lines) {

@@ -107,8 +107,10 @@ const char* const kBreaks[kBreakClasses] = {
     ".................",                  // undefined: never used, it takes the class before it
 };
 
-BreakClass ClassOf(unsigned char c)
+BreakClass ClassOf(unsigned char c, unsigned nCodePage)
 {
+    if (c >= 0x80 && nCodePage != 1252)
+        return kLetter;                      // measured for 1252's upper half only
     for (const ClassBytes& cb : kClassBytes)
         for (const char* p = cb.pszBytes; *p; ++p)
             if (c == static_cast<unsigned char>(*p))
@@ -118,12 +120,15 @@ BreakClass ClassOf(unsigned char c)
 
 // Whether a line may break between str[i - 1] and str[i], neither a space,
 // looking no further back than nStart.
-bool MayBreakBefore(const std::string& str, size_t nStart, size_t i)
+bool MayBreakBefore(const std::string& str, size_t nStart, size_t i, unsigned nCodePage)
 {
-    BreakClass next = ClassOf(static_cast<unsigned char>(str[i]));
+    // A double-byte character's second byte may be a mark's: only spaces.
+    if (nCodePage == 932 || nCodePage == 936 || nCodePage == 949 || nCodePage == 950)
+        return false;
+    BreakClass next = ClassOf(static_cast<unsigned char>(str[i]), nCodePage);
     BreakClass prev = kLetter;
     for (size_t j = i; j > nStart && str[j - 1] != ' '; --j) {
-        prev = ClassOf(static_cast<unsigned char>(str[j - 1]));
+        prev = ClassOf(static_cast<unsigned char>(str[j - 1]), nCodePage);
         if (prev != kUndefined)
             break;
         prev = kLetter;
@@ -138,13 +143,13 @@ bool IsLineEnd(char c)
 
 }  // namespace
 
-std::vector<std::string> WrapWords(const std::string& str, FitFont font, int nWidth)
+std::vector<std::string> WrapWords(const std::string& str, FitFont font, int nWidth, unsigned nCodePage)
 {
-    return WrapWords(str, [font](const std::string& s) { return TextWidth(s, font, false); }, nWidth);
+    return WrapWords(str, [font](const std::string& s) { return TextWidth(s, font, false); }, nWidth, nCodePage);
 }
 
 std::vector<std::string> WrapWords(const std::string& str, const std::function<int(const std::string&)>& width,
-                                   int nWidth)
+                                   int nWidth, unsigned nCodePage)
 {
     std::vector<std::string> lines;
     size_t nPos = 0;
@@ -166,7 +171,7 @@ std::vector<std::string> WrapWords(const std::string& str, const std::function<i
             auto breaksAt = [&](size_t i) {
                 if (str[i] == ' ')
                     return i < nFit;
-                return str[i - 1] != ' ' && MayBreakBefore(str, p, i);
+                return str[i - 1] != ' ' && MayBreakBefore(str, p, i, nCodePage);
             };
             size_t nBreak = nFit;
             while (nBreak > p && !breaksAt(nBreak))

@@ -23,15 +23,17 @@ int TextWidth(const std::string& str, FitFont font, bool bMnemonics);
 // wider than nWidth, at its last space that fits on it too (that space goes,
 // the others stay) or its last place between two marks that may break
 // (after a hyphen, a dash, a slash or "!", before "$", and so on, as
-// measured for code page 1252's bytes). With no such place before the cut
-// the line runs on to the next space. Windows' own DrawText has not been
-// measured against these: it may break at fewer marks than Wine, so a
+// measured for code page 1252; the other single-byte code pages' upper
+// halves count as letters, and in the double-byte ones only spaces break,
+// as a character's second byte may be a mark's). With no such place before
+// the cut the line runs on to the next space. Windows' own DrawText has not
+// been measured against these: it may break at fewer marks than Wine, so a
 // caption that relies on a break at a mark other than a space can wrap
 // differently there.
-std::vector<std::string> WrapWords(const std::string& str, FitFont font, int nWidth);
+std::vector<std::string> WrapWords(const std::string& str, FitFont font, int nWidth, unsigned nCodePage);
 // The same with the width of a text on one line measured by width.
 std::vector<std::string> WrapWords(const std::string& str, const std::function<int(const std::string&)>& width,
-                                   int nWidth);
+                                   int nWidth, unsigned nCodePage);
 
 // Dialog units across the chooser's template in pixels, for "MS Sans Serif"
 // 8 points (base units 6 x 13).

@@ -47,5 +47,19 @@ TEST(WrapWords, BreaksWhereTheLauncherDoes)
     };
     auto width = [](const std::string& s) { return static_cast<int>(10 * s.size()); };
     for (const Case& c : kCases)
-        EXPECT_EQ(c.lines, WrapWords(c.pszText, width, c.nWidth)) << c.pszText;
+        EXPECT_EQ(c.lines, WrapWords(c.pszText, width, c.nWidth, 1252)) << c.pszText;
+}
+
+// In a double-byte code page a character's second byte may be a mark's
+// ("\x83\x5c" is one katakana letter): only spaces break there, and the
+// upper halves of the other code pages are letters.
+TEST(WrapWords, OtherCodePages)
+{
+    auto width = [](const std::string& s) { return static_cast<int>(10 * s.size()); };
+    const std::string strKana = "\x83\x5c\x83\x7c\x83\x5c\x83\x7c";
+    EXPECT_EQ((std::vector<std::string>{ strKana + strKana }), WrapWords(strKana + strKana, width, 70, 932));
+    EXPECT_EQ((std::vector<std::string>{ strKana, strKana }), WrapWords(strKana + " " + strKana, width, 90, 932));
+    EXPECT_EQ((std::vector<std::string>{ "abc-", "defghij" }), WrapWords("abc-defghij", width, 50, 1250));
+    EXPECT_EQ((std::vector<std::string>{ "aaaa\xa5" "bbbbbb" }), WrapWords("aaaa\xa5" "bbbbbb", width, 60, 1250));
+    EXPECT_EQ((std::vector<std::string>{ "aaaa", "\xa5" "bbbbbb" }), WrapWords("aaaa\xa5" "bbbbbb", width, 60, 1252));
 }

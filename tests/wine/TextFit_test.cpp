@@ -61,7 +61,7 @@ private:
 std::vector<std::string> Wrapped(const std::string& str, const SystemFontWidth& width, int nWidth)
 {
     std::vector<std::string> lines;
-    for (const std::string& s : WrapWords(str, [&width](const std::string& s) { return width(s); }, nWidth))
+    for (const std::string& s : WrapWords(str, [&width](const std::string& s) { return width(s); }, nWidth, 1252))
         if (!s.empty())
             lines.push_back(s);
     return lines;
