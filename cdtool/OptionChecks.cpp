@@ -21,7 +21,8 @@ CLI::Validator AnsiCodePageCheck()
                 n = static_cast<unsigned>(std::stoul(str));
             if (bNumber && IsAnsiCodePage(n))
                 return std::string();
-            return str + " is not an ANSI code page of Windows; give 874, 932, 936, 949, 950 or 1250 to 1258";
+            return str + " is not one of the ANSI code pages the launcher meets: give 874, 932, 936, 949, 950 "
+                         "or 1250 to 1258";
         },
         "CODE-PAGE");
 }

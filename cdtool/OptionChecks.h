@@ -3,9 +3,9 @@
 #pragma once
 #include <CLI/CLI.hpp>
 
-// The ANSI code pages the launcher can meet: 874, 932, 936, 949, 950 and
-// 1250 to 1258. Others (the OEM code page 437, UTF-8's 65001) are never a
-// Windows ANSI code page, so no user runs the launcher in them.
+// The ANSI code pages the launcher can meet on users' machines, which check
+// models: 874, 932, 936, 949, 950 and 1250 to 1258. Others, such as the OEM
+// code page 437 that DOS windows use, are refused as misuse.
 bool IsAnsiCodePage(unsigned nCodePage);
 CLI::Validator AnsiCodePageCheck();
 

@@ -172,10 +172,8 @@ int main(int argc, char** argv)
     }
     try {
         app.parse(argc, argv);
-    } catch (const CLI::CallForHelp& e) {
-        return app.exit(e);
-    } catch (const CLI::CallForAllHelp& e) {
-        return app.exit(e);
+    } catch (const CLI::Success& e) {
+        return app.exit(e);                  // the help, printed by CLI11
     } catch (const CLI::ParseError& e) {
         // Misuse exits 2, as grep and shellcheck do.
         std::vector<CLI::App*> commands = app.get_subcommands();

@@ -62,8 +62,8 @@ TEST(CommandLine, MisuseAndWrongFilesInOneForm)
         { { "check", strNone }, 2, "portico-cd check: error: " + strNone + ": no such folder\n" },
         { { "check", strCd, "--code-page" }, 2, "portico-cd check: error: --code-page needs a value\n" },
         { { "check", "--code-page", "437", strCd }, 2,
-          "portico-cd check: error: --code-page: 437 is not an ANSI code page of Windows; give 874, 932, 936, "
-          "949, 950 or 1250 to 1258\n" },
+          "portico-cd check: error: --code-page: 437 is not one of the ANSI code pages the launcher meets: "
+          "give 874, 932, 936, 949, 950 or 1250 to 1258\n" },
         { { "check", "--code-page", "65001", strCd }, 2, "portico-cd check: error: --code-page: 65001 is not*" },
         { { "check", "--code-page", "1259", strCd }, 2, "portico-cd check: error: --code-page: 1259 is not*" },
         { { "check", "--code-page", "cp1252", strCd }, 2, "portico-cd check: error: --code-page: cp1252 is not*" },
