@@ -3,16 +3,18 @@
 #include <memory>
 #include <stdio.h>
 #include "cdtool/Commands.h"
+#include "cdtool/OptionChecks.h"
 #include "cdtool/ExternalTool.h"
 #include "cdtool/Master.h"
 
 void AddMasterCommand(CLI::App& app, int* pnStatus)
 {
-    CLI::App* pCommand = app.add_subcommand("master",
-        "Check a CD folder and make its disc image: an ISO 9660 image with Joliet and Rock Ridge "
-        "names through xorriso, and with --usb a FAT image for sticks. Refuses when check finds "
-        "errors, unless --force. Puts an autorun.inf (open= and icon= the launcher, label=) on the "
-        "disc when the folder has none, and writes nothing into the folder unless --write-autorun.");
+    CLI::App* pCommand = app.add_subcommand("master", "Check a CD folder and make its disc image (ISO, and FAT for sticks)");
+    pCommand->footer(
+        "Makes an ISO 9660 image with Joliet and Rock Ridge names through xorriso, and with --usb a\n"
+        "FAT image for sticks. Refuses when check finds errors, unless --force. Puts an autorun.inf\n"
+        "(open= and icon= the launcher, label=) on the disc when the folder has none, and writes\n"
+        "nothing into the folder unless --write-autorun.");
     auto pOptions = std::make_shared<MasterOptions>();
     auto pbJson = std::make_shared<bool>(false);
     pCommand->add_option("CD-FOLDER", pOptions->strFolder, "The CD's top folder, with the launcher in it")->required();
@@ -28,7 +30,7 @@ void AddMasterCommand(CLI::App& app, int* pnStatus)
         "Also write the generated autorun.inf into the CD folder");
     pCommand->add_option("--code-page", pOptions->nCodePage,
         "The users' ANSI code page, in which autorun.inf's label= is written (default 1252)")
-        ->check(CLI::Range(1u, 65535u));
+        ->check(AnsiCodePageCheck());
     pCommand->add_flag("--json", *pbJson, "Print the findings and the images written as JSON");
     pCommand->callback([pOptions, pbJson, pnStatus] {
         // Ctrl-C fails the run like any error, so that its temporaries go.
