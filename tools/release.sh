@@ -42,12 +42,9 @@ jobs=${JOBS:-$(nproc)}
 work=$(mktemp -d "${TMPDIR:-/tmp}/portico-release.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 src=$work/src
-mkdir "$src"
-files=(--cached)
-[ $dirty -eq 1 ] && files+=(--others --exclude-standard)
-(cd "$root" && git ls-files -z "${files[@]}" | while IFS= read -r -d '' f; do
-    if [ -e "$f" ]; then printf '%s\0' "$f"; fi
-done | tar --null -T - -cf -) | tar -xf - -C "$src"
+copy_flags=()
+[ $dirty -eq 1 ] && copy_flags=(--dirty)
+bash "$root/tools/copy-sources.sh" "$src" "${copy_flags[@]}"
 
 # Both builds as the tests build them, without the tests, with no paths of
 # this machine's folders in what they make, for installing under /usr.
@@ -120,12 +117,13 @@ base, target = sys.argv[1], sys.argv[2]
 stamp = time.gmtime(max(int(os.environ["SOURCE_DATE_EPOCH"]), 315532800))[:6]
 names = []
 for folder, dirs, files in os.walk(base):
-    names += [os.path.join(folder, n) for n in dirs + files]
+    names += [os.path.relpath(os.path.join(folder, n), base) + "/" for n in dirs]
+    names += [os.path.relpath(os.path.join(folder, n), base) for n in files]
 with zipfile.ZipFile(target, "w") as z:
-    for path in sorted(names, key=lambda p: os.path.relpath(p, base).split(os.sep)):
-        name = os.path.relpath(path, base).replace(os.sep, "/")
-        is_dir = os.path.isdir(path)
-        info = zipfile.ZipInfo(name + "/" if is_dir else name, stamp)
+    for name in sorted(names):
+        path = os.path.join(base, name)
+        is_dir = name.endswith("/")
+        info = zipfile.ZipInfo(name, stamp)
         info.create_system = 3
         info.external_attr = ((0o40755 << 16) | 0x10) if is_dir else (0o100644 << 16)
         if is_dir:
