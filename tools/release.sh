@@ -21,11 +21,11 @@ while [ $# -gt 0 ]; do
 done
 
 if ! git -C "$root" rev-parse --verify -q HEAD >/dev/null; then
-    echo "release: $root is not a git checkout with a commit" >&2
+    echo "release.sh: error: $root is not a git checkout with a commit" >&2
     exit 2
 fi
 if [ $dirty -eq 0 ] && [ -n "$(git -C "$root" status --porcelain --untracked-files=no)" ]; then
-    echo "release: the tracked files have uncommitted changes; commit them first" >&2
+    echo "release.sh: error: the tracked files have uncommitted changes; commit them first" >&2
     exit 2
 fi
 bash "$root/tools/setup-deps.sh"
@@ -56,7 +56,7 @@ cmake --build "$work/native" -j"$jobs" --target portico-cd >/dev/null
 
 version=$(sed -n 's/^#define PORTICO_VERSION  *"\(.*\)"$/\1/p' "$work/native/res/PorticoVersion.h")
 if ! grep -q "^## $version " "$src/CHANGELOG.md"; then
-    echo "release: CHANGELOG.md has no section for $version" >&2
+    echo "release.sh: error: CHANGELOG.md has no section for $version" >&2
     exit 1
 fi
 
