@@ -8,6 +8,7 @@
 #include <vector>
 #include "cdtool/Commands.h"
 #include "cdtool/Diagnostics.h"
+#include "PorticoVersion.h"
 
 namespace {
 
@@ -159,6 +160,7 @@ int main(int argc, char** argv)
 {
     CLI::App app{"portico-cd: the authors' kit for a CD with the Portico launcher at its top.", "portico-cd"};
     app.require_subcommand(1);
+    app.set_version_flag("-V,--version", "portico-cd " PORTICO_VERSION, "Print the version and exit");
 #ifdef PORTICO_CD_NATIVE_COMMANDS
     app.footer("portico-cd COMMAND --help tells more about each command.");
 #else

@@ -18,6 +18,7 @@ PACKAGES=(
     libcli11-dev nlohmann-json3-dev
     libpng-dev libjpeg62-turbo-dev libpixman-1-dev libimagequant-dev
     xorriso mtools dosfstools osslsigncode openssl
+    git dpkg-dev
 )
 # Code pages the tests need from Wine: 932 and 1250 (1252 comes from C.UTF-8).
 LOCALES=(ja_JP pl_PL)
