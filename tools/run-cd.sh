@@ -50,5 +50,5 @@ fi
 echo "Running D:\\$exe on $DISPLAY; close it, and what it started, to finish."
 # The session ends with its prefix's last program: a setup program or
 # document the launcher started outlives the launcher, as on Windows.
-"$root/tests/wine/with-wine.sh" --use-display --root "$build/wine-rig" --drive-d "$view" --name run-cd --timeout 86400 -- \
+"$root/cdtool/with-wine.sh" --use-display --root "$build/wine-rig" --drive-d "$view" --name run-cd --timeout 86400 -- \
     bash -c 'cd "$1" && wine "D:\\$2"; wineserver -w' _ "$view" "$exe"
