@@ -11,7 +11,7 @@ void AddPreviewCommand(CLI::App& app, int* pnStatus)
     CLI::App* pCmd = app.add_subcommand("preview", "Linux only: screenshots of the launcher under Wine.");
     pCmd->allow_extras();
     pCmd->callback([pnStatus] {
-        std::fprintf(stderr, "portico-cd preview runs on Linux, where Wine shows the launcher.\n");
+        std::fprintf(stderr, "portico-cd preview: error: it runs on Linux only, where Wine shows the launcher\n");
         *pnStatus = 2;
     });
 }

@@ -2,6 +2,7 @@
 #include "cdtool/PreviewStage.h"
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <system_error>
 #include "app/InfoFile.h"
 #include "app/ProfileFile.h"
@@ -104,4 +105,19 @@ bool MakePreviewView(const std::string& strCdFolder, const PreviewLauncher& laun
         }
     }
     return true;
+}
+
+std::string ReadTextFile(const std::string& strPath)
+{
+    std::ifstream in(strPath, std::ios::binary);
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+bool WriteTextFile(const std::string& strPath, const std::string& strText)
+{
+    std::ofstream out(strPath, std::ios::binary);
+    out << strText;
+    return static_cast<bool>(out.flush());
 }

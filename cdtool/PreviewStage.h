@@ -40,3 +40,8 @@ bool StageWindowsReading(const std::string& strText, std::string* pResult);
 bool MakePreviewView(const std::string& strCdFolder, const PreviewLauncher& launcher,
                      const std::string& strBuiltLauncher, const std::string* pstrInfoText,
                      const std::string& strDir, std::string* pWhy);
+
+// A file's bytes as text ("" when it cannot be read), and a file written
+// with the text (false when that fails).
+std::string ReadTextFile(const std::string& strPath);
+bool WriteTextFile(const std::string& strPath, const std::string& strText);

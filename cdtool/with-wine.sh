@@ -106,6 +106,21 @@ copy_prefix() {
             -print0 | xargs -0 cp -p --parents --remove-destination -t "$2")
 }
 
+# What Wine leaves in the temporary folder while a template is made stays
+# beside the template, out of the caller's temporary folder.
+private_tmp() {
+    export TMPDIR=$template.tmp
+    rm -rf "$TMPDIR"
+    mkdir -p "$TMPDIR"
+}
+
+# Stops the prefix's wineserver, which writes the registry as it ends; left
+# to itself it waits some 5 s for Wine's own programs to end.
+stop_server() {
+    wineserver -k >/dev/null 2>&1
+    wineserver -w
+}
+
 # The template prefix, made once and shared read-only by every run. A lock
 # keeps parallel first runs from building it twice.
 make_template() {
@@ -115,15 +130,17 @@ make_template() {
     (
         export WINEPREFIX=$t LC_ALL=C.UTF-8
         unset DISPLAY
+        private_tmp
         wineboot -i >/dev/null 2>&1 || exit 1
         # Xvfb has no window manager: Wine draws the frame and caption itself,
         # and does not wait for one to withdraw windows (which would cost
         # 2 s for every window hidden). Crashes end the process instead of
         # waiting in a dialog.
-        wine reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /d N /f >/dev/null 2>&1 || exit 1
-        wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1 || exit 1
-        wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1 || exit 1
-        wineserver -w
+        printf '%s\r\n' REGEDIT4 '' '[HKEY_CURRENT_USER\Software\Wine\X11 Driver]' '"Decorated"="N"' \
+            '"Managed"="N"' '' '[HKEY_CURRENT_USER\Software\Wine\WineDbg]' '"ShowCrashDialog"=dword:00000000' \
+            > "$TMPDIR/rig.reg"
+        wine reg import "$TMPDIR/rig.reg" >/dev/null 2>&1 || exit 1
+        stop_server
         # Debian's Wine finds the fonts of fonts-wine in its data folder only
         # when they are in the prefix's Fonts folder (it never looks for them
         # elsewhere): without Marlett it draws the caption buttons' glyphs
@@ -133,6 +150,7 @@ make_template() {
             cp /usr/share/wine/fonts/marlett.ttf "$t/drive_c/windows/Fonts/" || exit 1
         fi
     ) || { echo "with-wine: could not make the Wine prefix template" >&2; rm -rf "$t"; return 1; }
+    rm -rf "$template.tmp"
     echo "$stamp" > "$t/.portico-template"
     mv "$t" "$template"
 }
@@ -155,10 +173,10 @@ if [ -n "$reg" ]; then
             rm -rf "$template" "$template.new"
             # Templates of another content of FILE are left: another run may use them.
             copy_prefix "$base" "$template.new" &&
-                (export WINEPREFIX=$template.new LC_ALL=C.UTF-8; unset DISPLAY
-                 wine reg import "$(realpath "$reg")" >/dev/null 2>&1 && wineserver -w) &&
+                (export WINEPREFIX=$template.new LC_ALL=C.UTF-8; unset DISPLAY; private_tmp
+                 wine reg import "$(realpath "$reg")" >/dev/null 2>&1 && stop_server) &&
                 echo "$stamp reg=$sum" > "$template.new/.portico-template" &&
-                mv "$template.new" "$template" ||
+                mv "$template.new" "$template" && rm -rf "$template.tmp" ||
                 { echo "with-wine: could not import $reg into a prefix template" >&2; rm -rf "$template.new"; exit 1; }
         fi
     ) 9>"$template.lock" || exit 1
