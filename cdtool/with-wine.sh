@@ -28,8 +28,9 @@
 # WINEDEBUG=-all, LC_ALL, PORTICO_RIG_NAME (the --name) and PORTICO_RIG_DIR
 # (the run folder).
 #
-# --reg FILE copies the prefix from a template that has FILE (a .reg file)
-# imported, made once from the plain one for each content of FILE.
+# --reg FILE copies the prefix from a template that has the keys of FILE (a
+# REGEDIT4 file of HKEY_CURRENT_USER and HKEY_LOCAL_MACHINE keys) added, made
+# once from the plain one for each content of FILE.
 #
 # --one-server starts the prefix's wineserver for the whole run, so that the
 # programs the command starts one after another do not each start and stop
@@ -121,6 +122,25 @@ stop_server() {
     wineserver -w
 }
 
+# Adds the keys and values of a REGEDIT4 file to the registry files of a
+# prefix whose wineserver is stopped, in the form wineserver reads:
+# HKEY_CURRENT_USER's to user.reg, HKEY_LOCAL_MACHINE's to system.reg. A key
+# already there gets the values added. No Wine process (a second or two) is
+# needed for it.
+append_reg() {
+    tr -d '\r' < "$1" | awk -v user="$2/user.reg" -v machine="$2/system.reg" -v now="$(date +%s)" '
+        function key(hive) {
+            name = substr($0, length(hive) + 3, length($0) - length(hive) - 3)
+            gsub(/\\/, "&&", name)
+            printf "\n[%s] %s\n", name, now >> out
+        }
+        /^\[HKEY_CURRENT_USER\\/ { out = user; key("HKEY_CURRENT_USER"); next }
+        /^\[HKEY_LOCAL_MACHINE\\/ { out = machine; key("HKEY_LOCAL_MACHINE"); next }
+        /^\[/ { print "with-wine: only HKEY_CURRENT_USER and HKEY_LOCAL_MACHINE keys: " $0 > "/dev/stderr"; bad = 1; exit }
+        /^"/ { if (out == "") { bad = 1; exit } print >> out }
+        END { exit bad }'
+}
+
 # The template prefix, made once and shared read-only by every run. A lock
 # keeps parallel first runs from building it twice.
 make_template() {
@@ -136,11 +156,11 @@ make_template() {
         # and does not wait for one to withdraw windows (which would cost
         # 2 s for every window hidden). Crashes end the process instead of
         # waiting in a dialog.
-        printf '%s\r\n' REGEDIT4 '' '[HKEY_CURRENT_USER\Software\Wine\X11 Driver]' '"Decorated"="N"' \
+        stop_server
+        printf '%s\n' REGEDIT4 '' '[HKEY_CURRENT_USER\Software\Wine\X11 Driver]' '"Decorated"="N"' \
             '"Managed"="N"' '' '[HKEY_CURRENT_USER\Software\Wine\WineDbg]' '"ShowCrashDialog"=dword:00000000' \
             > "$TMPDIR/rig.reg"
-        wine reg import "$TMPDIR/rig.reg" >/dev/null 2>&1 || exit 1
-        stop_server
+        append_reg "$TMPDIR/rig.reg" "$t" || exit 1
         # Debian's Wine finds the fonts of fonts-wine in its data folder only
         # when they are in the prefix's Fonts folder (it never looks for them
         # elsewhere): without Marlett it draws the caption buttons' glyphs
@@ -149,7 +169,7 @@ make_template() {
         if [ -f /usr/share/wine/fonts/marlett.ttf ]; then
             cp /usr/share/wine/fonts/marlett.ttf "$t/drive_c/windows/Fonts/" || exit 1
         fi
-    ) || { echo "with-wine: could not make the Wine prefix template" >&2; rm -rf "$t"; return 1; }
+    ) || { echo "with-wine: could not make the Wine prefix template" >&2; rm -rf "$t" "$template.tmp"; return 1; }
     rm -rf "$template.tmp"
     echo "$stamp" > "$t/.portico-template"
     mv "$t" "$template"
@@ -172,11 +192,9 @@ if [ -n "$reg" ]; then
         if [ "$(cat "$template/.portico-template" 2>/dev/null)" != "$stamp reg=$sum" ]; then
             rm -rf "$template" "$template.new"
             # Templates of another content of FILE are left: another run may use them.
-            copy_prefix "$base" "$template.new" &&
-                (export WINEPREFIX=$template.new LC_ALL=C.UTF-8; unset DISPLAY; private_tmp
-                 wine reg import "$(realpath "$reg")" >/dev/null 2>&1 && stop_server) &&
+            copy_prefix "$base" "$template.new" && append_reg "$reg" "$template.new" &&
                 echo "$stamp reg=$sum" > "$template.new/.portico-template" &&
-                mv "$template.new" "$template" && rm -rf "$template.tmp" ||
+                mv "$template.new" "$template" ||
                 { echo "with-wine: could not import $reg into a prefix template" >&2; rm -rf "$template.new"; exit 1; }
         fi
     ) 9>"$template.lock" || exit 1
