@@ -72,9 +72,12 @@ std::string Describe(const PreviewPicture& p, const PreviewLauncher& launcher)
             + s.pDisplay->pszText + "; the same in both looks (the launcher's chooser does not depend on "
             "the look, and Wine draws a dialog's frame alike in both)";
     std::string strText = strWhat + ", " + s.pDisplay->pszText + ", " + s.pLook->pszText;
-    if (s.pDisplay == &k256Colours)
+    // Only a picture suffers from Wine's drawing with the static colours.
+    if (s.pDisplay == &k256Colours && p.strFace == "bitmap")
         strText += ": Wine's own run, for the launcher's code path on a palette display (Wine draws every "
                    "colour as the nearest of the 20 static ones, unlike Windows)";
+    else if (s.pDisplay == &k256Colours)
+        strText += ": Wine's own run";
     return strText;
 }
 

@@ -157,6 +157,8 @@ printf '\xEF\xBB\xBF' | cat - "$cd_dir/SETUP.CD" > "$tmp/cdmark/SETUP.CD"
 grep -q "^$tmp/outmark/SETUP-truecolour-new.png: the chooser face" "$tmp/stdoutmark" ||
     fail "the mark: no chooser: $(cat "$tmp/stdoutmark")"
 grep -q "^note: .*UTF-8 byte-order mark.*what Windows shows" "$tmp/stdoutmark" || fail "the mark: the copy is not said"
+# No picture is shown, so nothing is said about 256-colour pictures.
+! grep -q "static\|computed" "$tmp/stdoutmark" || fail "the mark: a 256-colour note without a picture"
 
 # Any name Linux allows for the output folder.
 odd=$tmp/'shots "v2" *?'$'\n''end'
