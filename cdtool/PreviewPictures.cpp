@@ -100,6 +100,11 @@ bool ReadShownBitmap(const std::string& strCdFolder, const std::string& strInfoT
         return false;
     }
     std::vector<uint8_t> data;
+    std::error_code ec;
+    if (!fs::is_regular_file(folder.Path(strStored), ec)) {
+        *pWhy = std::string(szBitmap) + " is not a regular file";   // a fifo would never end
+        return false;
+    }
     if (!ReadWholeFile(folder.Path(strStored), &data, pWhy))
         return false;
     DibStdIo io(data.data(), data.size());
