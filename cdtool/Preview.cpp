@@ -119,7 +119,10 @@ bool PreviewLauncherShots(const PreviewTools& tools, const std::string& strCdFol
                     ec.message().c_str());
             continue;
         }
-        results.push_back({ strName, Describe(p, launcher) });
+        results.push_back({ strName, Describe(p, launcher)
+                                         + (bStaged ? "; from a copy of " + launcher.strInfoName
+                                                          + " read as Windows reads its UTF-8 mark (see the note)"
+                                                    : "") });
     }
     bool bComputed = false;
     std::vector<PaletteColour> table;
