@@ -51,7 +51,7 @@ if [ "${TRACE:-0}" = 1 ]; then
     mkdir -p "$work/trace"
     echo "Traced start-up, $runs rounds:"
     PORTICO_TRACE="$(winpath "$work/trace")\\trace" \
-    "$root/tests/wine/with-wine.sh" --root "$bench_build/wine-rig" --name bench --timeout 1800 -- \
+    "$root/cdtool/with-wine.sh" --root "$bench_build/wine-rig" --name bench --timeout 1800 -- \
         wine "$bench_build/bench/startup-timer.exe" "$runs" \
         "$(winpath "$work/cd")" SETUP.EXE "$(winpath "$work/floor")" honest-floor.exe \
         | tr -d '\r' > "$work/times.txt"
@@ -62,7 +62,7 @@ if [ "${TRACE:-0}" = 1 ]; then
 fi
 
 echo "Start-up to first finished frame, $runs rounds:"
-"$root/tests/wine/with-wine.sh" --root "$bench_build/wine-rig" --name bench --timeout 1800 -- \
+"$root/cdtool/with-wine.sh" --root "$bench_build/wine-rig" --name bench --timeout 1800 -- \
     wine "$bench_build/bench/startup-timer.exe" "$runs" \
     "$(winpath "$work/cd")" SETUP.EXE "$(winpath "$work/floor")" honest-floor.exe \
     "$(winpath "$work/minimal")" minimal-window.exe "$(winpath "$work/again")" floor-again.exe \
