@@ -16,7 +16,7 @@ PACKAGES=(
     clang libclang-rt-14-dev
     python3
     libcli11-dev nlohmann-json3-dev
-    libpng-dev libjpeg62-turbo-dev libpixman-1-dev libimagequant-dev
+    libpng-dev libjpeg62-turbo-dev libpixman-1-dev libimagequant-dev libsdl2-dev libexif-dev
     xorriso mtools dosfstools osslsigncode openssl
 )
 # Code pages the tests need from Wine: 932 and 1250 (1252 comes from C.UTF-8).

@@ -415,7 +415,7 @@ TEST(PictureRefused, BadInputLeavesNoOutput)
         { "cut.jpg", Cut(jpeg, jpeg.size() / 2), "damaged or cut short" },
         { "cut.bmp", Cut(bmp24, bmp24.size() - 10), "cut short" },
         { "text.png", "hello\n", "not a PNG, JPEG or BMP" },
-        { "rle.bmp", BitmapHeaderClaiming(4, 4, 1), "uncompressed" },
+        { "jpeg-inside.bmp", BitmapHeaderClaiming(4, 4, 4), "compression 4" },
         { "huge.png", PngHeaderClaiming(100000, 100000), "100000 x 100000 pixels" },
         { "huge.jpg", JpegHeaderClaiming(65000, 65000, jpeg), "65000 x 65000 pixels" },
         { "huge.bmp", BitmapHeaderClaiming(100000, 100000), "100000 x 100000 pixels" },
