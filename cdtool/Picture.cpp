@@ -174,10 +174,12 @@ std::string Fixed(double d, int nPlaces)
     return sz;
 }
 
-// Decodes the picture a row at a time into the scaler, which makes the
+}  // namespace
+
+// The picture is decoded a row at a time into the scaler, which makes the
 // part the scaling shows at its size in the stored orientation; the small
 // result is then turned as the picture is seen.
-bool ScalePicture(const PictureOptions& options, int cxArea, int cyArea, RgbImage* pScaled, Scaling* pScaling,
+bool ScalePicture(const PictureOptions& options, int cxArea, int cyArea, RgbImage* pScaled, Rect* prcPicture,
                   PictureReport* pReport, std::string* pstrError)
 {
     std::unique_ptr<PictureReader> pReader = OpenPicture(options.strInput, options.crBackground, pstrError);
@@ -212,15 +214,13 @@ bool ScalePicture(const PictureOptions& options, int cxArea, int cyArea, RgbImag
         }
     }
     *pScaled = TurnedImage(scaler.Result(), nOrientation);
-    *pScaling = s;
+    *prcPicture = s.rcPicture;
     pReport->cxSource = cxSeen;
     pReport->cySource = cySeen;
     pReport->nOrientation = nOrientation;
     pReport->dScale = dScale;
     return true;
 }
-
-}  // namespace
 
 bool MakePicture(const PictureOptions& options, PictureFailure* pFailure, PictureReport* pReport)
 {
@@ -249,16 +249,16 @@ bool MakePicture(const PictureOptions& options, PictureFailure* pFailure, Pictur
 
     PictureReport report;
     RgbImage scaled;
-    Scaling s;
-    if (!ScalePicture(options, cxArea, cyArea, &scaled, &s, &report, &pFailure->strText)) {
+    Rect rcPicture;
+    if (!ScalePicture(options, cxArea, cyArea, &scaled, &rcPicture, &report, &pFailure->strText)) {
         pFailure->strFile = options.strInput;
         return false;
     }
 
     RgbImage bitmap;
     bitmap.Reset(plan.cxBitmap, plan.cyBitmap, options.crBackground);
-    int x0 = plan.rcArea.left + s.rcPicture.left;
-    int y0 = plan.rcArea.top + s.rcPicture.top;
+    int x0 = plan.rcArea.left + rcPicture.left;
+    int y0 = plan.rcArea.top + rcPicture.top;
     for (int y = 0; y < scaled.nHeight; ++y)
         std::copy(scaled.Row(y), scaled.Row(y) + 3 * scaled.nWidth, bitmap.Row(y0 + y) + 3 * x0);
 

@@ -68,6 +68,13 @@ struct PictureReport
     double dScale = 1.0;                      // output pixels per picture pixel
 };
 
+// The first step of MakePicture, before the colours are reduced: the
+// picture decoded, turned as it is seen, and scaled to the size it takes in
+// a cxArea x cyArea area; *prcPicture is where it lies in the area. The
+// report gets the picture's size, orientation and scale.
+bool ScalePicture(const PictureOptions& options, int cxArea, int cyArea, RgbImage* pScaled, Rect* prcPicture,
+                  PictureReport* pReport, std::string* pstrError);
+
 // Enlarging by more than this is warned about: the picture will look soft.
 inline constexpr double kMaxSharpScale = 2.0;
 

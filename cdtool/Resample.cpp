@@ -1,7 +1,11 @@
 // Lanczos-3 scaling through pixman, a band of rows at a time (see Resample.h).
 #include "cdtool/Resample.h"
 #include <algorithm>
+#include <condition_variable>
 #include <math.h>
+#include <mutex>
+#include <string.h>
+#include <thread>
 #include <pixman.h>
 #include <stdlib.h>
 
@@ -24,8 +28,12 @@ const int kSubsampleBits = 6;
 
 // Input rows that go through the horizontal pass together, and output rows
 // made by one vertical pass: enough to make pixman's per-call cost vanish.
-const int kBandRows = 16;
+const int kBandRows = 32;
 const int kOutRowsPerPass = 64;
+
+// Threads for the horizontal pass, which is most of the work: a few, on a
+// machine that may be doing other things.
+const unsigned kMaxWorkers = 3;
 
 // pixman's filter is a reconstruction kernel, between the source pixels,
 // convolved with a sampling kernel stretched by the step. Shrinking samples
@@ -115,6 +123,96 @@ private:
     std::unique_ptr<pixman_fixed_t, ParamsFree> m_params;
 };
 
+// A band of input rows and what the horizontal pass made of them.
+struct RowScaler::Band
+{
+    std::vector<uint8_t> rgb;                // the rows as they came
+    std::vector<uint32_t> in;
+    std::vector<uint32_t> out;
+    int nRows = 0;
+    bool bDone = false;                      // under the workers' lock
+    bool bOk = false;
+};
+
+// Threads that run the horizontal pass on the bands they are given.
+class RowScaler::Workers
+{
+public:
+    Workers(const Pass& pass, int cxIn, int cx, unsigned nThreads) : m_pass(pass), m_cxIn(cxIn), m_cx(cx)
+    {
+        for (unsigned i = 0; i < nThreads; ++i)
+            m_threads.emplace_back([this] { Work(); });
+    }
+    ~Workers()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_bStop = true;
+        }
+        m_cvWork.notify_all();
+        for (std::thread& t : m_threads)
+            t.join();
+    }
+    void Add(Band* pBand)
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            pBand->bDone = false;
+            m_pending.push_back(pBand);
+        }
+        m_cvWork.notify_one();
+    }
+    bool IsDone(Band* pBand)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return pBand->bDone;
+    }
+    void WaitFor(Band* pBand)
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_cvDone.wait(lock, [pBand] { return pBand->bDone; });
+    }
+
+private:
+    void Work()
+    {
+        for (;;) {
+            Band* pBand = nullptr;
+            {
+                std::unique_lock<std::mutex> lock(m_mutex);
+                m_cvWork.wait(lock, [this] { return m_bStop || !m_pending.empty(); });
+                if (m_bStop)
+                    return;
+                pBand = m_pending.front();
+                m_pending.pop_front();
+            }
+            Band& b = *pBand;
+            b.in.resize(static_cast<size_t>(m_cxIn) * b.nRows);
+            for (int y = 0; y < b.nRows; ++y)
+                ToPixman(&b.rgb[static_cast<size_t>(y) * m_cxIn * 3], m_cxIn, &b.in[static_cast<size_t>(y) * m_cxIn]);
+            b.out.resize(static_cast<size_t>(m_cx) * b.nRows);
+            // The band's own rows, so the vertical axis starts at 0 in it.
+            bool bOk = m_pass.Run(b.in.data(), m_cxIn, b.nRows, 0, m_cx, b.nRows, 0, b.out.data());
+            {
+                std::lock_guard<std::mutex> lock(m_mutex);
+                b.bOk = bOk;
+                b.bDone = true;
+            }
+            m_cvDone.notify_all();
+        }
+    }
+
+    const Pass& m_pass;
+    int m_cxIn;
+    int m_cx;
+    std::mutex m_mutex;
+    std::condition_variable m_cvWork;
+    std::condition_variable m_cvDone;
+    std::deque<Band*> m_pending;
+    bool m_bStop = false;
+    std::vector<std::thread> m_threads;
+};
+
 RowScaler::RowScaler() = default;
 RowScaler::~RowScaler() = default;
 
@@ -146,8 +244,9 @@ bool RowScaler::Begin(int cxIn, int cyIn, const SourceRect& rcSource, int cx, in
     // Two rows more than half the filter each way cover pixman's rounding
     // of the filter's position.
     m_nReach = m_pDown->Height() / 2 + 2;
-    m_band.resize(static_cast<size_t>(kBandRows) * cxIn);
     m_rowsOut.resize(static_cast<size_t>(kOutRowsPerPass) * cx);
+    unsigned nThreads = std::clamp(std::thread::hardware_concurrency(), 1u, kMaxWorkers);
+    m_pWorkers.reset(new Workers(*m_pAcross, cxIn, cx, nThreads));
     return true;
 }
 
@@ -157,11 +256,49 @@ bool RowScaler::AddRow(const uint8_t* pRgb)
         std::copy(pRgb, pRgb + 3 * m_cx, m_out.Row(m_nRowsIn++));
         return true;
     }
-    ToPixman(pRgb, m_cxIn, &m_band[static_cast<size_t>(m_nBandRows) * m_cxIn]);
+    if (!m_pFilling) {
+        if (m_spare.empty()) {
+            m_pFilling.reset(new Band);
+            m_pFilling->rgb.resize(static_cast<size_t>(kBandRows) * m_cxIn * 3);
+        } else {
+            m_pFilling = std::move(m_spare.back());
+            m_spare.pop_back();
+        }
+        m_pFilling->nRows = 0;
+    }
+    Band& b = *m_pFilling;
+    memcpy(&b.rgb[static_cast<size_t>(b.nRows) * m_cxIn * 3], pRgb, static_cast<size_t>(m_cxIn) * 3);
+    ++b.nRows;
     ++m_nRowsIn;
-    if (++m_nBandRows < kBandRows && m_nRowsIn < m_cyIn)
+    if (b.nRows < kBandRows && m_nRowsIn < m_cyIn)
         return true;
-    return ScaleBand() && EmitReadyRows();
+    m_pWorkers->Add(m_pFilling.get());
+    m_scaling.push_back(std::move(m_pFilling));
+    return TakeScaledBands(m_nRowsIn == m_cyIn);
+}
+
+// Moves the bands the workers have finished, in order, into the window and
+// makes the output rows they complete; waits while too many are out, and
+// for all of them after the last row.
+bool RowScaler::TakeScaledBands(bool bAll)
+{
+    const size_t nMaxOut = 2 * kMaxWorkers;
+    while (!m_scaling.empty()) {
+        Band* pBand = m_scaling.front().get();
+        if (bAll || m_scaling.size() > nMaxOut)
+            m_pWorkers->WaitFor(pBand);
+        else if (!m_pWorkers->IsDone(pBand))
+            break;
+        if (!pBand->bOk)
+            return false;
+        m_window.insert(m_window.end(), pBand->out.begin(), pBand->out.end());
+        m_nWindowRows += pBand->nRows;
+        m_spare.push_back(std::move(m_scaling.front()));
+        m_scaling.pop_front();
+        if (!EmitReadyRows())
+            return false;
+    }
+    return true;
 }
 
 int RowScaler::NeededFirst(int j) const
@@ -174,18 +311,6 @@ int RowScaler::NeededLast(int j) const
 {
     double dCentre = m_down.dStart + (j + 0.5) * m_down.dStep;
     return std::clamp(static_cast<int>(floor(dCentre)) + m_nReach, 0, m_cyIn - 1);
-}
-
-bool RowScaler::ScaleBand()
-{
-    size_t nAt = m_window.size();
-    m_window.resize(nAt + static_cast<size_t>(m_nBandRows) * m_cx);
-    // The band's own rows, so the vertical axis starts at 0 in it.
-    if (!m_pAcross->Run(m_band.data(), m_cxIn, m_nBandRows, 0, m_cx, m_nBandRows, 0, &m_window[nAt]))
-        return false;
-    m_nWindowRows += m_nBandRows;
-    m_nBandRows = 0;
-    return true;
 }
 
 bool RowScaler::EmitReadyRows()

@@ -1,8 +1,10 @@
 // Scales pictures with pixman's separable-convolution filter and its
 // Lanczos-3 kernel, in the picture's own sRGB values, as the rows arrive:
-// the horizontal pass runs on each row, the vertical one over a window of
-// the rows it needs, so memory follows the output, not the input.
+// the horizontal pass runs on bands of rows in worker threads while the
+// caller decodes the next ones, the vertical pass over a window of the rows
+// it needs, so memory follows the output, not the input.
 #pragma once
+#include <deque>
 #include <memory>
 #include <stdint.h>
 #include <string>
@@ -52,7 +54,9 @@ public:
 
 private:
     class Pass;
-    bool ScaleBand();
+    struct Band;
+    class Workers;
+    bool TakeScaledBands(bool bAll);
     bool EmitReadyRows();
     int NeededFirst(int j) const;
     int NeededLast(int j) const;
@@ -63,8 +67,10 @@ private:
     int m_nReach = 0;                        // rows the vertical filter reaches each way
     std::unique_ptr<Pass> m_pAcross;
     std::unique_ptr<Pass> m_pDown;
-    std::vector<uint32_t> m_band;            // input rows waiting for the horizontal pass
-    int m_nBandRows = 0;
+    std::unique_ptr<Band> m_pFilling;        // input rows waiting for the horizontal pass
+    std::deque<std::unique_ptr<Band>> m_scaling;   // with the workers, in the rows' order
+    std::vector<std::unique_ptr<Band>> m_spare;
+    std::unique_ptr<Workers> m_pWorkers;     // after the bands: stopped before they go
     int m_nRowsIn = 0;
     std::vector<uint32_t> m_window;          // horizontally scaled rows from m_nWindowFirst on
     int m_nWindowFirst = 0;
