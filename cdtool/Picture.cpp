@@ -204,11 +204,10 @@ bool ScalePicture(const PictureOptions& options, int cxArea, int cyArea, RgbImag
     RowScaler scaler;
     if (!scaler.Begin(pReader->RowsWidth(), pReader->RowsHeight(), rcRows, cxOut, cyOut, pstrError))
         return false;
-    std::vector<uint8_t> row(static_cast<size_t>(pReader->RowsWidth()) * 3);
     for (int y = 0; y < pReader->RowsHeight(); ++y) {
-        if (!pReader->ReadRow(row.data(), pstrError))
+        if (!pReader->ReadRow(scaler.NextRow(), pstrError))
             return false;
-        if (!scaler.AddRow(row.data())) {
+        if (!scaler.RowDone()) {
             *pstrError = "not enough memory to scale the picture";
             return false;
         }

@@ -160,10 +160,16 @@ public:
     bool ReadRow(uint8_t* pRgb, std::string* pstrError) override
     {
         const uint8_t* pRow = m_row.data();
-        if (!m_whole.empty())
+        if (!m_whole.empty()) {
             pRow = m_whole.data() + m_row.size() * m_nRow++;
-        else if (!ReadNextRow())
+        } else if (m_nChannels == 3) {
+            // Straight into the caller's row: nothing to composite.
+            if (!ReadNextRow(pRgb))
+                return Failed("the PNG picture is damaged or cut short", pstrError);
+            return true;
+        } else if (!ReadNextRow(m_row.data())) {
             return Failed("the PNG picture is damaged or cut short", pstrError);
+        }
         if (m_nChannels == 4)
             m_compositor.Row(pRow, m_cx, pRgb);
         else
@@ -173,11 +179,11 @@ public:
 
 private:
     // The jump lands here, where nothing but members is live.
-    bool ReadNextRow()
+    bool ReadNextRow(uint8_t* pRow)
     {
         if (setjmp(png_jmpbuf(m_png)))
             return false;
-        png_read_row(m_png, m_row.data(), nullptr);
+        png_read_row(m_png, pRow, nullptr);
         if (++m_nRow == m_cy)
             png_read_end(m_png, nullptr);
         return true;

@@ -250,12 +250,10 @@ bool RowScaler::Begin(int cxIn, int cyIn, const SourceRect& rcSource, int cx, in
     return true;
 }
 
-bool RowScaler::AddRow(const uint8_t* pRgb)
+uint8_t* RowScaler::NextRow()
 {
-    if (m_bCopy) {
-        std::copy(pRgb, pRgb + 3 * m_cx, m_out.Row(m_nRowsIn++));
-        return true;
-    }
+    if (m_bCopy)
+        return m_out.Row(m_nRowsIn);
     if (!m_pFilling) {
         if (m_spare.empty()) {
             m_pFilling.reset(new Band);
@@ -266,15 +264,25 @@ bool RowScaler::AddRow(const uint8_t* pRgb)
         }
         m_pFilling->nRows = 0;
     }
-    Band& b = *m_pFilling;
-    memcpy(&b.rgb[static_cast<size_t>(b.nRows) * m_cxIn * 3], pRgb, static_cast<size_t>(m_cxIn) * 3);
-    ++b.nRows;
+    return &m_pFilling->rgb[static_cast<size_t>(m_pFilling->nRows) * m_cxIn * 3];
+}
+
+bool RowScaler::RowDone()
+{
     ++m_nRowsIn;
-    if (b.nRows < kBandRows && m_nRowsIn < m_cyIn)
+    if (m_bCopy)
+        return true;
+    if (++m_pFilling->nRows < kBandRows && m_nRowsIn < m_cyIn)
         return true;
     m_pWorkers->Add(m_pFilling.get());
     m_scaling.push_back(std::move(m_pFilling));
     return TakeScaledBands(m_nRowsIn == m_cyIn);
+}
+
+bool RowScaler::AddRow(const uint8_t* pRgb)
+{
+    memcpy(NextRow(), pRgb, static_cast<size_t>(m_cxIn) * 3);
+    return RowDone();
 }
 
 // Moves the bands the workers have finished, in order, into the window and

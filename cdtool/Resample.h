@@ -49,6 +49,10 @@ public:
     // The next of the cyIn rows, top to bottom, cxIn RGB pixels. False when
     // pixman has no memory for its images.
     bool AddRow(const uint8_t* pRgb);
+    // The same without a copy: the caller writes the row at NextRow(),
+    // then calls RowDone().
+    uint8_t* NextRow();
+    bool RowDone();
     // After the last row: the scaled picture.
     RgbImage& Result() { return m_out; }
 

@@ -10,7 +10,7 @@ set -euo pipefail
 PACKAGES=(
     g++-mingw-w64-i686 binutils-mingw-w64-i686
     wine wine32:i386 wine64 fonts-wine fonts-liberation
-    xvfb imagemagick netpbm xdotool
+    xvfb imagemagick netpbm xdotool time
     locales
     cmake make g++ googletest libgtest-dev
     clang libclang-rt-14-dev

@@ -367,7 +367,7 @@ TEST(PictureInput, TurnedByTheExifOrientation)
 
 // A PNG's samples mean what its own colour chunks say: 16-bit samples are
 // scaled to 8 bits, and only a stored gAMA changes them.
-TEST(PictureInput, SixteenBitPngKeepsItsColours)
+TEST(PictureInput, PngKeepsItsColours)
 {
     ScratchDir dir;
     struct Case { const char* name; std::vector<uint16_t> sample; double dGamma; Rgb want; int nTolerance; };
@@ -386,6 +386,17 @@ TEST(PictureInput, SixteenBitPngKeepsItsColours)
         EXPECT_LE(WorstDistance(image, MakeImage(20, 10, [&](int, int) { return c.want; })), c.nTolerance)
             << c.name << ": " << Text(image.At(5, 5)) << ", want " << Text(c.want);
     }
+    // Half-transparent red over blue blends in linear light: half of each,
+    // 188 in sRGB, never outside the two.
+    std::vector<uint8_t> rgba;
+    for (int i = 0; i < 20 * 10; ++i)
+        rgba.insert(rgba.end(), { 255, 0, 0, 128 });
+    ASSERT_TRUE(WritePngWithAlpha(dir.Path("half.png"), 20, 10, rgba));
+    PictureOptions o = Options(dir, "half.png");
+    o.crBackground = kBlue;
+    RgbImage image = Scaled(o, 20, 10);
+    EXPECT_LE(WorstDistance(image, MakeImage(20, 10, [](int, int) { return Rgb{ 188, 0, 188 }; })), 1)
+        << Text(image.At(5, 5));
 }
 
 namespace {
