@@ -9,6 +9,7 @@
 #include "app/Startup.h"
 #include "cdtool/AtomicOutput.h"
 #include "cdtool/BmpWrite.h"
+#include "cdtool/Diagnostics.h"
 #include "cdtool/PictureDecode.h"
 #include "cdtool/PictureOrientation.h"
 #include "cdtool/Quantise.h"
@@ -306,10 +307,12 @@ std::string PictureWarningText(const PictureOptions& options, const PictureRepor
 {
     std::string strText;
     if (!EndsInBmp(options.strOutput))
-        strText += options.strOutput + ": warning: the file is a BMP bitmap, but its name does not end in .bmp\n";
+        strText += FileMessageText(options.strOutput, 0, 0, Severity::Warning,
+                                   "the file is a BMP bitmap, but its name does not end in .bmp");
     if (r.dScale > kMaxSharpScale)
-        strText += options.strInput + ": warning: the picture is enlarged " + Fixed(r.dScale, 2) + " times, from "
-            + SizeText(r.cxSource, r.cySource) + " pixels, and will look soft; a larger original gives a sharper "
-            "bitmap\n";
+        strText += FileMessageText(options.strInput, 0, 0, Severity::Warning,
+                                   "the picture is enlarged " + Fixed(r.dScale, 2) + " times, from "
+                                   + SizeText(r.cxSource, r.cySource)
+                                   + " pixels, and will look soft; a larger original gives a sharper bitmap");
     return strText;
 }

@@ -3,20 +3,7 @@
 #include <CLI/CLI.hpp>
 #include <stdio.h>
 #include "cdtool/Commands.h"
-
-#ifdef _WIN32
-
-void AddPreviewCommand(CLI::App& app, int* pnStatus)
-{
-    CLI::App* pCmd = app.add_subcommand("preview", "Linux only: screenshots of the launcher under Wine.");
-    pCmd->allow_extras();
-    pCmd->callback([pnStatus] {
-        std::fprintf(stderr, "portico-cd preview runs on Linux, where Wine shows the launcher.\n");
-        *pnStatus = 2;
-    });
-}
-
-#else
+#include "cdtool/Diagnostics.h"
 
 #include "app/Startup.h"
 #include "cdtool/ExternalTool.h"
@@ -209,7 +196,7 @@ bool PreviewOne(const PreviewOptions& opt, const Tools& tools, const PreviewLaun
     const fs::path view = stage / (launcher.strStem + "-cd");
     const fs::path chooser = stage / (launcher.strStem + "-chooser");
     if (!MakePreviewView(opt.strCdFolder, launcher, tools.strLauncher, false, view.string(), &strWhy)) {
-        std::fprintf(stderr, "portico-cd: %s\n", strWhy.c_str());
+        PrintCommandError("preview", strWhy);
         return false;
     }
     std::string strChooser = chooser.string();
@@ -255,8 +242,8 @@ bool PreviewOne(const PreviewOptions& opt, const Tools& tools, const PreviewLaun
         std::vector<Picture> got = ReadManifest(s.out / "manifest");
         if (nCode != 0 || got.empty()) {
             bOk = false;
-            std::fprintf(stderr, "portico-cd: the Wine session failed (exit %d):\n%s", nCode,
-                         ReadText(s.log).c_str());
+            PrintCommandError("preview", "the Wine session failed (exit " + std::to_string(nCode) + "); its log:");
+            std::fputs(ReadText(s.log).c_str(), stderr);
         }
         for (Picture& p : got) {
             std::error_code ec;
@@ -265,7 +252,7 @@ bool PreviewOne(const PreviewOptions& opt, const Tools& tools, const PreviewLaun
             fs::rename(s.out / (p.strName + ".png"), to, ec);
             if (ec) {
                 bOk = false;
-                std::fprintf(stderr, "portico-cd: cannot write %s: %s\n", to.c_str(), ec.message().c_str());
+                PrintFileError(to.string(), "cannot write it: " + ec.message());
                 continue;
             }
             pLines->push_back(to.string() + ": " + Describe(p, launcher));
@@ -311,23 +298,20 @@ int RunPreview(const PreviewOptions& opt)
         std::string strList;
         for (const std::string& s : missing)
             strList += (strList.empty() ? "" : ", ") + s;
-        std::fprintf(stderr,
-                     "portico-cd preview runs the launcher under Wine on a virtual display (Xvfb),\n"
-                     "with ImageMagick and xdotool; not found on PATH: %s.\n"
-                     "Install them with %s from the Portico source tree (as root, or it prints the\n"
-                     "command to run as root).\n",
-                     strList.c_str(), kSetupCommand);
+        PrintCommandError("preview", "not found on PATH: " + strList + "; preview runs the launcher under Wine "
+                          "on a virtual display (Xvfb), with ImageMagick and xdotool: install them with "
+                          + std::string(kSetupCommand) + " from the Portico source tree (as root, or it "
+                          "prints the command to run as root)");
         return 2;
     }
     std::error_code ec;
     if (!fs::is_directory(opt.strCdFolder, ec)) {
-        std::fprintf(stderr, "portico-cd preview: %s is not a folder\n", opt.strCdFolder.c_str());
+        PrintCommandError("preview", opt.strCdFolder + (fs::exists(opt.strCdFolder, ec) ? ": not a folder" : ": no such folder"));
         return 2;
     }
     std::vector<PreviewLauncher> launchers = FindPreviewLaunchers(opt.strCdFolder);
     if (launchers.empty()) {
-        std::fprintf(stderr, "portico-cd preview: no information file (.CD) at the top of %s\n",
-                     opt.strCdFolder.c_str());
+        PrintFileError(opt.strCdFolder, "no information file (.CD) at the top of the folder");
         return 1;
     }
 
@@ -341,18 +325,16 @@ int RunPreview(const PreviewOptions& opt)
         tools.strLauncher = FindShared("portico.exe", PORTICO_LAUNCHER_IN_TREE);
     for (const std::string* p : { &tools.strRig, &tools.strShots })
         if (access(p->c_str(), X_OK) != 0) {
-            std::fprintf(stderr, "portico-cd preview: %s is missing; set PORTICO_SHARE_DIR to the folder "
-                         "that has with-wine.sh and preview-shots.sh\n", p->c_str());
+            PrintCommandError("preview", *p + " is missing; set PORTICO_SHARE_DIR to the folder "
+                              "that has with-wine.sh and preview-shots.sh");
             return 2;
         }
     bool bNeedsLauncher = false;
     for (const PreviewLauncher& l : launchers)
         bNeedsLauncher = bNeedsLauncher || l.bBuiltLauncher;
     if (bNeedsLauncher && !fs::exists(tools.strLauncher, ec)) {
-        std::fprintf(stderr,
-                     "portico-cd preview: the folder has no launcher beside its .CD file, and the built\n"
-                     "one is not at %s: build it (the README's Windows build), or give --launcher\n",
-                     tools.strLauncher.c_str());
+        PrintCommandError("preview", "the folder has no launcher beside its .CD file, and the built one is not at "
+                          + tools.strLauncher + ": build it (the README's Windows build), or give --launcher");
         return 2;
     }
 
@@ -360,15 +342,14 @@ int RunPreview(const PreviewOptions& opt)
     const fs::path cd = fs::weakly_canonical(fs::absolute(opt.strCdFolder, ec), ec);
     const fs::path outDir = fs::weakly_canonical(fs::absolute(opt.strOut, ec), ec);
     if (!ec && std::mismatch(cd.begin(), cd.end(), outDir.begin(), outDir.end()).first == cd.end()) {
-        std::fprintf(stderr, "portico-cd preview: %s is inside the CD folder; give --out another folder\n",
-                     opt.strOut.c_str());
+        PrintCommandError("preview", "--out: " + opt.strOut + " is inside the CD folder; give another folder");
         return 2;
     }
     fs::create_directories(outDir, ec);
     // Same file system as the output, so that finished pictures are renamed into it.
     std::string strStage = (outDir / ".portico-preview-XXXXXX").string();
     if (ec || !mkdtemp(strStage.data())) {
-        std::fprintf(stderr, "portico-cd preview: cannot write into %s\n", outDir.c_str());
+        PrintCommandError("preview", "cannot write into " + outDir.string());
         return 1;
     }
     const fs::path stage = strStage;
@@ -398,8 +379,7 @@ int RunPreview(const PreviewOptions& opt)
 void AddPreviewCommand(CLI::App& app, int* pnStatus)
 {
     auto pOpt = std::make_shared<PreviewOptions>();
-    CLI::App* pCmd = app.add_subcommand(
-        "preview", "Screenshots of the CD's launcher under Wine: each face, display and look.");
+    CLI::App* pCmd = app.add_subcommand("preview", "Screenshots of the CD's launcher under Wine, as users will see it");
     pCmd->footer(
         "Runs the launcher of each .CD file at the top of CD-FOLDER (its own, or the built one in its\n"
         "place) under Wine on virtual displays, on a view of the folder made of links, and saves PNG\n"
@@ -417,5 +397,3 @@ void AddPreviewCommand(CLI::App& app, int* pnStatus)
                      "(default: $PORTICO_LAUNCHER, else the built portico.exe)");
     pCmd->callback([pOpt, pnStatus] { *pnStatus = RunPreview(*pOpt); });
 }
-
-#endif

@@ -66,6 +66,11 @@ bool MakePreviewView(const std::string& strCdFolder, const PreviewLauncher& laun
         std::string strName = e.path().filename().string();
         if (bChooser && strName == launcher.strInfoName)
             continue;
+        // A disc holds no special files, and the launcher would wait on a fifo for ever.
+        std::error_code ecType;
+        fs::file_type type = fs::status(e.path(), ecType).type();
+        if (type != fs::file_type::regular && type != fs::file_type::directory)
+            continue;
         fs::create_symlink(e.path(), fs::path(strDir) / strName, ec);
         if (ec) {
             *pWhy = "cannot link " + e.path().string() + ": " + ec.message();
