@@ -583,16 +583,23 @@ TEST(PictureInput, ReducedJpegScaleKeepsThePicturesPlace)
     });
     ScratchDir dir;
     ASSERT_TRUE(WriteJpeg(dir.Path("bars.jpg"), image, 100));
+    ASSERT_TRUE(WriteJpeg(dir.Path("bars-turned.jpg"), image, 100, ExifWithOrientation(6)));
     ASSERT_TRUE(WritePng(dir.Path("bars.png"), image));
-    for (const char* pszName : { "bars.jpg", "bars.png" }) {
-        RgbImage scaled = Scaled(Options(dir, pszName), 441, 439);
-        ASSERT_EQ(441, scaled.nWidth);
-        ASSERT_EQ(347, scaled.nHeight);
-        double dScaleX = 441.0 / 1365, dScaleY = 347.0 / 1074;
+    // Turned 90 degrees clockwise, a bar across the stored pixels runs
+    // across the rows seen, and one down them lies from the right.
+    struct Case { const char* name; bool bTurned; int cx, cy; };
+    for (const Case& c : { Case{ "bars.jpg", false, 441, 347 }, Case{ "bars.png", false, 441, 347 },
+                           Case{ "bars-turned.jpg", true, 345, 439 } }) {
+        RgbImage scaled = Scaled(Options(dir, c.name), 441, 439);
+        ASSERT_EQ(c.cx, scaled.nWidth) << c.name;
+        ASSERT_EQ(c.cy, scaled.nHeight) << c.name;
+        double dScaleX = c.cx / (c.bTurned ? 1074.0 : 1365.0), dScaleY = c.cy / (c.bTurned ? 1365.0 : 1074.0);
         for (const Bar& b : bars) {
-            double dWant = (b.nFrom + 8) * (b.bAcross ? dScaleX : dScaleY);
-            double dGot = DarkCentre(scaled, b.bAcross, b.bAcross ? 150 : 200, dWant);
-            EXPECT_NEAR(dWant, dGot, 0.04) << pszName << ": the bar from " << b.nFrom << (b.bAcross ? " across" : " down");
+            bool bAcross = b.bAcross != c.bTurned;
+            double dCentre = c.bTurned && !b.bAcross ? 1074 - (b.nFrom + 8) : b.nFrom + 8;
+            double dWant = dCentre * (bAcross ? dScaleX : dScaleY);
+            double dGot = DarkCentre(scaled, bAcross, bAcross ? 200 : 150, dWant);
+            EXPECT_NEAR(dWant, dGot, 0.04) << c.name << ": the bar from " << b.nFrom;
         }
     }
 }
