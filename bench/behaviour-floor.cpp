@@ -231,6 +231,8 @@ int Run()
     GetClientRect(g.hWnd, &rcClient);
     int nStep = 440 / g.nProducts;
     for (int i = 0; i < g.nProducts; ++i) {
+        if (!g.aszCaption[i][0])
+            continue;                     // the launcher leaves the place empty too
         int nBottom = i == g.nProducts - 1 ? 438 : nStep * (i + 1);
         g.ahButton[i] = CreateWindowExA(0, "BUTTON", g.aszCaption[i],
                                         BS_OWNERDRAW | WS_CHILD | WS_VISIBLE, rcClient.right - 198,
