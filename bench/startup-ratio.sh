@@ -19,6 +19,9 @@
 #
 # TRACE=1 instead times traced copies of the launcher and of the behaviour
 # floor (bench/trace/) and prints where their start-up goes, phase by phase.
+# BEFORE=OLD.EXE instead times an earlier build of the launcher against this
+# one and the behaviour floor, in the same alternating rounds: what a change
+# gained.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build/windows}
@@ -66,6 +69,24 @@ if [ "${TRACE:-0}" = 1 ]; then
     grep -E '^(frame|median)' "$work/times.txt"
     python3 "$root/bench/trace/phases.py" "$work/times.txt" "$work/trace" \
         launcher=SETUP.EXE floor=behaviour-floor.exe
+    exit 0
+fi
+
+if [ -n "${BEFORE:-}" ]; then
+    mkdir -p "$work/before"
+    cp "$BEFORE" "$work/before/SETUP.EXE"
+    cp "$root/bench/BENCH.CD" "$work/before/SETUP.CD"
+    cp "$root/examples/BACKDROP.BMP" "$work/before/"
+    echo "Start-up of $BEFORE (before) against this build (after), $runs rounds:"
+    "$root/tests/wine/with-wine.sh" --root "$bench_build/wine-rig" --name bench --timeout 1800 -- \
+        wine "$bench_build/bench/startup-timer.exe" "$runs" \
+        "$(winpath "$work/before")" SETUP.EXE "$(winpath "$work/cd")" SETUP.EXE \
+        "$(winpath "$work/behaviour")" behaviour-floor.exe \
+        | tr -d '\r' | grep -Ev '^run' | awk '
+            /^median/ { m++; $2 = m == 1 ? "before" : m == 2 ? "after " : "floor "; print; next }
+            /^ratio +SETUP.EXE \/ SETUP.EXE/ { sub(/^ratio +[^:]*:/, "before / after:  "); print; next }
+            /^ratio/ { n++; if (n == 2) sub(/^ratio +[^:]*:/, "after / floor:   "); else sub(/^ratio +[^:]*:/, "before / floor:  "); print; next }
+            { print }'
     exit 0
 fi
 

@@ -9,8 +9,8 @@
 // Each round runs every program once, starting with a different one each
 // round so that no program always comes first. It prints one line per run,
 // the median of each program in milliseconds, and for each pair of programs
-// the ratio of the medians, the median of the per-round ratios and their
-// quartiles. The child sees PORTICO_BENCH_T0, the start time as a
+// the ratio of the medians, the ratio of the lower quartiles, the median of
+// the per-round ratios and their quartiles. The child sees PORTICO_BENCH_T0, the start time as a
 // QueryPerformanceCounter value, so a traced build can tell its phases from
 // the same zero.
 #include <windows.h>
@@ -289,8 +289,12 @@ int main(int argc, char** argv)
                     ratios.push_back(targets[j].times[i] / targets[k].times[i]);
             double mj = Quantile(Finished(targets[j].times), 0.5);
             double mk = Quantile(Finished(targets[k].times), 0.5);
-            printf("ratio   %s / %s: medians %.3f, per round %.3f (quartiles %.3f to %.3f, %zu rounds)\n",
-                        targets[j].strExe.c_str(), targets[k].strExe.c_str(), mj / mk,
+            // Load from other programs only ever adds time: the lower
+            // quartiles are the steadier comparison on a busy machine.
+            double qj = Quantile(Finished(targets[j].times), 0.25);
+            double qk = Quantile(Finished(targets[k].times), 0.25);
+            printf("ratio   %s / %s: medians %.3f, lower quartiles %.3f, per round %.3f (quartiles %.3f to %.3f, %zu rounds)\n",
+                        targets[j].strExe.c_str(), targets[k].strExe.c_str(), mj / mk, qj / qk,
                         Quantile(ratios, 0.5), Quantile(ratios, 0.25), Quantile(ratios, 0.75),
                         ratios.size());
         }
