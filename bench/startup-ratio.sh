@@ -78,7 +78,7 @@ if [ -n "${BEFORE:-}" ]; then
     cp "$root/bench/BENCH.CD" "$work/before/SETUP.CD"
     cp "$root/examples/BACKDROP.BMP" "$work/before/"
     echo "Start-up of $BEFORE (before) against this build (after), $runs rounds:"
-    "$root/tests/wine/with-wine.sh" --root "$bench_build/wine-rig" --name bench --timeout 1800 -- \
+    "$root/cdtool/with-wine.sh" --root "$bench_build/wine-rig" --name bench --timeout 1800 -- \
         wine "$bench_build/bench/startup-timer.exe" "$runs" \
         "$(winpath "$work/before")" SETUP.EXE "$(winpath "$work/cd")" SETUP.EXE \
         "$(winpath "$work/behaviour")" behaviour-floor.exe \
