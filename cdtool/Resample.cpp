@@ -5,6 +5,7 @@
 #include <math.h>
 #include <mutex>
 #include <string.h>
+#include <new>
 #include <thread>
 #include <pixman.h>
 #include <stdlib.h>
@@ -187,12 +188,19 @@ private:
                 m_pending.pop_front();
             }
             Band& b = *pBand;
-            b.in.resize(static_cast<size_t>(m_cxIn) * b.nRows);
-            for (int y = 0; y < b.nRows; ++y)
-                ToPixman(&b.rgb[static_cast<size_t>(y) * m_cxIn * 3], m_cxIn, &b.in[static_cast<size_t>(y) * m_cxIn]);
-            b.out.resize(static_cast<size_t>(m_cx) * b.nRows);
-            // The band's own rows, so the vertical axis starts at 0 in it.
-            bool bOk = m_pass.Run(b.in.data(), m_cxIn, b.nRows, 0, m_cx, b.nRows, 0, b.out.data());
+            bool bOk = false;
+            // An exception must not leave a worker: it would end the process.
+            // Out of memory fails the band, and so the picture.
+            try {
+                b.in.resize(static_cast<size_t>(m_cxIn) * b.nRows);
+                for (int y = 0; y < b.nRows; ++y)
+                    ToPixman(&b.rgb[static_cast<size_t>(y) * m_cxIn * 3], m_cxIn, &b.in[static_cast<size_t>(y) * m_cxIn]);
+                b.out.resize(static_cast<size_t>(m_cx) * b.nRows);
+                // The band's own rows, so the vertical axis starts at 0 in it.
+                bOk = m_pass.Run(b.in.data(), m_cxIn, b.nRows, 0, m_cx, b.nRows, 0, b.out.data());
+            } catch (const std::bad_alloc&) {
+                bOk = false;
+            }
             {
                 std::lock_guard<std::mutex> lock(m_mutex);
                 b.bOk = bOk;
