@@ -889,7 +889,7 @@ bool CInfoCheck::Run(json* pPlan)
                        "cannot read the information file: " + strError + "; the launcher shows " + Report(IDS_NO_INFO_FILE));
         return false;
     }
-    m_profile.Parse(data.data(), data.size(), Utf8MarkRule::AsWindows);
+    m_profile.Parse(data.data(), data.size(), Utf8MarkRule::AsWindows, m_options.nCodePage);
     if (IsBinary(data))
         return false;
     m_settings = ProfileSettings(m_profile);
