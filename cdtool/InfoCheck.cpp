@@ -480,8 +480,8 @@ void CInfoCheck::CheckStart(int nProduct, const LaunchPlan& plan, json* pClick)
                 "name a program (.EXE) in Setup=");
         }
         std::string strMinimize = Read(pszSection, "Minimize");
-        if (!strMinimize.empty() && !SameTextNoCase(strMinimize.c_str(), "YES") &&
-            !SameTextNoCase(strMinimize.c_str(), "NO")) {
+        if (!strMinimize.empty() && !m_profile.SameText(strMinimize.c_str(), "YES") &&
+            !m_profile.SameText(strMinimize.c_str(), "NO")) {
             const ProfileKey* pMin = Key(pszSection, "Minimize");
             Add(pMin->nLine, ValueColumn(*pMin), Severity::Warning,
                 "Minimize=" + strMinimize + " starts the setup program normally: only YES starts it minimised",

@@ -37,7 +37,84 @@ std::string FreshPath()
     return TempPath("portico-diff-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(s_n++) + ".ini");
 }
 
-// The first answer that differs, or "" when all agree.
+bool IsUtf16(const std::string& bytes)
+{
+    return bytes.size() >= 2 && ((bytes[0] == '\xFF' && bytes[1] == '\xFE') || (bytes[0] == '\xFE' && bytes[1] == '\xFF'));
+}
+
+// One reading of a query: the text at each buffer size, the integers, and
+// lstrcmpiA against each word.
+struct Answers
+{
+    std::string texts[5];                 // what was written, and the byte after it
+    size_t counts[5];
+    uint32_t ints[2];
+    bool same[sizeof kWords / sizeof kWords[0]];
+
+    bool operator==(const Answers& o) const
+    {
+        for (size_t i = 0; i < 5; ++i)
+            if (texts[i] != o.texts[i] || counts[i] != o.counts[i])
+                return false;
+        return ints[0] == o.ints[0] && ints[1] == o.ints[1] && memcmp(same, o.same, sizeof same) == 0;
+    }
+};
+
+const DWORD kSizes[5] = { 255, 30, 5, 2, 1 };
+const int kDefaults[2] = { 6, -1 };
+
+Answers Ours(const CProfileFile& file, const char* s, const char* k)
+{
+    Answers a;
+    char sz[256];
+    for (size_t i = 0; i < 5; ++i) {
+        // A double-byte cut leaves a place of the 0x7F bytes unwritten.
+        memset(sz, 0x7F, sizeof sz);
+        a.counts[i] = file.ReadString(s, k, sz, kSizes[i]);
+        a.texts[i].assign(sz, a.counts[i] + 1);
+    }
+    memset(sz, 0x7F, sizeof sz);
+    file.ReadString(s, k, sz, 255);
+    for (size_t i = 0; i < 2; ++i)
+        a.ints[i] = file.ReadInt(s, k, kDefaults[i]);
+    for (size_t i = 0; i < sizeof kWords / sizeof kWords[0]; ++i)
+        a.same[i] = file.SameText(sz, kWords[i]);
+    return a;
+}
+
+Answers Theirs(const std::string& strPath, const char* s, const char* k)
+{
+    Answers a;
+    char sz[256];
+    for (size_t i = 0; i < 5; ++i) {
+        memset(sz, 0x7F, sizeof sz);
+        a.counts[i] = GetPrivateProfileStringA(s, k, "", sz, kSizes[i], strPath.c_str());
+        a.texts[i].assign(sz, a.counts[i] + 1);
+    }
+    memset(sz, 0x7F, sizeof sz);
+    GetPrivateProfileStringA(s, k, "", sz, 255, strPath.c_str());
+    for (size_t i = 0; i < 2; ++i)
+        a.ints[i] = GetPrivateProfileIntA(s, k, kDefaults[i], strPath.c_str());
+    for (size_t i = 0; i < sizeof kWords / sizeof kWords[0]; ++i)
+        a.same[i] = lstrcmpiA(sz, kWords[i]) == 0;
+    return a;
+}
+
+std::string Describe(const Answers& a)
+{
+    std::string out;
+    for (size_t i = 0; i < 5; ++i)
+        out += std::to_string(kSizes[i]) + ": " + Hex(a.texts[i]) + " (" + std::to_string(a.counts[i]) + "); ";
+    out += "int " + std::to_string(a.ints[0]) + ", " + std::to_string(a.ints[1]) + "; same as";
+    for (size_t i = 0; i < sizeof kWords / sizeof kWords[0]; ++i)
+        out += a.same[i] ? std::string(" ") + kWords[i] : "";
+    return out;
+}
+
+// The first query whose answers differ, or "" when all agree. A UTF-16 file
+// of odd length ends in a character whose high byte Wine takes from beyond
+// the file, so a query whose answer depends on that last character (ours
+// with and without it differ) is not compared.
 std::string FirstDifference(const std::string& bytes, const NastyProfile& f)
 {
     std::string strPath = FreshPath();
@@ -45,43 +122,24 @@ std::string FirstDifference(const std::string& bytes, const NastyProfile& f)
         return "cannot write " + strPath;
     CProfileFile ours;
     ours.Parse(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), Utf8MarkRule::AsWine, GetACP());
+    const bool bOddEnd = IsUtf16(bytes) && bytes.size() % 2;
+    CProfileFile withoutLast;
+    if (bOddEnd)
+        withoutLast.Parse(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size() - 1, Utf8MarkRule::AsWine, GetACP());
     std::string strDiff;
     for (const std::string& strSection : f.sections) {
         for (const std::string& strKey : f.keys) {
             const char* s = strSection.c_str();
             const char* k = strKey.c_str();
-            std::string where = "[" + Hex(strSection) + "] " + Hex(strKey) + ": ";
-            for (DWORD cb : { 255u, 30u, 5u, 2u, 1u }) {
-                char szTheirs[256], szOurs[256];
-                memset(szTheirs, 0x7F, sizeof szTheirs);
-                memset(szOurs, 0x7F, sizeof szOurs);
-                DWORD nTheirs = GetPrivateProfileStringA(s, k, "", szTheirs, cb, strPath.c_str());
-                size_t nOurs = ours.ReadString(s, k, szOurs, cb);
-                if (nTheirs != nOurs || memcmp(szTheirs, szOurs, nOurs + 1) != 0) {
-                    strDiff = where + "string of " + std::to_string(cb) + ": " + Hex(std::string(szTheirs, nTheirs)) +
-                              " (" + std::to_string(nTheirs) + ") | " + Hex(std::string(szOurs, nOurs)) + " (" +
-                              std::to_string(nOurs) + ")";
-                    break;
-                }
-                if (cb != 255)
-                    continue;
-                for (const char* pszWord : kWords) {
-                    bool bTheirs = lstrcmpiA(szTheirs, pszWord) == 0;
-                    if (bTheirs != ours.SameText(szOurs, pszWord)) {
-                        strDiff = where + "lstrcmpiA(" + Hex(szTheirs) + ", " + pszWord + ") " +
-                                  (bTheirs ? "equal" : "unequal");
-                        break;
-                    }
-                }
-            }
-            for (int nDefault : { 6, -1 }) {
-                UINT nTheirs = GetPrivateProfileIntA(s, k, nDefault, strPath.c_str());
-                uint32_t nOurs = ours.ReadInt(s, k, nDefault);
-                if (strDiff.empty() && nTheirs != nOurs)
-                    strDiff = where + "integer: " + std::to_string(nTheirs) + " | " + std::to_string(nOurs);
-            }
-            if (!strDiff.empty())
+            Answers mine = Ours(ours, s, k);
+            if (bOddEnd && !(mine == Ours(withoutLast, s, k)))
+                continue;
+            Answers theirs = Theirs(strPath, s, k);
+            if (!(mine == theirs)) {
+                strDiff = "[" + Hex(strSection) + "] " + Hex(strKey) + ":\n    platform " + Describe(theirs) +
+                          "\n    ours     " + Describe(mine);
                 break;
+            }
         }
         if (!strDiff.empty())
             break;
@@ -90,17 +148,22 @@ std::string FirstDifference(const std::string& bytes, const NastyProfile& f)
     return strDiff;
 }
 
-// Takes bytes away, largest pieces first, while some answer still differs.
+// Takes pieces away, largest first, while some answer still differs; a
+// UTF-16 file loses whole characters after its mark.
 std::string Shrink(std::string bytes, const NastyProfile& f)
 {
-    for (size_t nPiece = bytes.size() / 2; nPiece >= 1; nPiece /= 2) {
-        for (size_t at = 0; at + nPiece <= bytes.size();) {
+    const size_t nUnit = IsUtf16(bytes) ? 2 : 1;
+    const size_t nKeep = IsUtf16(bytes) ? 2 : 0;
+    for (size_t nPiece = bytes.size() / 2 / nUnit * nUnit; nPiece >= nUnit; nPiece = nPiece / 2 / nUnit * nUnit) {
+        for (size_t at = nKeep; at + nPiece <= bytes.size();) {
             std::string smaller = bytes.substr(0, at) + bytes.substr(at + nPiece);
             if (!FirstDifference(smaller, f).empty())
                 bytes = smaller;
             else
                 at += nPiece;
         }
+        if (nPiece == nUnit)
+            break;
     }
     return bytes;
 }
