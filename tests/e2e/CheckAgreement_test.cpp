@@ -149,9 +149,9 @@ const AgreementCase kCases932[] = {
     // A trail byte is no letter: [\x83a] is not the section \x83A names.
     { "TrailBytesAreNoLetters", std::string("[Products]\r\nCount=2\r\nProduct1=\x83" "A\r\nProduct2=B\r\n"
                                             "[\x83" "a]\r\nButton=&One\r\nSetup=PROBE.EXE one\r\n") + kTwo },
-    // A lead byte before = makes the key another name.
-    { "LeadByteBeforeEquals", std::string("[Products]\r\nCount=2\r\nProduct1=A\r\nProduct2=B\r\n"
-                                          "[A]\r\nButton=&One\r\nSetup\x81=PROBE.EXE one\r\nSetup=PROBE.EXE one\r\n") + kTwo },
+    // A lead byte before the closing quote takes it: the quotes stay.
+    { "LeadByteTakesTheClosingQuote", std::string("[Products]\r\nCaption=\"Setup\x81\"\r\nCount=2\r\nProduct1=A\r\n"
+                                                  "Product2=B\r\n[A]\r\nButton=&One\r\nSetup=PROBE.EXE one\r\n") + kTwo },
 };
 
 std::string CaseName(const ::testing::TestParamInfo<AgreementCase>& i)
