@@ -1,6 +1,9 @@
 // The platform's code-page conversions and comparison over its own tables.
 #include "app/CodePage.h"
 #include <string.h>
+#include <algorithm>
+#include <array>
+#include <utility>
 #include "app/CodePageData.h"
 
 namespace {
@@ -73,26 +76,42 @@ CCodePage::CCodePage(const void* pData)
     for (size_t i = 0; i < data.nBestFit; ++i)
         m_fromWide[data.pBestFit[2 * i]] = data.pBestFit[2 * i + 1];
 
-    m_ignored.assign(0x10000, false);
-    for (size_t i = 0; i < data.nIgnored; ++i)
-        m_ignored[data.pIgnored[i]] = true;
-    m_asAscii.assign(0x10000, 0);
-    for (size_t i = 0; i < data.nAsAscii; ++i)
-        m_asAscii[data.pAsAscii[2 * i]] = data.pAsAscii[2 * i + 1];
+    m_pIgnored = data.pIgnored;
+    m_nIgnored = data.nIgnored;
+    m_pAsAscii = data.pAsAscii;
+    m_nAsAscii = data.nAsAscii;
+}
+
+namespace {
+
+// Each page is built on its first use only, once, and read-only after.
+template <size_t nIndex>
+const CCodePage* PageAt()
+{
+    static const CCodePage page = CCodePage::Make(&kCodePageData[nIndex]);
+    return &page;
+}
+
+template <size_t... nIndex>
+constexpr std::array<const CCodePage* (*)(), sizeof...(nIndex)> PageMakers(std::index_sequence<nIndex...>)
+{
+    return { PageAt<nIndex>... };
+}
+
+}  // namespace
+
+CCodePage CCodePage::Make(const void* pData)
+{
+    return CCodePage(pData);
 }
 
 const CCodePage* CCodePage::Find(unsigned nCodePage)
 {
-    // Built on first use, each page once; the tables are read-only after.
-    static const std::vector<CCodePage> pages = [] {
-        std::vector<CCodePage> v;
-        for (const CodePageData& data : kCodePageData)
-            v.push_back(CCodePage(&data));
-        return v;
-    }();
-    for (const CCodePage& page : pages)
-        if (page.m_nCodePage == nCodePage)
-            return &page;
+    const size_t kPages = sizeof kCodePageData / sizeof kCodePageData[0];
+    static constexpr auto kMakers = PageMakers(std::make_index_sequence<kPages>());
+    for (size_t i = 0; i < kPages; ++i)
+        if (kCodePageData[i].nCodePage == nCodePage)
+            return kMakers[i]();
     return nullptr;
 }
 
@@ -159,10 +178,11 @@ std::u16string CCodePage::CompareForm(const char* psz) const
     ToWide(psz, strlen(psz), wide);
     std::u16string out;
     for (char16_t c : wide) {
-        if (m_ignored[c])
+        if (std::find(m_pIgnored, m_pIgnored + m_nIgnored, c) != m_pIgnored + m_nIgnored)
             continue;
-        if (m_asAscii[c])
-            c = m_asAscii[c];
+        for (size_t i = 0; i < m_nAsAscii; ++i)
+            if (m_pAsAscii[2 * i] == c)
+                c = m_pAsAscii[2 * i + 1];
         if (c >= u'a' && c <= u'z')
             c = static_cast<char16_t>(c - u'a' + u'A');
         out += c;

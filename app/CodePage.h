@@ -39,8 +39,10 @@ public:
     // launcher makes.
     bool SameText(const char* psz1, const char* psz2) const;
 
+    // From the generated data of one page (CodePageData.h).
+    static CCodePage Make(const void* pData);
+
 private:
-    struct Data;
     explicit CCodePage(const void* pData);
     std::u16string CompareForm(const char* psz) const;
 
@@ -52,8 +54,10 @@ private:
     std::vector<char16_t> m_toWide;       // the 256 bytes, then 256 pairs per lead byte
     uint16_t m_aLeadIndex[256] = {};      // a lead byte's block in m_toWide, 1-based
     std::vector<uint16_t> m_fromWide;     // code per wide character, 0 where none (but U+0000)
-    std::vector<bool> m_ignored;
-    std::vector<char16_t> m_asAscii;      // 0 where none
+    const uint16_t* m_pIgnored = nullptr; // characters lstrcmpiA gives no weight
+    size_t m_nIgnored = 0;
+    const uint16_t* m_pAsAscii = nullptr; // (character, ASCII character) pairs it finds equal
+    size_t m_nAsAscii = 0;
 };
 
 // A name's ANSI bytes in a code page as UTF-8, and back with the platform's

@@ -57,12 +57,30 @@ void TrimWide(const char16_t* p, size_t n, size_t* pb, size_t* pe)
     *pe = e;
 }
 
-std::u16string KeyIndexName(uint32_t nSection, const std::u16string& strFolded)
+// FNV-1a over the section's number and the key's name with ASCII letters
+// folded, so that a look-up needs no copy of the name.
+uint64_t KeyHash(uint32_t nSection, const char16_t* p, size_t n)
 {
-    std::u16string s;
-    s += static_cast<char16_t>(nSection >> 16);
-    s += static_cast<char16_t>(nSection & 0xFFFF);
-    return s + strFolded;
+    uint64_t h = 0xCBF29CE484222325ull ^ nSection;
+    h *= 0x100000001B3ull;
+    for (size_t i = 0; i < n; ++i) {
+        char16_t c = (p[i] >= u'a' && p[i] <= u'z') ? static_cast<char16_t>(p[i] - u'a' + u'A') : p[i];
+        h = (h ^ c) * 0x100000001B3ull;
+    }
+    return h;
+}
+
+bool SameFolded(const char16_t* p1, size_t n1, const char16_t* p2, size_t n2)
+{
+    if (n1 != n2)
+        return false;
+    for (size_t i = 0; i < n1; ++i) {
+        char16_t a = (p1[i] >= u'a' && p1[i] <= u'z') ? static_cast<char16_t>(p1[i] - u'a' + u'A') : p1[i];
+        char16_t b = (p2[i] >= u'a' && p2[i] <= u'z') ? static_cast<char16_t>(p2[i] - u'a' + u'A') : p2[i];
+        if (a != b)
+            return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -247,9 +265,12 @@ void CProfileFile::Parse(const uint8_t* pData, size_t cbData, Utf8MarkRule rule,
 void CProfileFile::Index()
 {
     m_sectionIndex.clear();
-    m_keyIndex.clear();
     m_sectionIndex.reserve(m_sections.size());
-    m_keyIndex.reserve(m_keys.size());
+    m_keySections.assign(m_keys.size(), 0);
+    size_t nSlots = 16;
+    while (nSlots < 2 * m_keys.size())
+        nSlots *= 2;
+    m_keySlots.assign(nSlots, 0);
     for (uint32_t s = 0; s < m_sections.size(); ++s) {
         const WideSpan& name = m_sectionNames[s];
         // Only the first section of a name is read: a later one's keys
@@ -258,9 +279,29 @@ void CProfileFile::Index()
             continue;
         const ProfileSection& section = m_sections[s];
         for (uint32_t k = section.nFirstKey; k < section.nFirstKey + section.nKeys; ++k) {
+            m_keySections[k] = s;
             const WideSpan& key = m_keyNames[k];
-            m_keyIndex.emplace(KeyIndexName(s, Folded(m_wide.data() + key.nOffset, key.nLength)), k);
+            const char16_t* pName = m_wide.data() + key.nOffset;
+            uint32_t& nSlot = m_keySlots[KeySlot(s, pName, key.nLength)];
+            if (!nSlot)
+                nSlot = k + 1;            // else an earlier key of the name wins
         }
+    }
+}
+
+// The slot of (section, name) in the open-addressed key table: the one
+// holding that key, or the empty one where it would go.
+size_t CProfileFile::KeySlot(uint32_t nSection, const char16_t* pName, size_t nName) const
+{
+    const size_t nMask = m_keySlots.size() - 1;
+    for (size_t i = KeyHash(nSection, pName, nName) & nMask;; i = (i + 1) & nMask) {
+        uint32_t nSlot = m_keySlots[i];
+        if (!nSlot)
+            return i;
+        const WideSpan& key = m_keyNames[nSlot - 1];
+        if (m_keySections[nSlot - 1] == nSection &&
+            SameFolded(m_wide.data() + key.nOffset, key.nLength, pName, nName))
+            return i;
     }
 }
 
@@ -285,8 +326,9 @@ const ProfileKey* CProfileFile::FindKey(const char* pszSection, const char* pszK
     auto itSection = m_sectionIndex.find(AskedName(pszSection));
     if (itSection == m_sectionIndex.end())
         return nullptr;
-    auto it = m_keyIndex.find(KeyIndexName(itSection->second, AskedName(pszKey)));
-    return it == m_keyIndex.end() ? nullptr : &m_keys[it->second];
+    std::u16string strKey = AskedName(pszKey);
+    uint32_t nSlot = m_keySlots[KeySlot(itSection->second, strKey.data(), strKey.size())];
+    return nSlot ? &m_keys[nSlot - 1] : nullptr;
 }
 
 // GetPrivateProfileStringW into a buffer of cchBuffer wide characters.

@@ -124,6 +124,7 @@ private:
     std::u16string AskedName(const char* psz) const;
     bool ReadWide(const char* pszSection, const char* pszKey, size_t cchBuffer, std::u16string* pValue) const;
     void Index();
+    size_t KeySlot(uint32_t nSection, const char16_t* pName, size_t nName) const;
 
     ProfileEncoding m_encoding = ProfileEncoding::Ansi;
     const CCodePage* m_pPage = nullptr;
@@ -134,10 +135,12 @@ private:
     std::vector<WideSpan> m_sectionNames; // in m_wide, one per section
     std::vector<WideSpan> m_keyNames;     // in m_wide, one per key
     std::vector<WideSpan> m_keyValues;
-    // Folded names to the first section of each, and (section, folded key
-    // name) to the first key of each, so that each read is one look-up.
+    // Folded names to the first section of each, and (section, key name)
+    // to the first key of each in an open-addressed table of key numbers
+    // + 1, so that each read is one look-up.
     std::unordered_map<std::u16string, uint32_t> m_sectionIndex;
-    std::unordered_map<std::u16string, uint32_t> m_keyIndex;
+    std::vector<uint32_t> m_keySlots;
+    std::vector<uint32_t> m_keySections; // the section of each key in the table
     ProfileLineEnds m_lineEnds = {};
 };
 
