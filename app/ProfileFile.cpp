@@ -2,11 +2,6 @@
 #include "app/ProfileFile.h"
 #include <string.h>
 
-bool IsProfileBlank(unsigned char c)
-{
-    return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x1A;
-}
-
 static unsigned char FoldAscii(unsigned char c)
 {
     return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c - 'A' + 'a') : c;
@@ -30,6 +25,8 @@ bool SameTextNoCase(const char* p1, const char* p2)
 
 namespace {
 
+// The blanks of the profile reader: tab, line feed, vertical tab, form feed,
+// carriage return, space, and Ctrl+Z (the old end-of-file mark).
 bool IsWideBlank(char16_t c)
 {
     return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x1A;
@@ -37,12 +34,16 @@ bool IsWideBlank(char16_t c)
 
 // Names are compared with ASCII letters folded and every other character
 // as it is, as the platform's reader compares them.
+char16_t FoldWide(char16_t c)
+{
+    return (c >= u'a' && c <= u'z') ? static_cast<char16_t>(c - u'a' + u'A') : c;
+}
+
 std::u16string Folded(const char16_t* p, size_t n)
 {
     std::u16string out(p, n);
     for (char16_t& c : out)
-        if (c >= u'a' && c <= u'z')
-            c = static_cast<char16_t>(c - u'a' + u'A');
+        c = FoldWide(c);
     return out;
 }
 
@@ -63,10 +64,8 @@ uint64_t KeyHash(uint32_t nSection, const char16_t* p, size_t n)
 {
     uint64_t h = 0xCBF29CE484222325ull ^ nSection;
     h *= 0x100000001B3ull;
-    for (size_t i = 0; i < n; ++i) {
-        char16_t c = (p[i] >= u'a' && p[i] <= u'z') ? static_cast<char16_t>(p[i] - u'a' + u'A') : p[i];
-        h = (h ^ c) * 0x100000001B3ull;
-    }
+    for (size_t i = 0; i < n; ++i)
+        h = (h ^ FoldWide(p[i])) * 0x100000001B3ull;
     return h;
 }
 
@@ -74,12 +73,9 @@ bool SameFolded(const char16_t* p1, size_t n1, const char16_t* p2, size_t n2)
 {
     if (n1 != n2)
         return false;
-    for (size_t i = 0; i < n1; ++i) {
-        char16_t a = (p1[i] >= u'a' && p1[i] <= u'z') ? static_cast<char16_t>(p1[i] - u'a' + u'A') : p1[i];
-        char16_t b = (p2[i] >= u'a' && p2[i] <= u'z') ? static_cast<char16_t>(p2[i] - u'a' + u'A') : p2[i];
-        if (a != b)
+    for (size_t i = 0; i < n1; ++i)
+        if (FoldWide(p1[i]) != FoldWide(p2[i]))
             return false;
-    }
     return true;
 }
 

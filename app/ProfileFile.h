@@ -144,10 +144,6 @@ private:
     ProfileLineEnds m_lineEnds = {};
 };
 
-// The blanks of the profile reader: tab, line feed, vertical tab, form feed,
-// carriage return, space, and Ctrl+Z (the old end-of-file mark).
-bool IsProfileBlank(unsigned char c);
-
 // ASCII letters compared without regard to case, other bytes as they are.
 bool SameNameNoCase(const char* p1, size_t n1, const char* p2, size_t n2);
 // The same for texts ended by a null, as lstrcmpiA takes them.
