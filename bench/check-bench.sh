@@ -9,10 +9,10 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build/bench}
 windows=${PORTICO_BUILD_DIR:-$root/build}/windows
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$build" --target portico-cd -j8 >/dev/null
+cmake --build "$build" --target portico-cd -j4 >/dev/null
 if [ ! -f "$windows/portico.exe" ] || [ ! -f "$windows/demo-setup.exe" ]; then
     cmake -S "$root" -B "$windows" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" >/dev/null
-    cmake --build "$windows" --target portico demo-setup -j8 >/dev/null
+    cmake --build "$windows" --target portico demo-setup -j4 >/dev/null
 fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
