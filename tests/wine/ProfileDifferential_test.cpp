@@ -113,8 +113,9 @@ std::string Describe(const Answers& a)
 
 // The first query whose answers differ, or "" when all agree. A UTF-16 file
 // of odd length ends in a character whose high byte Wine takes from beyond
-// the file, so a query whose answer depends on that last character (ours
-// with and without it differ) is not compared.
+// the file, so a query whose answer depends on that last character is not
+// compared: ours differ with it read as ours reads it (high byte 0), as an
+// ordinary character (a high byte that is not 0), or left out.
 std::string FirstDifference(const std::string& bytes, const NastyProfile& f)
 {
     std::string strPath = FreshPath();
@@ -123,16 +124,19 @@ std::string FirstDifference(const std::string& bytes, const NastyProfile& f)
     CProfileFile ours;
     ours.Parse(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), Utf8MarkRule::AsWine, GetACP());
     const bool bOddEnd = IsUtf16(bytes) && bytes.size() % 2;
-    CProfileFile withoutLast;
-    if (bOddEnd)
+    CProfileFile withoutLast, withOther;
+    if (bOddEnd) {
+        const std::string other = bytes + "\x41";
         withoutLast.Parse(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size() - 1, Utf8MarkRule::AsWine, GetACP());
+        withOther.Parse(reinterpret_cast<const uint8_t*>(other.data()), other.size(), Utf8MarkRule::AsWine, GetACP());
+    }
     std::string strDiff;
     for (const std::string& strSection : f.sections) {
         for (const std::string& strKey : f.keys) {
             const char* s = strSection.c_str();
             const char* k = strKey.c_str();
             Answers mine = Ours(ours, s, k);
-            if (bOddEnd && !(mine == Ours(withoutLast, s, k)))
+            if (bOddEnd && (!(mine == Ours(withoutLast, s, k)) || !(mine == Ours(withOther, s, k))))
                 continue;
             Answers theirs = Theirs(strPath, s, k);
             if (!(mine == theirs)) {
