@@ -5,12 +5,14 @@
 # BMP3:`), and the PSNR of each against that scaled picture is printed, for
 # a photo-like picture and a flat-colour drawing. Speed: the median time of
 # each making the launcher's bitmap from a 4000 x 3000 JPEG, and the ratio.
+# A 12000 x 8000 PNG: the median time and peak memory of ours against the
+# floor of libpng reading its rows and doing nothing else.
 # Usage: bench/picture-bench.sh [build folder]   (default build/bench)
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build/bench}
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$build" --target portico-cd -j8 >/dev/null
+cmake --build "$build" --target portico-cd -j4 >/dev/null
 cd_tool=$build/portico-cd
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -38,7 +40,7 @@ for name in photo drawing; do
     size=$(identify -format '%wx%h' "$name-scaled.png")
     w=${size%x*}
     h=${size#*x}
-    "$cd_tool" picture "$name-scaled.png" ours.bmp --size "$size"
+    "$cd_tool" picture "$name-scaled.png" ours.bmp --size "$size" >/dev/null
     # The area is centred left of the buttons in a 639 x 439 bitmap.
     convert ours.bmp -crop "${size}+$(( (441 - w) / 2 ))+$(( (439 - h) / 2 ))" +repage ours.png
     convert "$name-scaled.png" -colors 256 -type Palette BMP3:magick.bmp
@@ -67,3 +69,60 @@ ours=$(median <ours.times)
 magick=$(median <magick.times)
 printf '\n4000 x 3000 JPEG to the bitmap: ours %.3f s, ImageMagick %.3f s, ratio %.2f\n' \
     "$ours" "$magick" "$(awk -v a="$ours" -v b="$magick" 'BEGIN { print a / b }')"
+
+# The large PNG: every row through the Paeth filter, as editors save
+# photos, compressed about as well as one (ImageMagick's default limits
+# refuse to make a picture this large). Its rows are shifted runs of small
+# random steps.
+python3 - huge.png <<'PY'
+import random, struct, sys, zlib
+cx, cy = 12000, 8000
+rnd = random.Random(5)
+block = bytes(rnd.getrandbits(4) for _ in range(3 * cx + 3 * cy))
+def chunk(kind, data):
+    return struct.pack('>I', len(data)) + kind + data + struct.pack('>I', zlib.crc32(kind + data))
+z = zlib.compressobj(6)
+data = b''.join([z.compress(b'\x04' + block[3 * y:3 * y + 3 * cx]) for y in range(cy)] + [z.flush()])
+with open(sys.argv[1], 'wb') as f:
+    f.write(b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', struct.pack('>IIBBBBB', cx, cy, 8, 2, 0, 0, 0)))
+    for i in range(0, len(data), 1 << 20):
+        f.write(chunk(b'IDAT', data[i:i + (1 << 20)]))
+    f.write(chunk(b'IEND', b''))
+PY
+# The floor: libpng's row reading alone, which any decoder of the file pays.
+cat >floor.c <<'C'
+#include <png.h>
+#include <stdlib.h>
+int main(int argc, char **argv)
+{
+    FILE *f = fopen(argv[1], "rb");
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, NULL, NULL, NULL);
+    png_infop info = png_create_info_struct(png);
+    png_init_io(png, f);
+    png_read_info(png, info);
+    png_bytep row = malloc(png_get_rowbytes(png, info));
+    for (png_uint_32 y = 0; y < png_get_image_height(png, info); ++y)
+        png_read_row(png, row, NULL);
+    return 0;
+}
+C
+cc -O2 floor.c -o png-floor $(pkg-config --cflags --libs libpng)
+# Seconds and peak resident KiB of one run, appended to $1.
+measure() {
+    out=$1
+    shift
+    /usr/bin/time -f '%e %M' -o measure.txt "$@" >/dev/null 2>&1
+    cat measure.txt >>"$out"
+}
+: >huge-ours.txt
+: >huge-floor.txt
+for i in 1 2 3 4 5; do
+    measure huge-ours.txt "$cd_tool" picture huge.png huge.bmp
+    measure huge-floor.txt ./png-floor huge.png
+done
+ours=$(cut -d' ' -f1 huge-ours.txt | median)
+floor=$(cut -d' ' -f1 huge-floor.txt | median)
+ours_kib=$(cut -d' ' -f2 huge-ours.txt | median)
+floor_kib=$(cut -d' ' -f2 huge-floor.txt | median)
+printf '12000 x 8000 PNG to the bitmap: ours %.3f s and %d MiB peak, libpng reading alone %.3f s and %d MiB, ratio %.2f\n' \
+    "$ours" $((ours_kib / 1024)) "$floor" $((floor_kib / 1024)) "$(awk -v a="$ours" -v b="$floor" 'BEGIN { print a / b }')"

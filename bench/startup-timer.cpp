@@ -6,11 +6,13 @@
 // reference equals the first program's, pixel for pixel. A timed run starts
 // the program and ends when the screen shows its reference: first a grid of
 // points over the window matches (cheap to poll), then the whole window.
-// Each round runs every program once, starting with a different one each
-// round so that no program always comes first. It prints one line per run,
+// Each round runs every program once, in an order of its own (a fixed
+// pseudo-random shuffle), so that no program always comes first or always
+// follows the same one: a program's exit leaves the window system work
+// that slows whatever starts next. It prints one line per run,
 // the median of each program in milliseconds, and for each pair of programs
-// the ratio of the medians, the median of the per-round ratios and their
-// quartiles. The child sees PORTICO_BENCH_T0, the start time as a
+// the ratio of the medians, the ratio of the lower quartiles, the median of
+// the per-round ratios and their quartiles. The child sees PORTICO_BENCH_T0, the start time as a
 // QueryPerformanceCounter value, so a traced build can tell its phases from
 // the same zero.
 #include <windows.h>
@@ -266,9 +268,17 @@ int main(int argc, char** argv)
                         targets[0].strExe.c_str());
     }
     const size_t nTargets = targets.size();
-    for (int i = 0; i < nRuns; ++i)
+    std::vector<size_t> order(nTargets);
+    for (size_t j = 0; j < nTargets; ++j)
+        order[j] = j;
+    unsigned nSeed = 12345;
+    for (int i = 0; i < nRuns; ++i) {
+        for (size_t j = nTargets - 1; j > 0; --j) {
+            nSeed = nSeed * 1103515245u + 12345u;
+            std::swap(order[j], order[(nSeed >> 16) % (j + 1)]);
+        }
         for (size_t j = 0; j < nTargets; ++j) {
-            Target& t = targets[(i + j) % nTargets];
+            Target& t = targets[order[j]];
             if (!TimeOne(t))
                 std::fprintf(stderr, "run %d of %s: no finished frame\n", i + 1, t.strExe.c_str());
             else
@@ -276,6 +286,7 @@ int main(int argc, char** argv)
                             t.pids.back());
             std::fflush(stdout);
         }
+    }
     for (Target& t : targets) {
         if (Finished(t.times).empty())
             return 1;
@@ -289,8 +300,12 @@ int main(int argc, char** argv)
                     ratios.push_back(targets[j].times[i] / targets[k].times[i]);
             double mj = Quantile(Finished(targets[j].times), 0.5);
             double mk = Quantile(Finished(targets[k].times), 0.5);
-            printf("ratio   %s / %s: medians %.3f, per round %.3f (quartiles %.3f to %.3f, %zu rounds)\n",
-                        targets[j].strExe.c_str(), targets[k].strExe.c_str(), mj / mk,
+            // Load from other programs only ever adds time: the lower
+            // quartiles are the steadier comparison on a busy machine.
+            double qj = Quantile(Finished(targets[j].times), 0.25);
+            double qk = Quantile(Finished(targets[k].times), 0.25);
+            printf("ratio   %s / %s: medians %.3f, lower quartiles %.3f, per round %.3f (quartiles %.3f to %.3f, %zu rounds)\n",
+                        targets[j].strExe.c_str(), targets[k].strExe.c_str(), mj / mk, qj / qk,
                         Quantile(ratios, 0.5), Quantile(ratios, 0.25), Quantile(ratios, 0.75),
                         ratios.size());
         }

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <stdio.h>
 #include <string.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
@@ -25,14 +26,51 @@ bool SyncFile(const std::string& strPath)
     return bOk;
 }
 
+const char kNewPrefix[] = ".portico-cd-new-";   // not yet locked: never taken for stale
+const size_t kTempSuffix = 6;                    // mkdtemp's XXXXXX
+
+// Locks the folder for as long as the descriptor is open; the lock goes
+// with the process, however it ends. -1 when someone else holds it.
+int LockFolder(const std::string& strDir)
+{
+    int fd = open(strDir.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
 }  // namespace
+
+void RemoveStaleTemporaries(const std::string& strFolder)
+{
+    std::error_code ec;
+    for (fs::directory_iterator it(fs::u8path(strFolder), ec), end; !ec && it != end; it.increment(ec)) {
+        std::string strName = it->path().filename().string();
+        struct stat st;
+        if (!IsTemporaryName(strName) || lstat(it->path().c_str(), &st) != 0 || !S_ISDIR(st.st_mode)
+            || st.st_uid != geteuid())
+            continue;
+        int fd = LockFolder(it->path().string());
+        if (fd < 0)
+            continue;                         // its run is alive
+        std::error_code ecRemove;
+        fs::remove_all(it->path(), ecRemove);   // removes links, never what they point to
+        close(fd);
+    }
+}
 
 AtomicOutput::~AtomicOutput()
 {
-    if (!m_strTempFile.empty())
-        unlink(m_strTempFile.c_str());
-    if (!m_strTempDir.empty())
-        rmdir(m_strTempDir.c_str());
+    if (!m_strTempDir.empty()) {
+        std::error_code ec;
+        fs::remove_all(fs::path(m_strTempDir), ec);
+    }
+    if (m_fdLock >= 0)
+        close(m_fdLock);
 }
 
 bool AtomicOutput::Begin(const std::string& strPath, std::string* pstrError)
@@ -50,15 +88,27 @@ bool AtomicOutput::Begin(const std::string& strPath, std::string* pstrError)
     }
     // Absolute, so that the tools that write it never take its name for an option.
     std::error_code ec;
-    std::string strTemplate = fs::absolute(strFolder, ec).string() + "/.portico-cd-XXXXXX";
+    std::string strAbsolute = fs::absolute(strFolder, ec).string();
+    RemoveStaleTemporaries(strAbsolute);
+    // Made under another name and renamed once locked, so that a run
+    // clearing stale folders never takes this one in between.
+    std::string strTemplate = strAbsolute + "/" + kNewPrefix + "XXXXXX";
     std::vector<char> buf(strTemplate.begin(), strTemplate.end());
     buf.push_back('\0');
     if (!mkdtemp(buf.data())) {
         *pstrError = "cannot write in the folder " + strFolder + ": " + strerror(errno);
         return false;
     }
+    std::string strNew = buf.data();
+    std::string strTempDir = strAbsolute + "/" + kTemporaryPrefix + strNew.substr(strNew.size() - kTempSuffix);
+    m_fdLock = LockFolder(strNew);
+    if (m_fdLock < 0 || renameat2(AT_FDCWD, strNew.c_str(), AT_FDCWD, strTempDir.c_str(), RENAME_NOREPLACE) != 0) {
+        *pstrError = "cannot write in the folder " + strFolder + ": " + strerror(errno);
+        rmdir(strNew.c_str());
+        return false;
+    }
     m_strPath = strPath;
-    m_strTempDir = buf.data();
+    m_strTempDir = strTempDir;
     m_strTempFile = m_strTempDir + "/" + path.filename().string();
     return true;
 }
@@ -101,7 +151,5 @@ bool AtomicOutput::Commit(std::string* pstrError, int nMode)
         return false;
     }
     m_strTempFile.clear();
-    rmdir(m_strTempDir.c_str());
-    m_strTempDir.clear();
     return true;
 }

@@ -1,7 +1,8 @@
 // An output file that appears whole or not at all: it is written in a
 // private temporary folder beside its place, then renamed into it, so that a
 // failed run leaves no partial file and the old file stays until the new one
-// is complete.
+// is complete. The folder is locked while its run lives; one whose run was
+// killed is removed by the next run that writes beside it.
 #pragma once
 #include <stdint.h>
 #include <string>
@@ -21,6 +22,9 @@ public:
     // Where the new file is to be written (by us or by a tool); nothing is
     // there until someone writes it.
     const std::string& TempPath() const { return m_strTempFile; }
+    // The temporary folder, for more of the run's scratch files; all of it
+    // goes with the object.
+    const std::string& TempDir() const { return m_strTempDir; }
     bool Write(const std::vector<uint8_t>& bytes, std::string* pstrError);
     // Puts the written file in place, with nMode as its permissions when
     // nMode is not -1 (else as it was created).
@@ -30,4 +34,15 @@ private:
     std::string m_strPath;
     std::string m_strTempDir;
     std::string m_strTempFile;
+    int m_fdLock = -1;                        // holds the lock on the temporary folder
 };
+
+// Removes the temporary folders of killed runs from strFolder.
+void RemoveStaleTemporaries(const std::string& strFolder);
+// The temporary folders' names: the prefix, then mkdtemp's six characters.
+inline constexpr char kTemporaryPrefix[] = ".portico-cd-";
+inline bool IsTemporaryName(const std::string& strName)
+{
+    size_t cbPrefix = sizeof kTemporaryPrefix - 1;
+    return strName.size() == cbPrefix + 6 && strName.compare(0, cbPrefix, kTemporaryPrefix) == 0;
+}

@@ -7,6 +7,7 @@
 #include "app/ProfileFile.h"
 #include "cdtool/CdFolder.h"
 #include "cdtool/CheckFacts.h"
+#include "cdtool/DiscTree.h"
 #include "cdtool/InfoCheck.h"
 #include "res/resource.h"
 
@@ -48,7 +49,7 @@ bool CCdCheck::IsLauncher(const std::string& strStored)
     if (!ec && cb <= kMaxLauncherBytes) {
         std::vector<uint8_t> data;
         std::string strError;
-        bLauncher = ReadWholeFile(m_folder.Path(strStored), &data, &strError) && IsLauncherExe(data);
+        bLauncher = ReadWholeFile(m_folder.Path(strStored), &data, &strError, kMaxLauncherBytes) && IsLauncherExe(data);
     }
     return m_launcherBytes[strStored] = bLauncher;
 }
@@ -214,6 +215,7 @@ CheckResult CheckCd(const std::string& strFolder, const CheckOptions& options, C
     }
     CCdCheck check(folder, options, pFindings);
     check.Run(pPlans);
+    CheckDiscTree(folder, *pPlans, pFindings);
     return CheckResult::Checked;
 }
 

@@ -4,6 +4,8 @@
 #include <stdio.h>
 #include "cdtool/CdCheck.h"
 #include "cdtool/Commands.h"
+#include "cdtool/Diagnostics.h"
+#include "cdtool/OptionChecks.h"
 
 #ifdef _WIN32
 #include <fcntl.h>
@@ -33,27 +35,11 @@ int RunCheck(const CheckArgs& args)
     nlohmann::json plans;
     std::string strMisuse;
     if (CheckCd(args.strFolder, options, &findings, &plans, &strMisuse) == CheckResult::NoFolder) {
-        fprintf(stderr, "portico-cd check: %s\n", strMisuse.c_str());
+        PrintCommandError("check", strMisuse);
         return 2;
     }
     if (args.bJson) {
-        nlohmann::json out;
-        out["findings"] = nlohmann::json::array();
-        for (const Finding& f : findings.Sorted()) {
-            nlohmann::json j = { { "file", f.strFile }, { "severity", SeverityName(f.severity) },
-                                 { "message", f.strMessage } };
-            if (f.nLine)
-                j["line"] = f.nLine;
-            if (f.nColumn)
-                j["column"] = f.nColumn;
-            if (!f.strFix.empty())
-                j["fix"] = f.strFix;
-            out["findings"].push_back(j);
-        }
-        for (const auto& o : findings.Omitted())
-            out["omitted"][o.first] = o.second;
-        out["errors"] = findings.Errors();
-        out["warnings"] = findings.Warnings();
+        nlohmann::json out = FindingsJson(findings);
         out["launchers"] = plans;
         // Bytes that are no UTF-8 (texts of an ANSI file) are written as U+FFFD.
         std::string str = out.dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
@@ -75,13 +61,12 @@ int RunCheck(const CheckArgs& args)
 void AddCheckCommand(CLI::App& app, int* pnStatus)
 {
     auto args = std::make_shared<CheckArgs>();
-    CLI::App* pCheck = app.add_subcommand(
-        "check",
-        "Check a CD folder before it ships: find each launcher's .CD information file as the launcher "
-        "finds it, read it by the platform's rules, work out what each display shows and what each "
-        "click does with the launcher's own code, and report every problem as FILE:LINE:COLUMN: "
-        "error|warning: text. Exit status: 0 without errors, 1 with errors (or warnings with --strict), "
-        "2 for misuse.");
+    CLI::App* pCheck = app.add_subcommand("check", "Find what will go wrong on a CD, before it ships");
+    pCheck->footer(
+        "Finds each launcher's .CD information file as the launcher finds it, reads it by the\n"
+        "platform's rules, works out what each display shows and what each click does with the\n"
+        "launcher's own code, and reports every problem as FILE:LINE:COLUMN: error|warning: text.\n"
+        "Exit status: 0 without errors, 1 with errors (or warnings with --strict), 2 for misuse.");
     pCheck->add_option("CD-FOLDER", args->strFolder, "the CD's top folder, with the launcher in it")
         ->required();
     pCheck->add_flag("--json", args->bJson, "print the findings and the display plans as JSON");
@@ -89,7 +74,8 @@ void AddCheckCommand(CLI::App& app, int* pnStatus)
     pCheck->add_flag("--plan", args->bPlan,
                      "after the findings, print what each display shows and what each click does");
     pCheck->add_option("--code-page", args->nCodePage,
-                       "the users' ANSI code page, for line breaks in captions and the chooser's template (default 1252)")
-        ->check(CLI::Range(1u, 65535u));
+                       "the users' ANSI code page, for line breaks in captions and the chooser's template: "
+                       "874, 932, 936, 949, 950 or 1250 to 1258 (default 1252)")
+        ->check(AnsiCodePageCheck());
     pCheck->callback([args, pnStatus]() { *pnStatus = RunCheck(*args); });
 }

@@ -2,9 +2,10 @@
 #include "cdtool/ExternalTool.h"
 #include <errno.h>
 #include <fcntl.h>
-#include <spawn.h>
+#include <signal.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -49,34 +50,106 @@ std::string MissingToolText(const ExternalTool& tool)
 
 namespace {
 
-// Starts strProgram with standard input empty and standard output and error
-// on fdOut; the process id, or -1 with the reason in *pstrError.
-pid_t Start(const std::string& strProgram, const std::vector<std::string>& args,
-            const std::vector<std::string>& extraEnv, int fdOut, std::string* pstrError)
-{
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_adddup2(&actions, fdOut, 1);
-    posix_spawn_file_actions_adddup2(&actions, fdOut, 2);
+volatile sig_atomic_t g_nSignal = 0;          // SIGINT or SIGTERM, once one came
+volatile sig_atomic_t g_nToolGroup = 0;       // the process group RunTool waits for
 
+void OnInterrupt(int nSignal)
+{
+    if (g_nSignal) {
+        // A second Ctrl-C: stop at once; a later run removes the temporaries.
+        signal(nSignal, SIG_DFL);
+        raise(nSignal);
+        return;
+    }
+    g_nSignal = nSignal;
+    pid_t group = g_nToolGroup;
+    if (group > 0)
+        kill(-group, SIGKILL);
+}
+
+// The environment with extraEnv's entries in place of ours of the same name.
+std::vector<char*> ToolEnvironment(const std::vector<std::string>& extraEnv)
+{
+    std::vector<char*> envp;
+    for (char** p = environ; *p; ++p) {
+        bool bReplaced = false;
+        for (const std::string& e : extraEnv) {
+            size_t nName = e.find('=');
+            if (nName != std::string::npos && strncmp(*p, e.c_str(), nName + 1) == 0)
+                bReplaced = true;
+        }
+        if (!bReplaced)
+            envp.push_back(*p);
+    }
+    for (const std::string& e : extraEnv)
+        envp.push_back(const_cast<char*>(e.c_str()));
+    envp.push_back(nullptr);
+    return envp;
+}
+
+// Starts strProgram with standard input empty and standard output and error
+// on fdOut; the process id, or -1 with the reason in *pstrError. The child
+// gets nDeathSignal when we die, and with bOwnGroup a process group of its
+// own, which an interrupt kills whole.
+pid_t Start(const std::string& strProgram, const std::vector<std::string>& args,
+            const std::vector<std::string>& extraEnv, int fdOut, bool bOwnGroup, int nDeathSignal,
+            std::string* pstrError)
+{
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(strProgram.c_str()));
     for (const std::string& a : args)
         argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
-    std::vector<char*> envp;
-    for (char** p = environ; *p; ++p)
-        envp.push_back(*p);
-    for (const std::string& e : extraEnv)
-        envp.push_back(const_cast<char*>(e.c_str()));
-    envp.push_back(nullptr);
+    std::vector<char*> envp = ToolEnvironment(extraEnv);
 
-    pid_t pid = 0;
-    int nError = posix_spawn(&pid, strProgram.c_str(), &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    if (nError != 0) {
-        *pstrError = std::string("cannot start ") + strProgram + ": " + strerror(nError);
+    int fdNull = open("/dev/null", O_RDONLY | O_CLOEXEC);
+    int fdsExec[2];                           // carries errno when exec fails
+    if (fdNull < 0 || pipe2(fdsExec, O_CLOEXEC) != 0) {
+        *pstrError = std::string("cannot start ") + strProgram + ": " + strerror(errno);
+        if (fdNull >= 0)
+            close(fdNull);
+        return -1;
+    }
+    pid_t parent = getpid();
+    pid_t pid = fork();
+    if (pid == 0) {
+        // Only async-signal-safe calls from here to exec.
+        if (bOwnGroup)
+            setpgid(0, 0);
+        prctl(PR_SET_PDEATHSIG, nDeathSignal);
+        if (getppid() != parent)
+            _exit(127);                       // the parent died before the line above
+        sigset_t none;
+        sigemptyset(&none);
+        sigprocmask(SIG_SETMASK, &none, nullptr);
+        dup2(fdNull, 0);
+        dup2(fdOut, 1);
+        dup2(fdOut, 2);
+        execve(strProgram.c_str(), argv.data(), envp.data());
+        int nError = errno;
+        ssize_t cb = write(fdsExec[1], &nError, sizeof nError);
+        (void)cb;
+        _exit(127);
+    }
+    int nForkError = errno;
+    close(fdNull);
+    close(fdsExec[1]);
+    if (pid < 0) {
+        close(fdsExec[0]);
+        *pstrError = std::string("cannot start ") + strProgram + ": " + strerror(nForkError);
+        return -1;
+    }
+    if (bOwnGroup)
+        setpgid(pid, pid);                    // as the child does: whichever runs first
+    int nExecError = 0;
+    ssize_t cb;
+    while ((cb = read(fdsExec[0], &nExecError, sizeof nExecError)) < 0 && errno == EINTR) {
+    }
+    close(fdsExec[0]);
+    if (cb == static_cast<ssize_t>(sizeof nExecError)) {
+        while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+        }
+        *pstrError = std::string("cannot start ") + strProgram + ": " + strerror(nExecError);
         return -1;
     }
     return pid;
@@ -104,12 +177,21 @@ ToolRun RunTool(const std::string& strProgram, const std::vector<std::string>& a
         run.strOutput = std::string("cannot start ") + strProgram + ": " + strerror(errno);
         return run;
     }
-    pid_t pid = Start(strProgram, args, extraEnv, fds[1], &run.strOutput);
+    if (g_nSignal) {
+        close(fds[0]);
+        close(fds[1]);
+        run.strOutput = "interrupted";
+        return run;
+    }
+    pid_t pid = Start(strProgram, args, extraEnv, fds[1], true, SIGKILL, &run.strOutput);
     close(fds[1]);
     if (pid < 0) {
         close(fds[0]);
         return run;
     }
+    g_nToolGroup = pid;
+    if (g_nSignal)
+        kill(-pid, SIGKILL);                  // it came before the line above
     char buf[4096];
     for (;;) {
         ssize_t cb = read(fds[0], buf, sizeof buf);
@@ -121,6 +203,11 @@ ToolRun RunTool(const std::string& strProgram, const std::vector<std::string>& a
     }
     close(fds[0]);
     run.nExit = Wait(pid);
+    g_nToolGroup = 0;
+    if (g_nSignal) {
+        run.nExit = -1;
+        run.strOutput = "interrupted";
+    }
     return run;
 }
 
@@ -132,7 +219,8 @@ ToolProcess StartTool(const std::string& strProgram, const std::vector<std::stri
     if (fd < 0)
         return process;
     std::string strError;
-    process.nPid = Start(strProgram, args, {}, fd, &strError);
+    // The Wine rig cleans up its X server and wineserver on SIGTERM.
+    process.nPid = Start(strProgram, args, {}, fd, false, SIGTERM, &strError);
     if (process.nPid < 0) {
         // The log is where the caller looks for why it failed.
         strError += "\n";
@@ -169,4 +257,36 @@ std::string TailOfOutput(const std::string& strOutput, int nLines)
         nFrom = nEnd + 1;
     }
     return strIndented;
+}
+
+namespace {
+
+struct sigaction g_oldInt, g_oldTerm;
+
+}  // namespace
+
+CInterruptScope::CInterruptScope()
+{
+    g_nSignal = 0;
+    struct sigaction sa;
+    memset(&sa, 0, sizeof sa);
+    sa.sa_handler = OnInterrupt;
+    sigemptyset(&sa.sa_mask);
+    sigaction(SIGINT, &sa, &g_oldInt);
+    sigaction(SIGTERM, &sa, &g_oldTerm);
+}
+
+CInterruptScope::~CInterruptScope()
+{
+    sigaction(SIGINT, &g_oldInt, nullptr);
+    sigaction(SIGTERM, &g_oldTerm, nullptr);
+    if (g_nSignal) {
+        signal(g_nSignal, SIG_DFL);
+        raise(g_nSignal);
+    }
+}
+
+bool WasInterrupted()
+{
+    return g_nSignal != 0;
 }

@@ -31,7 +31,9 @@ struct ToolRun
 };
 
 // Runs strProgram (a path) with args; its standard input is empty.
-// Environment entries in extraEnv ("NAME=value") are added to ours.
+// Environment entries in extraEnv ("NAME=value") replace ours of that name.
+// The tool runs in a process group of its own and is killed when we die, so
+// that no xorriso goes on writing for a killed master.
 ToolRun RunTool(const std::string& strProgram, const std::vector<std::string>& args,
                 const std::vector<std::string>& extraEnv = {});
 
@@ -45,6 +47,21 @@ ToolProcess StartTool(const std::string& strProgram, const std::vector<std::stri
                       const std::string& strLog);
 // Its exit status; -1 when it did not start or ended by a signal.
 int WaitTool(const ToolProcess& process);
+
+// While one lives, SIGINT and SIGTERM kill the tool RunTool is running and
+// make RunTool fail at once, so that the command fails as it does on any
+// error and its temporary files are removed. When it ends, a signal that
+// came is raised again, so that the shell sees how the command ended.
+class CInterruptScope
+{
+public:
+    CInterruptScope();
+    ~CInterruptScope();
+    CInterruptScope(const CInterruptScope&) = delete;
+    CInterruptScope& operator=(const CInterruptScope&) = delete;
+};
+// Whether SIGINT or SIGTERM came while a CInterruptScope lived.
+bool WasInterrupted();
 
 // The last few lines of a tool's output, to quote under an error.
 std::string TailOfOutput(const std::string& strOutput, int nLines = 6);

@@ -578,7 +578,7 @@ void CInfoCheck::CheckBitmap(json* pBitmap)
     bitmap["path"] = m_folder.Shown(strStored);
     std::vector<uint8_t> data;
     std::string strError;
-    if (!ReadWholeFile(m_folder.Path(strStored), &data, &strError)) {
+    if (!ReadWholeFile(m_folder.Path(strStored), &data, &strError, kMaxPictureBytes)) {
         Add(nLine, nColumn, Severity::Error, "the picture " + Quote(strName) + " cannot be read: " + strError);
         bitmap["shows"] = "grey";
         return;
@@ -587,8 +587,8 @@ void CInfoCheck::CheckBitmap(json* pBitmap)
     uint32_t cbBlock = 0;
     DibRefusal why = DibRefusal::None;
     const uint8_t* pBlock = ReadBitmapFile(io, &cbBlock, &why);
-    const std::string strSave = "save it as a Windows BMP of 8 bits per pixel with a colour table, for example "
-                                "with ImageMagick: convert PICTURE -colors 256 BMP3:" + strName;
+    const std::string strSave = "make it with portico-cd picture PICTURE " + strName + ", or with ImageMagick: "
+                                "convert PICTURE -resize 639x439 -alpha off -colors 256 -type Palette BMP3:" + strName;
     if (!pBlock) {
         std::string strWhy;
         auto starts = [&](const char* psz, size_t n) { return data.size() >= n && !memcmp(data.data(), psz, n); };
@@ -681,7 +681,7 @@ void CInfoCheck::CheckColumnTexts(const ProductColumn& column)
         // The button draws inside its one-pixel frame.
         int nWidth = place.rc.Width() - 2;
         int nHeight = place.rc.Height() - 2;
-        std::vector<std::string> lines = WrapWords(place.szCaption, FitFont::System, nWidth);
+        std::vector<std::string> lines = WrapWords(place.szCaption, FitFont::System, nWidth, m_options.nCodePage);
         int nLines = static_cast<int>(lines.size());
         int nFit = nHeight / LineHeight(FitFont::System);
         for (const std::string& line : lines) {
@@ -884,11 +884,15 @@ bool CInfoCheck::Run(json* pPlan)
     json& plan = *pPlan;
     plan["launcher"] = m_folder.Shown(m_strExe);
     plan["infoFile"] = m_strShown;
-    if (!ReadWholeFile(m_folder.Path(m_strInfo), &data, &strError)) {
+    bool bCut = false;
+    if (!ReadWholeFile(m_folder.Path(m_strInfo), &data, &strError, kMaxTextFileBytes, &bCut)) {
         m_findings.Add(m_strShown, 0, 0, Severity::Error,
                        "cannot read the information file: " + strError + "; the launcher shows " + Report(IDS_NO_INFO_FILE));
         return false;
     }
+    if (bCut)
+        m_findings.Add(m_strShown, 0, 0, Severity::Warning, "the information file is far too large: " + strError + " and checked",
+                       "keep to the settings the launcher reads; an information file is a few KB");
     m_profile.Parse(data.data(), data.size(), Utf8MarkRule::AsWindows, m_options.nCodePage);
     if (IsBinary(data))
         return false;

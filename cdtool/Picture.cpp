@@ -3,11 +3,15 @@
 #include <algorithm>
 #include <ctype.h>
 #include <math.h>
+#include <stdio.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include "app/Startup.h"
 #include "cdtool/AtomicOutput.h"
 #include "cdtool/BmpWrite.h"
+#include "cdtool/Diagnostics.h"
 #include "cdtool/PictureDecode.h"
+#include "cdtool/PictureOrientation.h"
 #include "cdtool/Quantise.h"
 #include "cdtool/Resample.h"
 #include "launcher/ButtonLayout.h"
@@ -130,6 +134,8 @@ bool ParseColourText(const std::string& strText, Rgb* pcr)
     }
     if (!s.empty() && s[0] == '#')
         s.erase(0, 1);
+    if (s.size() == 3 && strText[0] == '#')                 // #RGB: each digit twice
+        s = std::string{ s[0], s[0], s[1], s[1], s[2], s[2] };
     if (s.size() != 6 || !std::all_of(s.begin(), s.end(), [](unsigned char c) { return isxdigit(c); }))
         return false;
     unsigned long n = strtoul(s.c_str(), nullptr, 16);
@@ -137,8 +143,93 @@ bool ParseColourText(const std::string& strText, Rgb* pcr)
     return true;
 }
 
-bool MakePicture(const PictureOptions& options, PictureFailure* pFailure)
+namespace {
+
+// The input is never the output, by whatever name or link: a picture that
+// is replaced by its own bitmap is lost.
+bool SameFile(const std::string& strA, const std::string& strB)
 {
+    struct stat a, b;
+    return stat(strA.c_str(), &a) == 0 && stat(strB.c_str(), &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+bool EndsInBmp(const std::string& strPath)
+{
+    if (strPath.size() < 4)
+        return false;
+    std::string strEnd = strPath.substr(strPath.size() - 4);
+    for (char& c : strEnd)
+        c = static_cast<char>(tolower(static_cast<unsigned char>(c)));
+    return strEnd == ".bmp";
+}
+
+std::string SizeText(int cx, int cy)
+{
+    return std::to_string(cx) + " x " + std::to_string(cy);
+}
+
+std::string Fixed(double d, int nPlaces)
+{
+    char sz[32];
+    snprintf(sz, sizeof sz, "%.*f", nPlaces, d);
+    return sz;
+}
+
+}  // namespace
+
+// The picture is decoded a row at a time into the scaler, which makes the
+// part the scaling shows at its size in the stored orientation; the small
+// result is then turned as the picture is seen.
+bool ScalePicture(const PictureOptions& options, int cxArea, int cyArea, RgbImage* pScaled, Rect* prcPicture,
+                  PictureReport* pReport, std::string* pstrError)
+{
+    std::unique_ptr<PictureReader> pReader = OpenPicture(options.strInput, options.crBackground, pstrError);
+    if (!pReader)
+        return false;
+    int nOrientation = pReader->Orientation();
+    bool bSwap = SwapsSides(nOrientation);
+    int cxStored = pReader->Width(), cyStored = pReader->Height();
+    int cxSeen = bSwap ? cyStored : cxStored, cySeen = bSwap ? cxStored : cyStored;
+    Scaling s = ScaleInto(cxSeen, cySeen, cxArea, cyArea, options.fit);
+    double dScale = s.rcPicture.Width() / s.rcSource.cx;
+    SourceRect rcStored = StoredRect(s.rcSource, nOrientation, cxStored, cyStored);
+    PixelSize need = { static_cast<int>(std::ceil(cxStored * dScale)), static_cast<int>(std::ceil(cyStored * dScale)) };
+    if (!pReader->Start(need, pstrError))
+        return false;
+    // The rows may be a reduced scale of the stored pixels: the part shown
+    // is the same fraction of them, to the fraction of a row.
+    double k = pReader->RowsScale();
+    SourceRect rcRows = { rcStored.x * k, rcStored.y * k, rcStored.cx * k, rcStored.cy * k };
+    int cxOut = bSwap ? s.rcPicture.Height() : s.rcPicture.Width();
+    int cyOut = bSwap ? s.rcPicture.Width() : s.rcPicture.Height();
+    RowScaler scaler;
+    if (!scaler.Begin(pReader->RowsWidth(), pReader->RowsHeight(), rcRows, cxOut, cyOut, pstrError))
+        return false;
+    for (int y = 0; y < pReader->RowsHeight(); ++y) {
+        if (!pReader->ReadRow(scaler.NextRow(), pstrError))
+            return false;
+        if (!scaler.RowDone()) {
+            *pstrError = "not enough memory to scale the picture";
+            return false;
+        }
+    }
+    *pScaled = TurnedImage(scaler.Result(), nOrientation);
+    *prcPicture = s.rcPicture;
+    pReport->cxSource = cxSeen;
+    pReport->cySource = cySeen;
+    pReport->nOrientation = nOrientation;
+    pReport->dScale = dScale;
+    return true;
+}
+
+bool MakePicture(const PictureOptions& options, PictureFailure* pFailure, PictureReport* pReport)
+{
+    if (SameFile(options.strInput, options.strOutput)) {
+        pFailure->strFile.clear();
+        pFailure->strText = options.strOutput + " is the picture " + options.strInput
+            + " itself; name another file for the bitmap";
+        return false;
+    }
     int cxArea = options.cxArea;
     int cyArea = options.cyArea;
     if (cxArea <= 0 || cyArea <= 0) {
@@ -156,30 +247,18 @@ bool MakePicture(const PictureOptions& options, PictureFailure* pFailure)
         return false;
     }
 
-    RgbImage source;
-    NeededSize needed = [&](int cx, int cy) {
-        Scaling s = ScaleInto(cx, cy, cxArea, cyArea, options.fit);
-        double dScale = s.rcPicture.Width() / s.rcSource.cx;
-        return PixelSize{ static_cast<int>(std::ceil(cx * dScale)), static_cast<int>(std::ceil(cy * dScale)) };
-    };
-    if (!DecodePicture(options.strInput, options.crBackground, needed, &source, &pFailure->strText)) {
-        pFailure->strFile = options.strInput;
-        return false;
-    }
-
-    Scaling s = ScaleInto(source.nWidth, source.nHeight, cxArea, cyArea, options.fit);
+    PictureReport report;
     RgbImage scaled;
-    if (!ResampleLanczos3(source, s.rcSource, s.rcPicture.Width(), s.rcPicture.Height(), &scaled,
-                          &pFailure->strText)) {
+    Rect rcPicture;
+    if (!ScalePicture(options, cxArea, cyArea, &scaled, &rcPicture, &report, &pFailure->strText)) {
         pFailure->strFile = options.strInput;
         return false;
     }
-    source = RgbImage();
 
     RgbImage bitmap;
     bitmap.Reset(plan.cxBitmap, plan.cyBitmap, options.crBackground);
-    int x0 = plan.rcArea.left + s.rcPicture.left;
-    int y0 = plan.rcArea.top + s.rcPicture.top;
+    int x0 = plan.rcArea.left + rcPicture.left;
+    int y0 = plan.rcArea.top + rcPicture.top;
     for (int y = 0; y < scaled.nHeight; ++y)
         std::copy(scaled.Row(y), scaled.Row(y) + 3 * scaled.nWidth, bitmap.Row(y0 + y) + 3 * x0);
 
@@ -193,5 +272,47 @@ bool MakePicture(const PictureOptions& options, PictureFailure* pFailure)
         pFailure->strFile = options.strOutput;
         return false;
     }
+    if (pReport) {
+        std::vector<bool> used(256);
+        for (uint8_t n : indexed.indices)
+            used[n] = true;
+        report.cxBitmap = plan.cxBitmap;
+        report.cyBitmap = plan.cyBitmap;
+        report.nColours = 256;
+        report.nColoursUsed = static_cast<int>(std::count(used.begin(), used.end(), true));
+        Rect rcBitmap = CentreImage(kClient, plan.cxBitmap, plan.cyBitmap);
+        report.rcOnScreen = Rect{ rcBitmap.left + x0, rcBitmap.top + y0, rcBitmap.left + x0 + scaled.nWidth,
+                                  rcBitmap.top + y0 + scaled.nHeight };
+        *pReport = report;
+    }
     return true;
+}
+
+std::string PictureReportText(const PictureOptions& options, const PictureReport& r)
+{
+    std::string strText = "wrote " + options.strOutput + ": " + SizeText(r.cxBitmap, r.cyBitmap)
+        + " pixels, 8 bits, " + std::to_string(r.nColours) + " colours (" + std::to_string(r.nColoursUsed)
+        + " used, the 20 static ones in place)\n";
+    strText += "the picture: " + SizeText(r.rcOnScreen.Width(), r.rcOnScreen.Height()) + " pixels at ("
+        + std::to_string(r.rcOnScreen.left) + ", " + std::to_string(r.rcOnScreen.top) + ") in the launcher's "
+        + SizeText(kClient.Width(), kClient.Height()) + " window, scaled by " + Fixed(r.dScale, 3) + " from "
+        + SizeText(r.cxSource, r.cySource) + "\n";
+    if (r.nOrientation != kOrientationAsStored)
+        strText += OrientationText(r.nOrientation) + ", as its EXIF orientation (" + std::to_string(r.nOrientation)
+            + ") says\n";
+    return strText;
+}
+
+std::string PictureWarningText(const PictureOptions& options, const PictureReport& r)
+{
+    std::string strText;
+    if (!EndsInBmp(options.strOutput))
+        strText += FileMessageText(options.strOutput, 0, 0, Severity::Warning,
+                                   "the file is a BMP bitmap, but its name does not end in .bmp");
+    if (r.dScale > kMaxSharpScale)
+        strText += FileMessageText(options.strInput, 0, 0, Severity::Warning,
+                                   "the picture is enlarged " + Fixed(r.dScale, 2) + " times, from "
+                                   + SizeText(r.cxSource, r.cySource)
+                                   + " pixels, and will look soft; a larger original gives a sharper bitmap");
+    return strText;
 }

@@ -44,14 +44,44 @@ PicturePlan PlanPicture(int cxArea, int cyArea);
 
 // "441x439" (also with X or a multiplication sign), each side 1 to kMaxAreaSide.
 bool ParseSizeText(const std::string& strText, int* pcx, int* pcy);
-// "#RRGGBB", "RRGGBB", "R,G,B" (each 0 to 255), "black" or "white".
+// The numeric forms "#RRGGBB", "RRGGBB", "#RGB", "R,G,B" (each 0 to 255),
+// and of names only "black" and "white", the launcher's own.
 bool ParseColourText(const std::string& strText, Rgb* pcr);
 
 struct PictureFailure
 {
-    std::string strFile;                      // the input or the output
+    std::string strFile;                      // the input or the output; empty for misuse
     std::string strText;
 };
 
-// Makes the bitmap. Nothing is written unless everything succeeded.
-bool MakePicture(const PictureOptions& options, PictureFailure* pFailure);
+// What was made, for the author.
+struct PictureReport
+{
+    int cxBitmap = 0;
+    int cyBitmap = 0;
+    int nColours = 0;                         // the table's entries
+    int nColoursUsed = 0;
+    int cxSource = 0;                         // the picture as seen, turned
+    int cySource = 0;
+    int nOrientation = 1;                     // EXIF's number; 1 as stored
+    Rect rcOnScreen = {};                     // the scaled picture in the launcher's client area
+    double dScale = 1.0;                      // output pixels per picture pixel
+};
+
+// The first step of MakePicture, before the colours are reduced: the
+// picture decoded, turned as it is seen, and scaled to the size it takes in
+// a cxArea x cyArea area; *prcPicture is where it lies in the area. The
+// report gets the picture's size, orientation and scale.
+bool ScalePicture(const PictureOptions& options, int cxArea, int cyArea, RgbImage* pScaled, Rect* prcPicture,
+                  PictureReport* pReport, std::string* pstrError);
+
+// Enlarging by more than this is warned about: the picture will look soft.
+inline constexpr double kMaxSharpScale = 2.0;
+
+// Makes the bitmap. Nothing is written unless everything succeeded; the
+// input is never the output.
+bool MakePicture(const PictureOptions& options, PictureFailure* pFailure, PictureReport* pReport = nullptr);
+
+// The lines that say what MakePicture made, and the warnings about it.
+std::string PictureReportText(const PictureOptions& options, const PictureReport& report);
+std::string PictureWarningText(const PictureOptions& options, const PictureReport& report);

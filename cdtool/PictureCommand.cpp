@@ -4,6 +4,8 @@
 #include <stdio.h>
 #include <string>
 #include "cdtool/Commands.h"
+#include "cdtool/Diagnostics.h"
+#include "cdtool/OptionChecks.h"
 #include "cdtool/Picture.h"
 
 namespace {
@@ -24,10 +26,17 @@ int RunPicture(PictureArgs& args)
     if (!args.strBackground.empty())
         ParseColourText(args.strBackground, &args.options.crBackground);
     PictureFailure failure;
-    if (!MakePicture(args.options, &failure)) {
-        fprintf(stderr, "%s: error: %s\n", failure.strFile.c_str(), failure.strText.c_str());
+    PictureReport report;
+    if (!MakePicture(args.options, &failure, &report)) {
+        // A problem in a file names the file; misuse names the command.
+        if (failure.strFile.empty())
+            PrintCommandError("picture", failure.strText);
+        else
+            PrintFileError(failure.strFile, failure.strText);
         return 1;
     }
+    fputs(PictureReportText(args.options, report).c_str(), stdout);
+    fputs(PictureWarningText(args.options, report).c_str(), stderr);
     return 0;
 }
 
@@ -37,14 +46,15 @@ void AddPictureCommand(CLI::App& app, int* pnStatus)
 {
     Rect rcVisible = VisibleImageArea();
     std::string strDefault = std::to_string(rcVisible.Width()) + "x" + std::to_string(rcVisible.Height());
-    CLI::App* pCommand = app.add_subcommand("picture",
-        "Make the launcher's background bitmap from a PNG, JPEG or BMP picture: scaled to the "
-        "part of the window left of the buttons (" + strDefault + "), reduced to 256 colours "
-        "that keep the 20 static colours of 256-colour displays in their places, and written "
-        "as an 8-bit BMP that the launcher puts exactly there.");
+    CLI::App* pCommand = app.add_subcommand("picture", "Make the launcher's background bitmap from a PNG, JPEG or BMP picture");
+    pCommand->footer(
+        "Scales the picture to the part of the window left of the buttons (" + strDefault + "), reduces\n"
+        "it to 256 colours that keep the 20 static colours of 256-colour displays in their places,\n"
+        "and writes it as an 8-bit BMP that the launcher puts exactly there. A photo is turned as\n"
+        "its EXIF orientation says. Prints what it wrote.");
     auto pArgs = std::make_shared<PictureArgs>();
     pCommand->add_option("IN", pArgs->options.strInput, "The picture: PNG, JPEG or BMP")
-        ->required()->check(CLI::ExistingFile);
+        ->required()->check(ExistingFileCheck());
     pCommand->add_option("OUT", pArgs->options.strOutput,
                          "The bitmap to write, named in the .CD file's Bitmap=; replaced only when done")
         ->required();
@@ -65,11 +75,12 @@ void AddPictureCommand(CLI::App& app, int* pnStatus)
         ->check(size);
     CLI::Validator colour([](std::string& s) {
         Rgb cr;
-        return ParseColourText(s, &cr) ? std::string() : std::string("a colour is #RRGGBB or R,G,B");
+        return ParseColourText(s, &cr) ? std::string()
+            : std::string("a colour is #RRGGBB, #RGB or R,G,B; of names only black and white");
     }, "COLOUR");
     pCommand->add_option("--background", pArgs->strBackground,
-        "The colour of the margins and behind transparent parts: #RRGGBB or R,G,B (default black, "
-        "as the launcher's backdrop)")
+        "The colour of the margins and behind transparent parts, in numbers: #RRGGBB, #RGB or R,G,B "
+        "(0-255 each); of colour names only black (the default, the launcher's backdrop) and white")
         ->check(colour);
     pCommand->callback([pArgs, pnStatus] { *pnStatus = RunPicture(*pArgs); });
 }

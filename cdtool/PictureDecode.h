@@ -1,7 +1,9 @@
-// Reads an author's picture, PNG, JPEG or BMP, into RGB: PNG and JPEG through
-// libpng and libjpeg-turbo, BMP through the launcher's own bitmap reader.
+// Reads an author's picture, PNG, JPEG or BMP, a row of RGB at a time: PNG
+// through libpng's row reading, JPEG through libjpeg-turbo (at a reduced
+// scale where that is enough), BMP through SDL's bitmap loader, which takes
+// the kinds image editors write. The EXIF orientation comes with it.
 #pragma once
-#include <functional>
+#include <memory>
 #include <string>
 #include "cdtool/RgbImage.h"
 
@@ -15,13 +17,38 @@ struct PixelSize
     int cy;
 };
 
-// Given the picture's full size, the smallest size that the caller still
-// needs it in; a JPEG is then decoded at a reduced scale where libjpeg can
-// (its scaled transform is much faster than decoding everything).
-using NeededSize = std::function<PixelSize(int cx, int cy)>;
+// A picture opened and its header read. Start, then ReadRow for each row
+// from the top; transparent parts come composited over the background.
+class PictureReader
+{
+public:
+    virtual ~PictureReader() = default;
+    // The stored size, before any turning.
+    int Width() const { return m_cx; }
+    int Height() const { return m_cy; }
+    // EXIF's number (see PictureOrientation.h); 1 where the file has none.
+    int Orientation() const { return m_nOrientation; }
 
-// Decodes strPath into *pImage, composited over crBackground where the
-// picture is transparent. On failure returns false with the reason, for
-// the author, in *pstrError.
-bool DecodePicture(const std::string& strPath, Rgb crBackground, const NeededSize& needed,
-                   RgbImage* pImage, std::string* pstrError);
+    // Starts decoding at a size that still has need's pixels (in the stored
+    // orientation): a JPEG at the smallest of libjpeg's reduced scales that
+    // keeps twice as many, everything else at its own size.
+    virtual bool Start(PixelSize need, std::string* pstrError) = 0;
+    // The rows' size, and their pixels per stored pixel.
+    int RowsWidth() const { return m_cxRows; }
+    int RowsHeight() const { return m_cyRows; }
+    double RowsScale() const { return m_dRowsScale; }
+    // The next row: RowsWidth() RGB pixels.
+    virtual bool ReadRow(uint8_t* pRgb, std::string* pstrError) = 0;
+
+protected:
+    int m_cx = 0;
+    int m_cy = 0;
+    int m_nOrientation = 1;
+    int m_cxRows = 0;
+    int m_cyRows = 0;
+    double m_dRowsScale = 1.0;
+};
+
+// Opens strPath and reads its header. On failure returns null with the
+// reason, for the author, in *pstrError.
+std::unique_ptr<PictureReader> OpenPicture(const std::string& strPath, Rgb crBackground, std::string* pstrError);

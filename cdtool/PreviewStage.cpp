@@ -2,6 +2,7 @@
 #include "cdtool/PreviewStage.h"
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <system_error>
 #include "app/InfoFile.h"
 #include "app/ProfileFile.h"
@@ -51,9 +52,18 @@ bool EmptyTheBitmapKey(const std::string& strText, std::string* pResult)
     return true;
 }
 
+bool StageWindowsReading(const std::string& strText, std::string* pResult)
+{
+    static const char kMark[] = "\xEF\xBB\xBF";
+    if (strText.compare(0, 3, kMark) != 0)
+        return false;
+    *pResult = "\xEF\xBB\xBE" + strText.substr(3);
+    return true;
+}
+
 bool MakePreviewView(const std::string& strCdFolder, const PreviewLauncher& launcher,
-                     const std::string& strBuiltLauncher, bool bChooser, const std::string& strDir,
-                     std::string* pWhy)
+                     const std::string& strBuiltLauncher, const std::string* pstrInfoText,
+                     const std::string& strDir, std::string* pWhy)
 {
     std::error_code ec;
     fs::create_directories(strDir, ec);
@@ -64,7 +74,10 @@ bool MakePreviewView(const std::string& strCdFolder, const PreviewLauncher& laun
     const fs::path cd = fs::absolute(strCdFolder);
     for (const fs::directory_entry& e : fs::directory_iterator(cd, ec)) {
         std::string strName = e.path().filename().string();
-        if (bChooser && strName == launcher.strInfoName)
+        std::error_code ecType;
+        if (pstrInfoText && strName == launcher.strInfoName)
+            continue;
+        if (!e.is_regular_file(ecType) && !e.is_directory(ecType))
             continue;
         fs::create_symlink(e.path(), fs::path(strDir) / strName, ec);
         if (ec) {
@@ -83,23 +96,28 @@ bool MakePreviewView(const std::string& strCdFolder, const PreviewLauncher& laun
             return false;
         }
     }
-    if (bChooser) {
-        std::vector<uint8_t> data;
-        std::string strError, strEdited;
-        if (!ReadWholeFile((cd / launcher.strInfoName).string(), &data, &strError)) {
-            *pWhy = "cannot read " + (cd / launcher.strInfoName).string();
-            return false;
-        }
-        if (!EmptyTheBitmapKey(std::string(data.begin(), data.end()), &strEdited)) {
-            *pWhy = launcher.strInfoName + " has no [Products] section";
-            return false;
-        }
+    if (pstrInfoText) {
         std::ofstream out(fs::path(strDir) / launcher.strInfoName, std::ios::binary);
-        out << strEdited;
+        out << *pstrInfoText;
         if (!out.flush()) {
             *pWhy = "cannot write the copy of " + launcher.strInfoName;
             return false;
         }
     }
     return true;
+}
+
+std::string ReadTextFile(const std::string& strPath)
+{
+    std::ifstream in(strPath, std::ios::binary);
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+bool WriteTextFile(const std::string& strPath, const std::string& strText)
+{
+    std::ofstream out(strPath, std::ios::binary);
+    out << strText;
+    return static_cast<bool>(out.flush());
 }

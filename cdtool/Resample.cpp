@@ -1,7 +1,11 @@
-// Lanczos-3 scaling through pixman (see Resample.h).
+// Lanczos-3 scaling through pixman, a band of rows at a time (see Resample.h).
 #include "cdtool/Resample.h"
 #include <algorithm>
-#include <memory>
+#include <condition_variable>
+#include <math.h>
+#include <mutex>
+#include <string.h>
+#include <thread>
 #include <pixman.h>
 #include <stdlib.h>
 
@@ -22,105 +26,328 @@ struct ParamsFree
 // pixel of where it belongs.
 const int kSubsampleBits = 6;
 
-// One axis of a pass: output pixel i's centre lies at dStart + (i + 0.5) *
-// dStep in the source. An axis that the pass does not scale keeps each pixel.
-struct Axis
-{
-    double dStart = 0.0;
-    double dStep = 1.0;
-    bool bScaled = false;
-};
+// Input rows that go through the horizontal pass together, and output rows
+// made by one vertical pass: enough to make pixman's per-call cost vanish.
+const int kBandRows = 32;
+const int kOutRowsPerPass = 64;
+
+// Threads for the horizontal pass, which is most of the work: a few, on a
+// machine that may be doing other things.
+const unsigned kMaxWorkers = 3;
 
 // pixman's filter is a reconstruction kernel, between the source pixels,
 // convolved with a sampling kernel stretched by the step. Shrinking samples
 // with Lanczos-3 widened to the step, so that every source pixel it passes
 // counts; enlarging reconstructs with Lanczos-3 between the source pixels.
 // An axis left alone gets a one-pixel box: the pixel itself.
-pixman_kernel_t Reconstruction(const Axis& a)
+pixman_kernel_t Reconstruction(const ScaleAxis& a)
 {
     return a.bScaled && a.dStep <= 1.0 ? PIXMAN_KERNEL_LANCZOS3 : PIXMAN_KERNEL_IMPULSE;
 }
 
-pixman_kernel_t Sampling(const Axis& a)
+pixman_kernel_t Sampling(const ScaleAxis& a)
 {
     if (!a.bScaled)
         return PIXMAN_KERNEL_BOX;
     return a.dStep > 1.0 ? PIXMAN_KERNEL_LANCZOS3 : PIXMAN_KERNEL_IMPULSE;
 }
 
-// Filters the cxIn x cyIn pixels at pIn into the cxOut x cyOut at pOut.
-// pixman convolves with the whole two-dimensional filter at each pixel, so
-// the callers scale one axis a pass: the cost is then the sum of the
-// filters' widths, not their product.
-bool Convolve(uint32_t* pIn, int cxIn, int cyIn, const Axis& across, const Axis& down, int cxOut, int cyOut,
-              uint32_t* pOut)
+// pixman's fast paths for this filter read 32-bit pixels.
+void ToPixman(const uint8_t* pRgb, int cx, uint32_t* pOut)
 {
-    PixmanImage source(pixman_image_create_bits(PIXMAN_x8r8g8b8, cxIn, cyIn, pIn, cxIn * 4));
-    PixmanImage target(pixman_image_create_bits(PIXMAN_x8r8g8b8, cxOut, cyOut, pOut, cxOut * 4));
-    if (!source || !target)
-        return false;
-    // pixman maps each output pixel's centre through the transform into
-    // the source and centres the filter there.
-    pixman_transform_t transform = { { { pixman_double_to_fixed(across.dStep), 0, pixman_double_to_fixed(across.dStart) },
-                                       { 0, pixman_double_to_fixed(down.dStep), pixman_double_to_fixed(down.dStart) },
-                                       { 0, 0, pixman_fixed_1 } } };
-    int nParams = 0;
-    std::unique_ptr<pixman_fixed_t, ParamsFree> params(pixman_filter_create_separable_convolution(
-        &nParams, pixman_double_to_fixed(across.dStep), pixman_double_to_fixed(down.dStep),
-        Reconstruction(across), Reconstruction(down), Sampling(across), Sampling(down),
-        across.bScaled ? kSubsampleBits : 0, down.bScaled ? kSubsampleBits : 0));
-    if (!params || !pixman_image_set_transform(source.get(), &transform)
-        || !pixman_image_set_filter(source.get(), PIXMAN_FILTER_SEPARABLE_CONVOLUTION, params.get(), nParams))
-        return false;
-    // Past the edges the edge pixels repeat.
-    pixman_image_set_repeat(source.get(), PIXMAN_REPEAT_PAD);
-    pixman_image_composite32(PIXMAN_OP_SRC, source.get(), nullptr, target.get(), 0, 0, 0, 0, 0, 0, cxOut, cyOut);
-    return true;
+    for (int x = 0; x < cx; ++x, pRgb += 3)
+        pOut[x] = 0xFF000000u | static_cast<uint32_t>(pRgb[0]) << 16 | static_cast<uint32_t>(pRgb[1]) << 8 | pRgb[2];
+}
+
+void FromPixman(const uint32_t* pIn, int cx, uint8_t* pRgb)
+{
+    for (int x = 0; x < cx; ++x, pRgb += 3) {
+        pRgb[0] = static_cast<uint8_t>(pIn[x] >> 16);
+        pRgb[1] = static_cast<uint8_t>(pIn[x] >> 8);
+        pRgb[2] = static_cast<uint8_t>(pIn[x]);
+    }
 }
 
 }  // namespace
 
-bool ResampleLanczos3(const RgbImage& src, const SourceRect& rcSource, int cx, int cy, RgbImage* pOut,
-                      std::string* pstrError)
+// One axis scaled, the other kept. pixman convolves with the whole
+// two-dimensional filter at each pixel, so each pass scales one axis: the
+// cost is then the sum of the filters' widths, not their product.
+class RowScaler::Pass
 {
-    if (rcSource.x == 0 && rcSource.y == 0 && rcSource.cx == src.nWidth && rcSource.cy == src.nHeight
-        && cx == src.nWidth && cy == src.nHeight) {
-        *pOut = src;
+public:
+    Pass(const ScaleAxis& across, const ScaleAxis& down) : m_across(across), m_down(down)
+    {
+        m_params.reset(pixman_filter_create_separable_convolution(
+            &m_nParams, pixman_double_to_fixed(across.dStep), pixman_double_to_fixed(down.dStep),
+            Reconstruction(across), Reconstruction(down), Sampling(across), Sampling(down),
+            across.bScaled ? kSubsampleBits : 0, down.bScaled ? kSubsampleBits : 0));
+    }
+    bool Ok() const { return m_params != nullptr; }
+    // The filter's height in rows.
+    int Height() const { return pixman_fixed_to_int(m_params.get()[1]); }
+
+    // Filters the cyIn rows at pIn, which are the source's rows from
+    // nFirstIn on, into the cyOut rows at pOut, the output's from nFirstOut
+    // on. pixman maps each output pixel's centre through the transform into
+    // the source and centres the filter there; the rows given must hold all
+    // that the filter reaches, or the picture's edge where it passes one.
+    bool Run(uint32_t* pIn, int cxIn, int cyIn, int nFirstIn, int cxOut, int cyOut, int nFirstOut,
+             uint32_t* pOut) const
+    {
+        PixmanImage source(pixman_image_create_bits(PIXMAN_x8r8g8b8, cxIn, cyIn, pIn, cxIn * 4));
+        PixmanImage target(pixman_image_create_bits(PIXMAN_x8r8g8b8, cxOut, cyOut, pOut, cxOut * 4));
+        if (!source || !target)
+            return false;
+        // The rows' offset is taken off in whole fixed-point units, so each
+        // pixel lands exactly where it would in the whole picture.
+        pixman_transform_t transform = { { { pixman_double_to_fixed(m_across.dStep), 0,
+                                             pixman_double_to_fixed(m_across.dStart) },
+                                           { 0, pixman_double_to_fixed(m_down.dStep),
+                                             pixman_double_to_fixed(m_down.dStart) - pixman_int_to_fixed(nFirstIn) },
+                                           { 0, 0, pixman_fixed_1 } } };
+        if (!pixman_image_set_transform(source.get(), &transform)
+            || !pixman_image_set_filter(source.get(), PIXMAN_FILTER_SEPARABLE_CONVOLUTION, m_params.get(), m_nParams))
+            return false;
+        // Past the edges the edge pixels repeat.
+        pixman_image_set_repeat(source.get(), PIXMAN_REPEAT_PAD);
+        pixman_image_composite32(PIXMAN_OP_SRC, source.get(), nullptr, target.get(), 0, nFirstOut, 0, 0, 0, 0,
+                                 cxOut, cyOut);
         return true;
     }
-    if (std::max({ src.nWidth, src.nHeight, cx, cy }) > kMaxScaledSide) {
-        *pstrError = "the picture is " + std::to_string(src.nWidth) + " x " + std::to_string(src.nHeight)
+
+private:
+    ScaleAxis m_across;
+    ScaleAxis m_down;
+    int m_nParams = 0;
+    std::unique_ptr<pixman_fixed_t, ParamsFree> m_params;
+};
+
+// A band of input rows and what the horizontal pass made of them.
+struct RowScaler::Band
+{
+    std::vector<uint8_t> rgb;                // the rows as they came
+    std::vector<uint32_t> in;
+    std::vector<uint32_t> out;
+    int nRows = 0;
+    bool bDone = false;                      // under the workers' lock
+    bool bOk = false;
+};
+
+// Threads that run the horizontal pass on the bands they are given.
+class RowScaler::Workers
+{
+public:
+    Workers(const Pass& pass, int cxIn, int cx, unsigned nThreads) : m_pass(pass), m_cxIn(cxIn), m_cx(cx)
+    {
+        for (unsigned i = 0; i < nThreads; ++i)
+            m_threads.emplace_back([this] { Work(); });
+    }
+    ~Workers()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_bStop = true;
+        }
+        m_cvWork.notify_all();
+        for (std::thread& t : m_threads)
+            t.join();
+    }
+    void Add(Band* pBand)
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            pBand->bDone = false;
+            m_pending.push_back(pBand);
+        }
+        m_cvWork.notify_one();
+    }
+    bool IsDone(Band* pBand)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return pBand->bDone;
+    }
+    void WaitFor(Band* pBand)
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_cvDone.wait(lock, [pBand] { return pBand->bDone; });
+    }
+
+private:
+    void Work()
+    {
+        for (;;) {
+            Band* pBand = nullptr;
+            {
+                std::unique_lock<std::mutex> lock(m_mutex);
+                m_cvWork.wait(lock, [this] { return m_bStop || !m_pending.empty(); });
+                if (m_bStop)
+                    return;
+                pBand = m_pending.front();
+                m_pending.pop_front();
+            }
+            Band& b = *pBand;
+            b.in.resize(static_cast<size_t>(m_cxIn) * b.nRows);
+            for (int y = 0; y < b.nRows; ++y)
+                ToPixman(&b.rgb[static_cast<size_t>(y) * m_cxIn * 3], m_cxIn, &b.in[static_cast<size_t>(y) * m_cxIn]);
+            b.out.resize(static_cast<size_t>(m_cx) * b.nRows);
+            // The band's own rows, so the vertical axis starts at 0 in it.
+            bool bOk = m_pass.Run(b.in.data(), m_cxIn, b.nRows, 0, m_cx, b.nRows, 0, b.out.data());
+            {
+                std::lock_guard<std::mutex> lock(m_mutex);
+                b.bOk = bOk;
+                b.bDone = true;
+            }
+            m_cvDone.notify_all();
+        }
+    }
+
+    const Pass& m_pass;
+    int m_cxIn;
+    int m_cx;
+    std::mutex m_mutex;
+    std::condition_variable m_cvWork;
+    std::condition_variable m_cvDone;
+    std::deque<Band*> m_pending;
+    bool m_bStop = false;
+    std::vector<std::thread> m_threads;
+};
+
+RowScaler::RowScaler() = default;
+RowScaler::~RowScaler() = default;
+
+bool RowScaler::Begin(int cxIn, int cyIn, const SourceRect& rcSource, int cx, int cy, std::string* pstrError)
+{
+    m_cxIn = cxIn;
+    m_cyIn = cyIn;
+    m_cx = cx;
+    m_cy = cy;
+    m_out.Reset(cx, cy, Rgb{ 0, 0, 0 });
+    m_bCopy = rcSource.x == 0 && rcSource.y == 0 && rcSource.cx == cxIn && rcSource.cy == cyIn
+        && cx == cxIn && cy == cyIn;
+    if (m_bCopy)
+        return true;
+    if (std::max({ cxIn, cyIn, cx, cy }) > kMaxScaledSide) {
+        *pstrError = "the picture is " + std::to_string(cxIn) + " x " + std::to_string(cyIn)
             + " pixels, and portico-cd scales no side longer than " + std::to_string(kMaxScaledSide)
             + "; scale it down first";
         return false;
     }
-    // pixman's fast paths for this filter read 32-bit pixels.
-    std::vector<uint32_t> in(static_cast<size_t>(src.nWidth) * src.nHeight);
-    const uint8_t* p = src.pixels.data();
-    for (uint32_t& px : in) {
-        px = 0xFF000000u | static_cast<uint32_t>(p[0]) << 16 | static_cast<uint32_t>(p[1]) << 8 | p[2];
-        p += 3;
-    }
-    Axis unscaled;
-    std::vector<uint32_t> rows(static_cast<size_t>(cx) * src.nHeight);
-    std::vector<uint32_t> out(static_cast<size_t>(cx) * cy);
-    if (!Convolve(in.data(), src.nWidth, src.nHeight, Axis{ rcSource.x, rcSource.cx / cx, true }, unscaled,
-                  cx, src.nHeight, rows.data())
-        || !Convolve(rows.data(), cx, src.nHeight, unscaled, Axis{ rcSource.y, rcSource.cy / cy, true },
-                     cx, cy, out.data())) {
+    ScaleAxis unscaled;
+    m_down = ScaleAxis{ rcSource.y, rcSource.cy / cy, true };
+    m_pAcross.reset(new Pass(ScaleAxis{ rcSource.x, rcSource.cx / cx, true }, unscaled));
+    m_pDown.reset(new Pass(unscaled, m_down));
+    if (!m_pAcross->Ok() || !m_pDown->Ok()) {
         *pstrError = "not enough memory to scale the picture";
         return false;
     }
+    // Two rows more than half the filter each way cover pixman's rounding
+    // of the filter's position.
+    m_nReach = m_pDown->Height() / 2 + 2;
+    m_rowsOut.resize(static_cast<size_t>(kOutRowsPerPass) * cx);
+    unsigned nThreads = std::clamp(std::thread::hardware_concurrency(), 1u, kMaxWorkers);
+    m_pWorkers.reset(new Workers(*m_pAcross, cxIn, cx, nThreads));
+    return true;
+}
 
-    pOut->nWidth = cx;
-    pOut->nHeight = cy;
-    pOut->pixels.resize(out.size() * 3);
-    uint8_t* q = pOut->pixels.data();
-    for (uint32_t px : out) {
-        q[0] = static_cast<uint8_t>(px >> 16);
-        q[1] = static_cast<uint8_t>(px >> 8);
-        q[2] = static_cast<uint8_t>(px);
-        q += 3;
+uint8_t* RowScaler::NextRow()
+{
+    if (m_bCopy)
+        return m_out.Row(m_nRowsIn);
+    if (!m_pFilling) {
+        if (m_spare.empty()) {
+            m_pFilling.reset(new Band);
+            m_pFilling->rgb.resize(static_cast<size_t>(kBandRows) * m_cxIn * 3);
+        } else {
+            m_pFilling = std::move(m_spare.back());
+            m_spare.pop_back();
+        }
+        m_pFilling->nRows = 0;
+    }
+    return &m_pFilling->rgb[static_cast<size_t>(m_pFilling->nRows) * m_cxIn * 3];
+}
+
+bool RowScaler::RowDone()
+{
+    ++m_nRowsIn;
+    if (m_bCopy)
+        return true;
+    if (++m_pFilling->nRows < kBandRows && m_nRowsIn < m_cyIn)
+        return true;
+    m_pWorkers->Add(m_pFilling.get());
+    m_scaling.push_back(std::move(m_pFilling));
+    return TakeScaledBands(m_nRowsIn == m_cyIn);
+}
+
+bool RowScaler::AddRow(const uint8_t* pRgb)
+{
+    memcpy(NextRow(), pRgb, static_cast<size_t>(m_cxIn) * 3);
+    return RowDone();
+}
+
+// Moves the bands the workers have finished, in order, into the window and
+// makes the output rows they complete; waits while too many are out, and
+// for all of them after the last row.
+bool RowScaler::TakeScaledBands(bool bAll)
+{
+    const size_t nMaxOut = 2 * kMaxWorkers;
+    while (!m_scaling.empty()) {
+        Band* pBand = m_scaling.front().get();
+        if (bAll || m_scaling.size() > nMaxOut)
+            m_pWorkers->WaitFor(pBand);
+        else if (!m_pWorkers->IsDone(pBand))
+            break;
+        if (!pBand->bOk)
+            return false;
+        m_window.insert(m_window.end(), pBand->out.begin(), pBand->out.end());
+        m_nWindowRows += pBand->nRows;
+        m_spare.push_back(std::move(m_scaling.front()));
+        m_scaling.pop_front();
+        if (!EmitReadyRows())
+            return false;
+    }
+    return true;
+}
+
+int RowScaler::NeededFirst(int j) const
+{
+    double dCentre = m_down.dStart + (j + 0.5) * m_down.dStep;
+    return std::clamp(static_cast<int>(floor(dCentre)) - m_nReach, 0, m_cyIn - 1);
+}
+
+int RowScaler::NeededLast(int j) const
+{
+    double dCentre = m_down.dStart + (j + 0.5) * m_down.dStep;
+    return std::clamp(static_cast<int>(floor(dCentre)) + m_nReach, 0, m_cyIn - 1);
+}
+
+bool RowScaler::EmitReadyRows()
+{
+    int nLastIn = m_nWindowFirst + m_nWindowRows - 1;
+    while (m_nNextOut < m_cy) {
+        int jEnd = m_nNextOut;
+        while (jEnd < m_cy && jEnd - m_nNextOut < kOutRowsPerPass && NeededLast(jEnd) <= nLastIn)
+            ++jEnd;
+        if (jEnd == m_nNextOut)
+            break;
+        int nFirst = NeededFirst(m_nNextOut);
+        int nLast = NeededLast(jEnd - 1);
+        int cyOut = jEnd - m_nNextOut;
+        if (!m_pDown->Run(&m_window[static_cast<size_t>(nFirst - m_nWindowFirst) * m_cx], m_cx, nLast - nFirst + 1,
+                          nFirst, m_cx, cyOut, m_nNextOut, m_rowsOut.data()))
+            return false;
+        for (int j = 0; j < cyOut; ++j)
+            FromPixman(&m_rowsOut[static_cast<size_t>(j) * m_cx], m_cx, m_out.Row(m_nNextOut + j));
+        m_nNextOut = jEnd;
+    }
+    // Rows no output row needs any more go, half the window at a time so
+    // that each row is moved only a few times.
+    int nKeep = m_nNextOut < m_cy ? NeededFirst(m_nNextOut) : m_nWindowFirst + m_nWindowRows;
+    int nDrop = nKeep - m_nWindowFirst;
+    if (nDrop > 0 && 2 * nDrop >= m_nWindowRows) {
+        m_window.erase(m_window.begin(), m_window.begin() + static_cast<ptrdiff_t>(nDrop) * m_cx);
+        m_nWindowFirst = nKeep;
+        m_nWindowRows -= nDrop;
     }
     return true;
 }

@@ -1,7 +1,14 @@
 // Scales pictures with pixman's separable-convolution filter and its
-// Lanczos-3 kernel, in the picture's own sRGB values.
+// Lanczos-3 kernel, in the picture's own sRGB values, as the rows arrive:
+// the horizontal pass runs on bands of rows in worker threads while the
+// caller decodes the next ones, the vertical pass over a window of the rows
+// it needs, so memory follows the output, not the input.
 #pragma once
+#include <deque>
+#include <memory>
+#include <stdint.h>
 #include <string>
+#include <vector>
 #include "cdtool/RgbImage.h"
 
 // A part of a picture in its own pixel coordinates: (x, y) is the top-left
@@ -17,9 +24,62 @@ struct SourceRect
 // pixman places pixels in 16.16 fixed point: no side may be longer.
 inline constexpr int kMaxScaledSide = 32767;
 
-// Scales the part rcSource of src to cx x cy pixels into *pOut. A part that
-// is the whole picture at its own size is copied unchanged. On failure (a
-// side longer than kMaxScaledSide, or no memory) returns false with the
-// reason, for the author, in *pstrError.
-bool ResampleLanczos3(const RgbImage& src, const SourceRect& rcSource, int cx, int cy, RgbImage* pOut,
-                      std::string* pstrError);
+// One axis of a pass: output pixel i's centre lies at dStart + (i + 0.5) *
+// dStep in the source. An axis that the pass does not scale keeps each pixel.
+struct ScaleAxis
+{
+    double dStart = 0.0;
+    double dStep = 1.0;
+    bool bScaled = false;
+};
+
+// Scales the part rcSource of a cxIn x cyIn picture to cx x cy pixels. A
+// part that is the whole picture at its own size is copied unchanged.
+class RowScaler
+{
+public:
+    RowScaler();
+    ~RowScaler();
+    RowScaler(const RowScaler&) = delete;
+    RowScaler& operator=(const RowScaler&) = delete;
+
+    // False, with the reason for the author, when a side is longer than
+    // kMaxScaledSide or pixman cannot make the filter.
+    bool Begin(int cxIn, int cyIn, const SourceRect& rcSource, int cx, int cy, std::string* pstrError);
+    // The next of the cyIn rows, top to bottom, cxIn RGB pixels. False when
+    // pixman has no memory for its images.
+    bool AddRow(const uint8_t* pRgb);
+    // The same without a copy: the caller writes the row at NextRow(),
+    // then calls RowDone().
+    uint8_t* NextRow();
+    bool RowDone();
+    // After the last row: the scaled picture.
+    RgbImage& Result() { return m_out; }
+
+private:
+    class Pass;
+    struct Band;
+    class Workers;
+    bool TakeScaledBands(bool bAll);
+    bool EmitReadyRows();
+    int NeededFirst(int j) const;
+    int NeededLast(int j) const;
+
+    int m_cxIn = 0, m_cyIn = 0, m_cx = 0, m_cy = 0;
+    bool m_bCopy = false;
+    ScaleAxis m_down;
+    int m_nReach = 0;                        // rows the vertical filter reaches each way
+    std::unique_ptr<Pass> m_pAcross;
+    std::unique_ptr<Pass> m_pDown;
+    std::unique_ptr<Band> m_pFilling;        // input rows waiting for the horizontal pass
+    std::deque<std::unique_ptr<Band>> m_scaling;   // with the workers, in the rows' order
+    std::vector<std::unique_ptr<Band>> m_spare;
+    std::unique_ptr<Workers> m_pWorkers;     // after the bands: stopped before they go
+    int m_nRowsIn = 0;
+    std::vector<uint32_t> m_window;          // horizontally scaled rows from m_nWindowFirst on
+    int m_nWindowFirst = 0;
+    int m_nWindowRows = 0;
+    int m_nNextOut = 0;
+    std::vector<uint32_t> m_rowsOut;
+    RgbImage m_out;
+};

@@ -16,9 +16,11 @@ struct SignResult
 {
     int nStatus = 0;                          // 0 signed, 1 failed, 2 osslsigncode missing
     std::string strFile;                      // what the message is about
-    std::string strText;
+    std::string strText;                      // why it failed, or what was done
 };
 
 // Signs strExe in place; it is replaced only by a completely signed file,
-// with its permissions kept.
+// with its permissions kept. On success strText names the certificate's
+// subject, read back from the signed file, and says whether it is
+// timestamped.
 SignResult SignLauncher(const SignOptions& options);

@@ -1,66 +1,57 @@
 #!/bin/bash
-# Takes the screenshots of portico-cd preview on the display and Wine prefix
-# that tests/wine/with-wine.sh gives it:
-#   preview-shots.sh OUT EXE SHOWN CD-DIR CHOOSER-DIR LOOK...
-# Each LOOK is TAG:VERSION:WxH: the look's name in file names, the Windows
-# version Wine reports to EXE (win95, nt351, ...), and the outer size of the
-# launcher window in that look, by which its bitmap face is told from the
-# chooser and message boxes. For each look it starts EXE in CD-DIR and saves
-# OUT/SHOWN-TAG.png; when SHOWN is truecolour and the bitmap face came up, it
-# then presses Tab and saves OUT/button1-TAG.png. If the bitmap face came up
-# in any look, it then starts EXE in CHOOSER-DIR (the same CD with its bitmap
-# taken away; "-" for none) in each look and saves OUT/chooser-TAG.png. A
-# message box that comes before a face is saved as NAME-message.png and
-# answered with Enter; one after which the program ends, as NAME.png.
-# Every wait is for something to appear or to stop changing, with a limit.
-# OUT/manifest gets one line per picture: "NAME FACE TITLE", FACE being
-# bitmap, dialog or message.
+# Takes one run's screenshots for portico-cd preview, in the Wine prefix and
+# on the display that with-wine.sh gives it:
+#   preview-shots.sh OUT EXE DIR NAME WxH [TAB-NAME]
+# It starts EXE in D:\DIR (with-wine.sh --drive-d) and saves its first face
+# as OUT/NAME.png; WxH is the outer size of the launcher window in the look
+# that Wine reports, by which its bitmap face is told from the chooser and
+# message boxes. With TAB-NAME, once the bitmap face is up it presses Tab
+# and saves OUT/TAB-NAME.png. A message box that comes before a face is saved
+# as NAME-message.png and answered with Enter; one after which the program
+# ends, as NAME.png. Every wait is for something to appear or to stop
+# changing, with a limit. OUT/manifest gets one line per picture: "NAME FACE
+# TITLE", FACE being bitmap, dialog or message; OUT/done appears at the end.
 set -uo pipefail
 
-out=$1 exe=$2 shown=$3 cd_dir=$4 chooser_dir=$5
-shift 5
-work=$(mktemp -d "$out/.shots-XXXXXX")
-trap 'rm -rf "$work"' EXIT
+out=$1 exe=$2 dir=$3 name=$4 bitmap_size=$5 tab=${6:-}
+# Image files are named here only: ImageMagick reads patterns into names.
+tmp=$(mktemp -d "${PORTICO_RIG_DIR:-${TMPDIR:-/tmp}}/shots-XXXXXX")
+drive_d=$WINEPREFIX/dosdevices/d:
 
 # Wine names each top-level X window's class after the program, in lower case.
 class="^$(printf '%s' "$exe" | tr '[:upper:]' '[:lower:]' | sed 's/[][\\.*^$+?(){}|]/\\&/g')\$"
 # The launcher's message box, by its caption.
 message_title="Internal Error"
+# Shots in a row, a tenth of a second apart, that must be alike before a
+# window counts as painted. The preview test's pixel checks hold with it.
+still=${PORTICO_PREVIEW_STILL:-2}
 
-pid=
-
-windows() {
-    xdotool search --onlyvisible --classname "$class" 2>/dev/null
-}
-
-# Polls for up to $1 tenths of a second until "$2..." succeeds.
+# Polls for up to $1 twentieths of a second until "$2..." succeeds.
 poll() {
     local n=$1
     shift
     while [ "$n" -gt 0 ]; do
         "$@" && return 0
-        sleep 0.1
+        sleep 0.05
         n=$((n - 1))
     done
     return 1
 }
 
-has_window() {
-    [ -n "$(windows)" ]
-}
+pid= win= win_size= win_title= face=none
 
+windows() {
+    xdotool search --onlyvisible --classname "$class" 2>/dev/null
+}
 gone() {
     ! kill -0 "$pid" 2>/dev/null
 }
-
 window_or_gone() {
-    has_window || gone
+    [ -n "$(windows)" ] || gone
 }
-
 face_or_gone() {
     gone || { top_window && [ "$win_title" != "$message_title" ]; }
 }
-
 # The screen's pixels where the window is, read through the window's own
 # colour map: on the 256-colour display Wine gives its windows a private
 # one, which no window manager installs here, so the root window's colour
@@ -68,29 +59,29 @@ face_or_gone() {
 shoot() {
     import -window "$win" "ppm:$1" 2>/dev/null
 }
-
-# Until the window's pixels have not changed for some 0.4 s: the launcher
-# has painted, its frame included.
+# Until the window's pixels have not changed for $still shots: the
+# launcher has painted, its frame included.
 settle() {
-    shoot "$work/a.ppm" || return 1
+    shoot "$tmp/a.ppm" || return 1
     local n=100 same=0
-    while [ $n -gt 0 ] && [ $same -lt 4 ]; do
+    while [ $n -gt 0 ] && [ $same -lt "$still" ]; do
         sleep 0.1
-        shoot "$work/b.ppm" || return 1
-        if cmp -s "$work/a.ppm" "$work/b.ppm"; then
+        shoot "$tmp/b.ppm" || return 1
+        if cmp -s "$tmp/a.ppm" "$tmp/b.ppm"; then
             same=$((same + 1))
         else
             same=0
-            mv -f "$work/b.ppm" "$work/a.ppm"
+            mv -f "$tmp/b.ppm" "$tmp/a.ppm"
         fi
         n=$((n - 1))
     done
 }
-
-changed_from() {
-    shoot "$work/c.ppm" && ! cmp -s "$1" "$work/c.ppm"
+has_focus() {
+    [ "$(xdotool getwindowfocus 2>/dev/null)" = "$win" ]
 }
-
+changed_from() {
+    shoot "$tmp/c.ppm" && ! cmp -s "$1" "$tmp/c.ppm"
+}
 # The first visible window of the program, its size and title.
 top_window() {
     win=$(windows | head -n1)
@@ -99,120 +90,71 @@ top_window() {
     win_size="${WIDTH}x${HEIGHT}"
     win_title=$(xdotool getwindowname "$win" 2>/dev/null)
 }
-
 # A dialog started here, with no other window in front, gets the keyboard
 # but is drawn inactive, unlike one started from the desktop. Wine activates
-# a window that gains the X input focus (with UseTakeFocus off, below): the
-# focus goes to the root window and back, until the window is drawn anew.
-# Wine reads the focus when it handles the loss of it, so the focus must
-# stay away until then: there is nothing to wait for but a moment, longer
-# at each try.
+# a window that gains the X input focus (with UseTakeFocus off), but only
+# after it has handled the loss of it: the focus goes to the root window
+# until the dialog has redrawn itself without its focused control's mark,
+# then back, until it is drawn active.
 activate() {
     settle || return 1
-    cp "$work/a.ppm" "$work/inactive.ppm"
-    local away
-    for away in 0.2 0.4 0.8; do
-        xdotool windowfocus --sync "$root_window" 2>/dev/null
-        sleep "$away"
-        xdotool windowfocus --sync "$win" 2>/dev/null
-        poll 10 changed_from "$work/inactive.ppm" && return 0
-    done
+    cp "$tmp/a.ppm" "$tmp/inactive.ppm"
+    xdotool windowfocus --sync "$root_window" 2>/dev/null
+    poll 40 changed_from "$tmp/inactive.ppm" && cp "$tmp/c.ppm" "$tmp/inactive.ppm"
+    xdotool windowfocus --sync "$win" 2>/dev/null
+    poll 40 changed_from "$tmp/inactive.ppm"
 }
-
 # Saves the program's settled window as NAME.png.
 save() {
-    local name=$1 face=$2
+    local picture=$1 kind=$2
     top_window || return 1
-    [ "$face" = bitmap ] || activate
+    [ "$kind" = bitmap ] || activate
     settle || return 1
-    convert "$work/a.ppm" -strip "$work/$name.png" &&
-        mv -f "$work/$name.png" "$out/$name.png" &&
-        printf '%s %s %s\n' "$name" "$face" "$win_title" >> "$out/manifest"
+    convert "$tmp/a.ppm" -strip "$tmp/$picture.png" &&
+        mv -f "$tmp/$picture.png" "$out/$picture.png" &&
+        printf '%s %s %s\n' "$picture" "$kind" "$win_title" >> "$out/manifest"
 }
-
-set_version() {
-    wine reg add "HKCU\\Software\\Wine\\AppDefaults\\$exe" /v Version /d "$1" /f >/dev/null 2>&1
-}
-
-start() {
-    (cd "$1" && exec wine "$exe" >/dev/null 2>&1) &
-    pid=$!
-}
-
 stop() {
     [ -n "$pid" ] || return 0
     kill "$pid" 2>/dev/null
     wait "$pid" 2>/dev/null
     pid=
 }
+# OUT/done tells the caller the pictures are there while the rig stops Wine.
+trap 'stop; rm -rf "$tmp"; touch "$out/done"' EXIT
 
-# Starts the program in $1 and saves its first face as $2.png, a message box
-# before it as $2-message.png; answers "bitmap" in $face when the face is the
-# launcher window of size $3. Leaves the program running.
-run_face() {
-    local dir=$1 name=$2 bitmap_size=$3
-    face=none
-    start "$dir"
-    if ! poll 300 window_or_gone || gone; then
-        echo "preview: $exe showed no window" >&2
-        return 1
-    fi
-    # A window may be mapped a moment before it answers for its geometry.
-    poll 10 top_window || return 1
-    if [ "$win_title" = "$message_title" ]; then
-        save "$name-message" message || return 1
-        xdotool key Return
-        # After the message the program either ends or shows its face.
-        poll 100 face_or_gone
-        if gone || ! top_window || [ "$win_title" = "$message_title" ]; then
-            # No face follows: the message is all this display shows.
-            face=message
-            mv -f "$out/$name-message.png" "$out/$name.png"
-            sed -i "\$s/^$name-message /$name /" "$out/manifest"
-            return 0
-        fi
-    fi
-    if [ "$win_size" = "$bitmap_size" ]; then
-        face=bitmap
-    else
-        face=dialog
-    fi
-    save "$name" "$face"
-}
-
-# The pointer stays in a corner, away from the buttons, whose highlight
-# follows it.
-xdotool mousemove 0 0
-root_window=$(xdotool search --maxdepth 0 --name '')
-wine reg add 'HKCU\Software\Wine\X11 Driver' /v UseTakeFocus /d N /f >/dev/null 2>&1
-
-status=0
-saw_bitmap=0
-for look in "$@"; do
-    IFS=: read -r tag version bitmap_size <<< "$look"
-    set_version "$version"
-    if run_face "$cd_dir" "$shown-$tag" "$bitmap_size" && [ "$face" = bitmap ]; then
-        saw_bitmap=1
-        if [ "$shown" = truecolour ]; then
-            cp "$work/a.ppm" "$work/before.ppm"
-            xdotool key Tab
-            # A caption drawn in the focus colour; a focus colour that looks
-            # like the plain one changes nothing, hence the limit.
-            poll 30 changed_from "$work/before.ppm" || true
-            save "button1-$tag" bitmap || status=1
-        fi
-    elif [ "$face" = none ]; then
-        status=1
-    fi
-    stop
-done
-
-if [ $saw_bitmap -eq 1 ] && [ "$chooser_dir" != - ]; then
-    for look in "$@"; do
-        IFS=: read -r tag version bitmap_size <<< "$look"
-        set_version "$version"
-        run_face "$chooser_dir" "chooser-$tag" "$bitmap_size" || status=1
-        stop
-    done
+xdotool mousemove 0 0 2>/dev/null
+root_window=$(xdotool search --maxdepth 0 --name '' 2>/dev/null)
+(cd "$drive_d/$dir" && exec wine "$exe" >/dev/null 2>&1) &
+pid=$!
+poll 600 window_or_gone
+if gone || ! poll 20 top_window; then
+    echo "preview: $exe showed no window in D:\\$dir" >&2
+    exit 1
 fi
-exit $status
+if [ "$win_title" = "$message_title" ]; then
+    save "$name-message" message || exit 1
+    xdotool key Return
+    # After the message the program either ends or shows its face.
+    poll 200 face_or_gone
+    if gone || ! top_window || [ "$win_title" = "$message_title" ]; then
+        # No face follows: the message is all this display shows.
+        mv -f "$out/$name-message.png" "$out/$name.png"
+        sed -i "s/^$name-message /$name /" "$out/manifest"
+        exit 0
+    fi
+fi
+face=dialog
+[ "$win_size" = "$bitmap_size" ] && face=bitmap
+save "$name" "$face" || exit 1
+[ $face = bitmap ] || exit 0
+[ -n "$tab" ] || exit 0
+cp "$tmp/a.ppm" "$tmp/before.ppm"
+# Keys go to the window with the X input focus, which Wine gives the
+# launcher window a moment after it has painted.
+poll 100 has_focus
+xdotool key Tab
+# A caption drawn in the focus colour; a focus colour that looks like
+# the plain one changes nothing, hence the limit.
+poll 60 changed_from "$tmp/before.ppm" || true
+save "$tab" bitmap || exit 1

@@ -234,7 +234,14 @@ void CWnd::CenterWindow(CWnd* pAlternateOwner)
     HWND hCenter = pAlternateOwner ? pAlternateOwner->m_hWnd : ::GetWindow(m_hWnd, GW_OWNER);
     if (hCenter && (!::IsWindowVisible(hCenter) || ::IsIconic(hCenter)))
         hCenter = nullptr;
+    RECT rc;
+    ::GetWindowRect(m_hWnd, &rc);
+    POINT pt = CentredPlace(hCenter, rc.right - rc.left, rc.bottom - rc.top);
+    ::SetWindowPos(m_hWnd, nullptr, pt.x, pt.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
 
+POINT CWnd::CentredPlace(HWND hCenter, int cx, int cy)
+{
     // Systems before version 4 have no work area; the screen stands for it.
     RECT rcArea;
     if (!::SystemParametersInfoA(SPI_GETWORKAREA, 0, &rcArea, 0))
@@ -243,10 +250,6 @@ void CWnd::CenterWindow(CWnd* pAlternateOwner)
     if (hCenter)
         ::GetWindowRect(hCenter, &rcCenter);
 
-    RECT rc;
-    ::GetWindowRect(m_hWnd, &rc);
-    int cx = rc.right - rc.left;
-    int cy = rc.bottom - rc.top;
     int x = (rcCenter.left + rcCenter.right) / 2 - cx / 2;
     int y = (rcCenter.top + rcCenter.bottom) / 2 - cy / 2;
     if (x + cx > rcArea.right)
@@ -257,5 +260,6 @@ void CWnd::CenterWindow(CWnd* pAlternateOwner)
         y = rcArea.bottom - cy;
     if (y < rcArea.top)
         y = rcArea.top;
-    ::SetWindowPos(m_hWnd, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    POINT pt = { x, y };
+    return pt;
 }

@@ -47,6 +47,9 @@ public:
     // whole screen where the system has no work area), and keeps the window
     // inside the work area.
     void CenterWindow(CWnd* pAlternateOwner = nullptr);
+    // Where CenterWindow puts a window of that size, over hCenter (a visible
+    // window, or nullptr for the work area).
+    static POINT CentredPlace(HWND hCenter, int cx, int cy);
 
     HWND m_hWnd;
 

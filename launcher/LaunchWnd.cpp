@@ -25,6 +25,16 @@ CLaunchWnd::CLaunchWnd(const BitmapFaceSettings& settings, ProductLauncher pfnLa
         pStop = nullptr;
 }
 
+BOOL CLaunchWnd::Create(LPCSTR pszClass, LPCSTR pszTitle, DWORD dwStyle, const RECT& rc,
+                        HWND hParent, DWORD dwExStyle)
+{
+    int cx = rc.right - rc.left;
+    int cy = rc.bottom - rc.top;
+    POINT pt = CentredPlace(nullptr, cx, cy);
+    RECT rcPlaced = { pt.x, pt.y, pt.x + cx, pt.y + cy };
+    return CBitmapWnd::Create(pszClass, pszTitle, dwStyle, rcPlaced, hParent, dwExStyle);
+}
+
 CLaunchWnd::~CLaunchWnd()
 {
     // Entry 6 is this window itself.
@@ -38,7 +48,6 @@ int CLaunchWnd::OnCreate(LPCREATESTRUCT pcs)
         return -1;
 
     LoadImageFile(m_settings.szBitmap);
-    CenterWindow();
 
     CreateButtons();
 

@@ -18,6 +18,11 @@ public:
     // The window keeps a copy of the settings, read before it is made; its
     // title is set by its creation. pfnReport reports a Count above six.
     CLaunchWnd(const BitmapFaceSettings& settings, ProductLauncher pfnLaunch, ErrorReporter pfnReport);
+    // The frame's Create, with the window made centred on the work area (it
+    // has no owner) instead of at rc's corner: moving it there once made
+    // costs a round of messages at start-up. rc gives the size.
+    BOOL Create(LPCSTR pszClass, LPCSTR pszTitle, DWORD dwStyle, const RECT& rc,
+                HWND hParent = nullptr, DWORD dwExStyle = 0);
     BOOL PreTranslateMessage(MSG* pMsg) override;
 
 protected:

@@ -1,9 +1,8 @@
 // Resource numbers shared by the resource script and the code.
 #pragma once
 
-// The launcher's version, as its version resource gives it
-#define PORTICO_VERSION_BINARY  1,0,0,0
-#define PORTICO_VERSION_TEXT    "1.0.0.0"
+// The launcher's version, as its version resource gives it (made by CMake)
+#include "PorticoVersion.h"
 
 // Application icon
 #define IDI_APP                 2

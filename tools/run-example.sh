@@ -56,7 +56,7 @@ associate_txt='wine reg add "HKCR\\.txt" /ve /d txtfile /f >/dev/null 2>&1
     wine reg add "HKCR\\txtfile\\shell\\open\\command" /ve /d "notepad.exe \"%1\"" /f >/dev/null 2>&1'
 
 wine_root=$build/wine-rig
-with_wine=$root/tests/wine/with-wine.sh
+with_wine=$root/cdtool/with-wine.sh
 if [ -n "${DISPLAY:-}" ] && xdotool getdisplaygeometry >/dev/null 2>&1; then
     face=${1:-bitmap}
     exe=$(exe_of "$face")
@@ -77,21 +77,47 @@ for face in $faces; do
     rm -f "$shot"
     # ImageMagick's import shows a message box over its owner as it is (xwd
     # shows such a pop-up black). The shot is taken once the window is there
-    # and two shots in a row are alike: the face has finished painting.
+    # and two shots in a row are alike: the face has finished painting. A
+    # dialog started with nothing in front of it is drawn inactive: the X
+    # focus goes to the root window until it redraws, then back until it is
+    # drawn active, as preview does it.
     "$with_wine" --depth 24 --root "$wine_root" --name "example-$face" --timeout 120 -- \
         bash -c "$associate_txt"'
+        wine reg add "HKCU\\Software\\Wine\\X11 Driver" /v UseTakeFocus /d N /f >/dev/null 2>&1
+        shot=$3
         cd "$1" && { wine "$2" & }
         timeout 60 xdotool search --sync --onlyvisible --name "^$4\$" >/dev/null || exit 1
-        prev=$3.prev.png
-        import -window root "$prev"
-        for _ in $(seq 1 50); do
-            sleep 0.2
-            import -window root "$3"
-            [ "$(compare -metric AE "$prev" "$3" null: 2>&1)" = 0 ] && break
-            cp "$3" "$prev"
-        done
-        rm -f "$prev"
-    ' _ "$cd_dir" "$exe" "$shot" "$(title_of "$face")"
+        settle() {
+            import -window root "$shot.prev.png"
+            for _ in $(seq 1 50); do
+                sleep 0.2
+                import -window root "$shot"
+                [ "$(compare -metric AE "$shot.prev.png" "$shot" null: 2>&1)" = 0 ] && break
+                cp "$shot" "$shot.prev.png"
+            done
+            rm -f "$shot.prev.png"
+        }
+        # Up to two seconds until the screen differs from $shot.before.png.
+        await_change() {
+            for _ in $(seq 1 40); do
+                import -window root "$shot.now.png"
+                [ "$(compare -metric AE "$shot.before.png" "$shot.now.png" null: 2>&1)" != 0 ] && break
+                sleep 0.05
+            done
+            mv -f "$shot.now.png" "$shot.before.png"
+        }
+        settle
+        if [ "$5" != bitmap ]; then
+            win=$(xdotool search --onlyvisible --name "^$4\$" | head -n1)
+            cp "$shot" "$shot.before.png"
+            xdotool windowfocus --sync "$(xdotool search --maxdepth 0 --name "")"
+            await_change
+            xdotool windowfocus --sync "$win"
+            await_change
+            rm -f "$shot.before.png"
+            settle
+        fi
+    ' _ "$cd_dir" "$exe" "$shot" "$(title_of "$face")" "$face"
     if [ -s "$shot" ]; then
         echo "The $face face ($exe), on a virtual display: $shot"
     else

@@ -10,14 +10,15 @@ set -euo pipefail
 PACKAGES=(
     g++-mingw-w64-i686 binutils-mingw-w64-i686
     wine wine32:i386 wine64 fonts-wine fonts-liberation
-    xvfb imagemagick netpbm xdotool
+    xvfb imagemagick netpbm xdotool time
     locales
     cmake make g++ googletest libgtest-dev
     clang libclang-rt-14-dev
     python3
     libcli11-dev nlohmann-json3-dev
-    libpng-dev libjpeg62-turbo-dev libpixman-1-dev libimagequant-dev
+    libpng-dev libjpeg62-turbo-dev libpixman-1-dev libimagequant-dev libsdl2-dev libexif-dev
     xorriso mtools dosfstools osslsigncode openssl
+    git dpkg-dev
 )
 # Code pages the tests need from Wine: 932 and 1250 (1252 comes from C.UTF-8).
 LOCALES=(ja_JP pl_PL)

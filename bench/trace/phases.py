@@ -20,6 +20,7 @@ import sys
 PAINT_MESSAGES = {0x0F: "WM_PAINT", 0x14: "WM_ERASEBKGND", 0x85: "WM_NCPAINT",
                   0x2B: "WM_DRAWITEM", 0x135: "WM_CTLCOLORBTN"}
 WM_CREATE, WM_SETICON, WM_QUERYNEWPALETTE = 0x01, 0x80, 0x30F
+WM_DRAWITEM, WM_CTLCOLORBTN = 0x2B, 0x135
 
 # Phases in the order of the table.
 PHASES = [
@@ -67,6 +68,7 @@ INHERITED = {"buttons", "icons", "show", "palette", "paintwnd", "paintbtn", "cre
 class Frame:
     def __init__(self, name, args, text, phase):
         self.name, self.args, self.text, self.phase = name, args, text, phase
+        self.spent = 0                    # microseconds while on top of the stack
 
 
 def read_trace(path):
@@ -103,6 +105,8 @@ def analyse(path, t_frame):
     for i, (t, kind, name, args, text) in enumerate(events):
         phase_now = stack[-1].phase if stack else top_phase
         spent[phase_now] += t - t_last
+        if stack:
+            stack[-1].spent += t - t_last
         t_last = t
         if kind == ">":
             if name == "GetMessageA" and painted and goes_idle(events, i):
@@ -130,7 +134,11 @@ def analyse(path, t_frame):
                 stack[-1].phase = "show"
             if f.name == "WNDPROC" and f.phase in ("paintwnd", "paintbtn"):
                 painted = painted or f.args[1] == 0x0F
-                if stack and stack[-1].name == "DispatchMessageA":
+                if stack and stack[-1].name == "DispatchMessageA" and stack[-1].phase != f.phase:
+                    # A dispatch that turns out to paint (a system control's
+                    # paint asking its parent to draw): all of its time is.
+                    spent[stack[-1].phase] -= stack[-1].spent
+                    spent[f.phase] += stack[-1].spent
                     stack[-1].phase = f.phase
             top_phase = "own"
     t_idle = t_last
@@ -164,7 +172,9 @@ def classify(name, args, text, dlls, parent, frame_hwnd, stack, first_user32):
     if name == "WNDPROC":
         msg = args[1]
         if msg in PAINT_MESSAGES:
-            if parent == "paintbtn" or (frame_hwnd is not None and args[0] != frame_hwnd):
+            # A button's own paint, or its owner drawing or colouring it.
+            if (parent == "paintbtn" or msg in (WM_DRAWITEM, WM_CTLCOLORBTN)
+                    or (frame_hwnd is not None and args[0] != frame_hwnd)):
                 return "paintbtn"
             return "paintwnd"
         if msg == WM_QUERYNEWPALETTE:

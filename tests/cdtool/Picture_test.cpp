@@ -11,6 +11,7 @@
 #include <unistd.h>
 #include <vector>
 #include "cdtool/Picture.h"
+#include "cdtool/Resample.h"
 #include "cdtool/StaticColours.h"
 #include "launcher/ImagePlace.h"
 #include "tests/BitmapBytes.h"
@@ -288,35 +289,362 @@ TEST(PictureInput, LargeJpegScaledDownSmoothly)
     EXPECT_LT(nWorst, 40);
 }
 
-// ---- Refusals --------------------------------------------------------------------------
+namespace {
+
+// The picture before its colours are reduced, at the size it takes in a
+// cx x cy area (the picture's own size where that is its seen size).
+RgbImage Scaled(const PictureOptions& o, int cx, int cy, PictureReport* pReport = nullptr)
+{
+    RgbImage image;
+    Rect rc;
+    PictureReport report;
+    std::string strError;
+    EXPECT_TRUE(ScalePicture(o, cx, cy, &image, &rc, pReport ? pReport : &report, &strError))
+        << o.strInput << ": " << strError;
+    return image;
+}
+
+int WorstDistance(const RgbImage& a, const RgbImage& b)
+{
+    if (a.nWidth != b.nWidth || a.nHeight != b.nHeight)
+        return 256;
+    int nWorst = 0;
+    for (int y = 0; y < a.nHeight; ++y)
+        for (int x = 0; x < a.nWidth; ++x)
+            nWorst = std::max(nWorst, Distance(a.At(x, y), b.At(x, y)));
+    return nWorst;
+}
+
+}  // namespace
+
+// A phone's photo is stored as the sensor saw it and turned by its EXIF
+// orientation: each of the eight, from a JPEG's APP1 and a PNG's eXIf, must
+// put the stored corners where viewers show them. Stored 60 x 40: red,
+// blue over yellow, white.
+TEST(PictureInput, TurnedByTheExifOrientation)
+{
+    const Rgb kStored[4] = { kRed, kBlue, kYellow, kWhite };
+    RgbImage stored = MakeImage(60, 40, [&](int x, int y) { return kStored[(x >= 30) + 2 * (y >= 20)]; });
+    ScratchDir dir;
+    ASSERT_TRUE(WritePng(dir.Path("plain.png"), stored));
+    std::string png = ReadFileBytes(dir.Path("plain.png"));
+    struct Case { int nOrientation; Rgb topLeft, topRight, bottomLeft, bottomRight; };
+    const Case cases[] = {
+        { 1, kRed, kBlue, kYellow, kWhite },  { 2, kBlue, kRed, kWhite, kYellow },
+        { 3, kWhite, kYellow, kBlue, kRed },  { 4, kYellow, kWhite, kRed, kBlue },
+        { 5, kRed, kYellow, kBlue, kWhite },  { 6, kYellow, kRed, kWhite, kBlue },
+        { 7, kWhite, kBlue, kYellow, kRed },  { 8, kBlue, kWhite, kRed, kYellow },
+        { 9, kRed, kBlue, kYellow, kWhite },  // out of range: as stored
+    };
+    for (const Case& c : cases) {
+        std::vector<uint8_t> exif = ExifWithOrientation(c.nOrientation);
+        std::string strJpeg = "o" + std::to_string(c.nOrientation) + ".jpg";
+        std::string strPng = "o" + std::to_string(c.nOrientation) + ".png";
+        ASSERT_TRUE(WriteJpeg(dir.Path(strJpeg), stored, 95, exif));
+        // PNG's chunk holds the TIFF structure without JPEG's "Exif" start.
+        ASSERT_TRUE(WriteFileBytes(dir.Path(strPng), WithChunkAfterHeader(png, "eXIf",
+                                   std::vector<uint8_t>(exif.begin() + 6, exif.end()))));
+        bool bSwapped = c.nOrientation >= 5 && c.nOrientation <= 8;
+        int cx = bSwapped ? 40 : 60, cy = bSwapped ? 60 : 40;
+        for (const std::string& strName : { strJpeg, strPng }) {
+            PictureReport report;
+            RgbImage seen = Scaled(Options(dir, strName), cx, cy, &report);
+            ASSERT_EQ(cx, seen.nWidth) << strName;
+            ASSERT_EQ(cy, seen.nHeight) << strName;
+            EXPECT_EQ(c.nOrientation <= 8 ? c.nOrientation : 1, report.nOrientation) << strName;
+            EXPECT_EQ(cx * 1000 + cy, report.cxSource * 1000 + report.cySource) << strName << ": the size as seen";
+            const struct { int x, y; Rgb want; } probes[] = {
+                { cx / 4, cy / 4, c.topLeft }, { 3 * cx / 4, cy / 4, c.topRight },
+                { cx / 4, 3 * cy / 4, c.bottomLeft }, { 3 * cx / 4, 3 * cy / 4, c.bottomRight },
+            };
+            for (const auto& p : probes)
+                EXPECT_LE(Distance(p.want, seen.At(p.x, p.y)), 8)
+                    << strName << " at (" << p.x << ", " << p.y << "): " << Text(seen.At(p.x, p.y)) << ", want "
+                    << Text(p.want);
+        }
+    }
+}
+
+// A PNG's samples mean what its own colour chunks say: 16-bit samples are
+// scaled to 8 bits, and only a stored gAMA changes them.
+TEST(PictureInput, PngKeepsItsColours)
+{
+    ScratchDir dir;
+    struct Case { const char* name; std::vector<uint16_t> sample; double dGamma; Rgb want; int nTolerance; };
+    const Case cases[] = {
+        { "rgb.png", { 200 * 257, 40 * 257, 40 * 257 }, 0.0, { 200, 40, 40 }, 0 },
+        { "grey.png", { 0x8000 }, 0.0, { 128, 128, 128 }, 0 },
+        { "odd.png", { 0x12FF, 0xFEDC, 0x00FF }, 0.0, { 0x13, 0xFE, 0x01 }, 0 },   // rounded, not cut
+        // Linear light stored, with its gAMA: shown in sRGB-like terms,
+        // 0.2 ^ (1 / 2.2) of full scale.
+        { "linear.png", { 13107, 13107, 13107 }, 1.0, { 123, 123, 123 }, 2 },
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(WritePng16(dir.Path(c.name), 20, 10, c.sample, c.dGamma)) << c.name;
+        RgbImage image = Scaled(Options(dir, c.name), 20, 10);
+        ASSERT_EQ(20, image.nWidth) << c.name;
+        EXPECT_LE(WorstDistance(image, MakeImage(20, 10, [&](int, int) { return c.want; })), c.nTolerance)
+            << c.name << ": " << Text(image.At(5, 5)) << ", want " << Text(c.want);
+    }
+    // Half-transparent red over blue blends in linear light: half of each,
+    // 188 in sRGB, never outside the two.
+    std::vector<uint8_t> rgba;
+    for (int i = 0; i < 20 * 10; ++i)
+        rgba.insert(rgba.end(), { 255, 0, 0, 128 });
+    ASSERT_TRUE(WritePngWithAlpha(dir.Path("half.png"), 20, 10, rgba));
+    PictureOptions o = Options(dir, "half.png");
+    o.crBackground = kBlue;
+    RgbImage image = Scaled(o, 20, 10);
+    EXPECT_LE(WorstDistance(image, MakeImage(20, 10, [](int, int) { return Rgb{ 188, 0, 188 }; })), 1)
+        << Text(image.At(5, 5));
+}
 
 namespace {
 
-uint32_t Crc(const std::vector<uint8_t>& bytes, size_t nFrom, size_t n)
+// A bitmap of the kinds image editors write, headers of each version:
+// 12 (the oldest), 40, 108 and 124 bytes. masks: red, green, blue, alpha,
+// in the header from 52 bytes on, after a 40-byte one when it uses bit
+// fields. rows: the pixel bytes as stored.
+std::string BmpOfKind(uint32_t cbHeader, int cx, int cy, uint16_t nBits, uint32_t nCompression,
+                      const std::vector<uint32_t>& masks, const std::vector<Rgb>& table, const Bytes& rows)
 {
-    uint32_t crc = 0xFFFFFFFFu;
-    for (size_t i = nFrom; i < nFrom + n; ++i) {
-        crc ^= bytes[i];
-        for (int k = 0; k < 8; ++k)
-            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1)));
+    bool bMasksAfter = cbHeader == 40 && (nCompression == 3 || nCompression == 6);
+    uint32_t nOffset = 14 + cbHeader + (bMasksAfter ? 4 * static_cast<uint32_t>(masks.size()) : 0)
+        + 4 * static_cast<uint32_t>(table.size());
+    Bytes b = FileHeader(nOffset, nOffset + static_cast<uint32_t>(rows.size()));
+    if (cbHeader == 12) {
+        b.Le32(12).Le16(static_cast<uint16_t>(cx)).Le16(static_cast<uint16_t>(cy)).Le16(1).Le16(nBits);
+    } else {
+        b.Le32(cbHeader).Le32(static_cast<uint32_t>(cx)).Le32(static_cast<uint32_t>(cy)).Le16(1).Le16(nBits)
+            .Le32(nCompression).Le32(nCompression == 1 || nCompression == 2 ? static_cast<uint32_t>(rows.size()) : 0)
+            .Le32(2835).Le32(2835).Le32(static_cast<uint32_t>(table.size())).Le32(0);
+        for (size_t i = 0; i < 4 && cbHeader >= 52; ++i)
+            if (cbHeader >= 56 || i < 3)
+                b.Le32(i < masks.size() ? masks[i] : 0);
+        if (cbHeader >= 108)
+            b.Le32(0x73524742).Zeros(36 + 12);                // 'sRGB', no end points or gamma
+        if (cbHeader >= 124)
+            b.Le32(4).Le32(0).Le32(0).Le32(0);                // intent, no profile
+        if (bMasksAfter)
+            for (uint32_t m : masks)
+                b.Le32(m);
     }
-    return ~crc;
+    for (Rgb c : table) {
+        if (cbHeader == 12)
+            b.U8(c.b).U8(c.g).U8(c.r);
+        else
+            b.U8(c.b).U8(c.g).U8(c.r).U8(0);
+    }
+    if (cbHeader == 12) {                                     // its table has three bytes an entry
+        Bytes fixed = FileHeader(14 + 12 + 3 * static_cast<uint32_t>(table.size()));
+        b = fixed.Add(b.Slice(14, b.size() - 14));
+    }
+    return b.Add(rows).Str();
 }
 
-void PutBE32(std::vector<uint8_t>& v, uint32_t n)
+const Rgb kEight[8] = { { 0, 0, 0 }, { 255, 0, 0 }, { 0, 255, 0 }, { 0, 0, 255 },
+                        { 255, 255, 0 }, { 0, 255, 255 }, { 255, 0, 255 }, { 255, 255, 255 } };
+
+// Row y as the file stores it: from the bottom unless top-down.
+int StoredRow(int nFileRow, int cy, bool bTopDown)
 {
-    for (int shift = 24; shift >= 0; shift -= 8)
-        v.push_back(static_cast<uint8_t>(n >> shift));
+    return bTopDown ? nFileRow : cy - 1 - nFileRow;
 }
 
-void PutChunk(std::vector<uint8_t>& v, const char* pszType, const std::vector<uint8_t>& data)
+// Uncompressed rows of 16, 24 or 32 bits, each pixel's channels put under
+// the masks (24 bits: blue, green, red); alpha 0 where transparent says.
+Bytes PackedRows(int cx, int cy, int nBits, bool bTopDown, const std::vector<uint32_t>& masks,
+                 const std::function<int(int, int)>& colour, const std::function<bool(int, int)>& transparent)
 {
-    PutBE32(v, static_cast<uint32_t>(data.size()));
-    size_t nChunk = v.size();
-    v.insert(v.end(), pszType, pszType + 4);
-    v.insert(v.end(), data.begin(), data.end());
-    PutBE32(v, Crc(v, nChunk, 4 + data.size()));
+    auto put = [](uint32_t nMask, uint8_t n) {
+        if (!nMask)
+            return 0u;
+        int nShift = __builtin_ctz(nMask);
+        uint32_t nMax = nMask >> nShift;
+        return (static_cast<uint32_t>(n) * nMax / 255) << nShift;
+    };
+    Bytes b;
+    for (int nRow = 0; nRow < cy; ++nRow) {
+        int y = StoredRow(nRow, cy, bTopDown);
+        size_t nStart = b.size();
+        for (int x = 0; x < cx; ++x) {
+            Rgb c = kEight[colour(x, y)];
+            if (nBits == 24) {
+                b.U8(c.b).U8(c.g).U8(c.r);
+                continue;
+            }
+            uint32_t n = put(masks[0], c.r) | put(masks[1], c.g) | put(masks[2], c.b)
+                | (masks.size() > 3 ? put(masks[3], transparent(x, y) ? 0 : 255) : 0);
+            if (nBits == 16)
+                b.Le16(static_cast<uint16_t>(n));
+            else
+                b.Le32(n);
+        }
+        b.Zeros((4 - (b.size() - nStart) % 4) % 4);
+    }
+    return b;
 }
+
+// RLE8 or RLE4 rows, bottom-up: each run of one index as a count and the
+// index (twice in a byte for RLE4), each row ended, then the bitmap.
+Bytes RunLengthRows(int cx, int cy, int nBits, const std::function<int(int, int)>& colour)
+{
+    Bytes b;
+    for (int nRow = 0; nRow < cy; ++nRow) {
+        int y = cy - 1 - nRow;
+        for (int x = 0; x < cx;) {
+            int n = colour(x, y), nRun = 1;
+            while (x + nRun < cx && colour(x + nRun, y) == n)
+                ++nRun;
+            b.U8(static_cast<uint8_t>(nRun)).U8(static_cast<uint8_t>(nBits == 4 ? n << 4 | n : n));
+            x += nRun;
+        }
+        b.U8(0).U8(nRow == cy - 1 ? 1 : 0);
+    }
+    return b;
+}
+
+}  // namespace
+
+// Bitmaps as editors write them, beyond what the launcher's reader takes:
+// each kind must come through pixel for pixel (the transparent column in
+// the background colour).
+TEST(PictureInput, BitmapsOfEveryCommonKind)
+{
+    const int cx = 12, cy = 6;
+    auto colour = [](int x, int y) { return (x / 2 + y) % 8; };    // runs of two for RLE
+    auto none = [](int, int) { return false; };
+    auto firstColumn = [](int x, int) { return x == 0; };
+    const std::vector<uint32_t> k565 = { 0xF800, 0x07E0, 0x001F };
+    const std::vector<uint32_t> k555 = { 0x7C00, 0x03E0, 0x001F };
+    const std::vector<uint32_t> kBgra = { 0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000 };
+    const std::vector<uint32_t> kRgbx = { 0xFF000000, 0x00FF0000, 0x0000FF00 };
+    const std::vector<Rgb> table(kEight, kEight + 8);
+    const Rgb kGrey = { 128, 128, 128 };
+    // 16 bits: SDL widens 5 and 6 bits to 8 to within one.
+    struct Case { const char* name; std::string bytes; bool bTransparentColumn; int nTolerance = 0; };
+    const Case cases[] = {
+        // ImageMagick's default: a 124-byte header over 24 bits, no stored size.
+        { "v5-24.bmp", BmpOfKind(124, cx, cy, 24, 0, {}, {}, PackedRows(cx, cy, 24, false, {}, colour, none)), false },
+        { "v5-24-topdown.bmp", BmpOfKind(124, cx, -cy, 24, 0, {}, {}, PackedRows(cx, cy, 24, true, {}, colour, none)), false },
+        { "v5-32-alpha.bmp", BmpOfKind(124, cx, cy, 32, 3, kBgra, {}, PackedRows(cx, cy, 32, false, kBgra, colour, firstColumn)), true },
+        { "v4-16-565.bmp", BmpOfKind(108, cx, cy, 16, 3, k565, {}, PackedRows(cx, cy, 16, false, k565, colour, none)), false, 1 },
+        { "16-555.bmp", BmpOfKind(40, cx, cy, 16, 0, {}, {}, PackedRows(cx, cy, 16, false, k555, colour, none)), false, 1 },
+        { "32-fields.bmp", BmpOfKind(40, cx, cy, 32, 3, kRgbx, {}, PackedRows(cx, cy, 32, false, kRgbx, colour, none)), false },
+        { "32-fields-topdown.bmp", BmpOfKind(40, cx, -cy, 32, 3, kRgbx, {}, PackedRows(cx, cy, 32, true, kRgbx, colour, none)), false },
+        { "rle8.bmp", BmpOfKind(40, cx, cy, 8, 1, {}, table, RunLengthRows(cx, cy, 8, colour)), false },
+        { "rle4.bmp", BmpOfKind(40, cx, cy, 4, 2, {}, table, RunLengthRows(cx, cy, 4, colour)), false },
+        { "core-24.bmp", BmpOfKind(12, cx, cy, 24, 0, {}, {}, PackedRows(cx, cy, 24, false, {}, colour, none)), false },
+    };
+    ScratchDir dir;
+    for (const Case& c : cases) {
+        ASSERT_TRUE(WriteFileBytes(dir.Path(c.name), c.bytes));
+        PictureOptions o = Options(dir, c.name);
+        o.crBackground = kGrey;
+        RgbImage want = MakeImage(cx, cy, [&](int x, int y) {
+            return c.bTransparentColumn && x == 0 ? kGrey : kEight[colour(x, y)];
+        });
+        RgbImage image = Scaled(o, cx, cy);
+        EXPECT_LE(WorstDistance(image, want), c.nTolerance) << c.name << ": (1, 0) is " << Text(image.At(1, 0)) << ", want "
+                                                 << Text(want.At(1, 0));
+    }
+}
+
+namespace {
+
+// Where the dark bar around dWant lies, to a fraction of a pixel: the
+// centre of its darkness along row n (bAcross) or column n.
+double DarkCentre(const RgbImage& image, bool bAcross, int n, double dWant)
+{
+    double dSum = 0, dMoment = 0;
+    for (int i = static_cast<int>(dWant) - 8; i <= static_cast<int>(dWant) + 8; ++i) {
+        double d = 255 - (bAcross ? image.At(i, n) : image.At(n, i)).g;
+        dSum += d;
+        dMoment += d * (i + 0.5);
+    }
+    return dMoment / dSum;
+}
+
+}  // namespace
+
+// A JPEG decoded at a reduced scale has samples that reach past its edge
+// (1365 x 1074 at 6/8 gives 1024 x 806 samples for 1023.75 x 805.5 pixels):
+// the picture must land where its own pixels put it, not stretched by the
+// part past the edge. Dark bars, 16 pixels wide, on white.
+TEST(PictureInput, ReducedJpegScaleKeepsThePicturesPlace)
+{
+    struct Bar { int nFrom; bool bAcross; };
+    const Bar bars[] = { { 48, true }, { 1296, true }, { 56, false }, { 1000, false } };
+    RgbImage image = MakeImage(1365, 1074, [&](int x, int y) {
+        for (const Bar& b : bars)
+            if ((b.bAcross ? x : y) >= b.nFrom && (b.bAcross ? x : y) < b.nFrom + 16)
+                return kBlack;
+        return kWhite;
+    });
+    ScratchDir dir;
+    ASSERT_TRUE(WriteJpeg(dir.Path("bars.jpg"), image, 100));
+    ASSERT_TRUE(WriteJpeg(dir.Path("bars-turned.jpg"), image, 100, ExifWithOrientation(6)));
+    ASSERT_TRUE(WritePng(dir.Path("bars.png"), image));
+    // Turned 90 degrees clockwise, a bar across the stored pixels runs
+    // across the rows seen, and one down them lies from the right.
+    struct Case { const char* name; bool bTurned; int cx, cy; };
+    for (const Case& c : { Case{ "bars.jpg", false, 441, 347 }, Case{ "bars.png", false, 441, 347 },
+                           Case{ "bars-turned.jpg", true, 345, 439 } }) {
+        RgbImage scaled = Scaled(Options(dir, c.name), 441, 439);
+        ASSERT_EQ(c.cx, scaled.nWidth) << c.name;
+        ASSERT_EQ(c.cy, scaled.nHeight) << c.name;
+        double dScaleX = c.cx / (c.bTurned ? 1074.0 : 1365.0), dScaleY = c.cy / (c.bTurned ? 1365.0 : 1074.0);
+        for (const Bar& b : bars) {
+            bool bAcross = b.bAcross != c.bTurned;
+            double dCentre = c.bTurned && !b.bAcross ? 1074 - (b.nFrom + 8) : b.nFrom + 8;
+            double dWant = dCentre * (bAcross ? dScaleX : dScaleY);
+            double dGot = DarkCentre(scaled, bAcross, bAcross ? 200 : 150, dWant);
+            EXPECT_NEAR(dWant, dGot, 0.04) << c.name << ": the bar from " << b.nFrom;
+        }
+    }
+}
+
+// The scaler sees the rows one at a time and keeps only a window of them
+// for the vertical pass, while the horizontal pass sees each row whole. A
+// picture whose rows are each one colour, and its transpose, meet the same
+// filter once, in each pass: each must scale to the other's transpose.
+// Rows unlike their neighbours show any row taken from the wrong place.
+TEST(PictureScale, RowWindowMatchesTheTransposedPicture)
+{
+    auto rows = [](int, int y) {
+        uint32_t n = static_cast<uint32_t>(y) * 2654435761u;
+        n ^= n >> 13;
+        return Rgb{ static_cast<uint8_t>(n), static_cast<uint8_t>(n >> 8), static_cast<uint8_t>(n >> 16) };
+    };
+    auto transposed = [](const RgbImage& image) {
+        return MakeImage(image.nHeight, image.nWidth, [&](int x, int y) { return image.At(y, x); });
+    };
+    auto scale = [](const RgbImage& image, const SourceRect& rc, int cx, int cy) {
+        RowScaler scaler;
+        std::string strError;
+        EXPECT_TRUE(scaler.Begin(image.nWidth, image.nHeight, rc, cx, cy, &strError)) << strError;
+        for (int y = 0; y < image.nHeight; ++y)
+            EXPECT_TRUE(scaler.AddRow(image.Row(y)));
+        return scaler.Result();
+    };
+    struct Case { const char* name; int cxIn, cyIn; SourceRect rc; int cx, cy; };
+    const Case cases[] = {
+        { "tall, shrunk", 64, 1500, { 0, 0, 64, 1500 }, 20, 470 },
+        { "part, shrunk", 300, 900, { 17.25, 40.5, 250, 700.75 }, 37, 111 },
+        { "enlarged", 30, 200, { 0, 0, 30, 200 }, 71, 473 },
+        { "part, enlarged", 40, 120, { 3.5, 10.25, 20, 60 }, 45, 135 },
+    };
+    for (const Case& c : cases) {
+        RgbImage image = MakeImage(c.cxIn, c.cyIn, rows);
+        RgbImage down = scale(image, c.rc, c.cx, c.cy);
+        RgbImage across = scale(transposed(image), SourceRect{ c.rc.y, c.rc.x, c.rc.cy, c.rc.cx }, c.cy, c.cx);
+        EXPECT_LE(WorstDistance(down, transposed(across)), 1) << c.name;
+    }
+}
+
+// ---- Refusals --------------------------------------------------------------------------
+
+namespace {
 
 // A well-formed PNG whose header claims cx x cy pixels, with a little
 // image data after it, as the start of a real one would have.
@@ -415,7 +743,7 @@ TEST(PictureRefused, BadInputLeavesNoOutput)
         { "cut.jpg", Cut(jpeg, jpeg.size() / 2), "damaged or cut short" },
         { "cut.bmp", Cut(bmp24, bmp24.size() - 10), "cut short" },
         { "text.png", "hello\n", "not a PNG, JPEG or BMP" },
-        { "rle.bmp", BitmapHeaderClaiming(4, 4, 1), "uncompressed" },
+        { "jpeg-inside.bmp", BitmapHeaderClaiming(4, 4, 4), "compression 4" },
         { "huge.png", PngHeaderClaiming(100000, 100000), "100000 x 100000 pixels" },
         { "huge.jpg", JpegHeaderClaiming(65000, 65000, jpeg), "65000 x 65000 pixels" },
         { "huge.bmp", BitmapHeaderClaiming(100000, 100000), "100000 x 100000 pixels" },
@@ -470,6 +798,35 @@ TEST(PictureRefused, OutputFolderMissingOrUnwritable)
     }
 }
 
+// The output over the input would destroy the picture: refused by any of
+// its names, links included, and the picture stays as it was.
+TEST(PictureRefused, OutputIsTheInputByAnyName)
+{
+    ScratchDir dir;
+    ASSERT_TRUE(WritePng(dir.Path("in.png"), PhotoLike(40, 30)));
+    ASSERT_EQ(0, mkdir(dir.Path("sub").c_str(), 0755));
+    ASSERT_EQ(0, symlink(dir.Path("in.png").c_str(), dir.Path("soft.png").c_str()));
+    ASSERT_EQ(0, link(dir.Path("in.png").c_str(), dir.Path("hard.png").c_str()));
+    ASSERT_EQ(0, symlink(dir.Path("in.png").c_str(), dir.Path("out.bmp").c_str()));
+    const std::string original = ReadFileBytes(dir.Path("in.png"));
+    struct Case { std::string strIn, strOut; };
+    const Case cases[] = {
+        { "in.png", "in.png" },
+        { "in.png", "sub/../in.png" },
+        { "soft.png", "in.png" },                // the input a link to the output
+        { "in.png", "hard.png" },
+        { "in.png", "out.bmp" },                 // the output a link to the input
+    };
+    for (const Case& c : cases) {
+        PictureOptions o = Options(dir, c.strIn, c.strOut);
+        PictureFailure failure;
+        EXPECT_FALSE(MakePicture(o, &failure)) << c.strIn << " to " << c.strOut;
+        EXPECT_EQ("", failure.strFile) << "misuse, not a fault in a file";
+        EXPECT_NE(std::string::npos, failure.strText.find("itself")) << failure.strText;
+        EXPECT_EQ(original, ReadFileBytes(dir.Path("in.png"))) << c.strIn << " to " << c.strOut;
+    }
+}
+
 // ---- Its command line ------------------------------------------------------------------
 
 TEST(PictureCommandLine, SizesAndColours)
@@ -488,6 +845,7 @@ TEST(PictureCommandLine, SizesAndColours)
     struct ColourCase { const char* text; bool ok; Rgb want; };
     for (ColourCase c : { ColourCase{ "#336699", true, { 0x33, 0x66, 0x99 } }, ColourCase{ "A0B0C0", true, { 0xA0, 0xB0, 0xC0 } },
                           ColourCase{ "255,0,128", true, { 255, 0, 128 } }, ColourCase{ "White", true, kWhite },
+                          ColourCase{ "#aBc", true, { 0xAA, 0xBB, 0xCC } }, ColourCase{ "abc", false, {} },
                           ColourCase{ "256,0,0", false, {} }, ColourCase{ "#12345", false, {} }, ColourCase{ "1,2", false, {} },
                           ColourCase{ "red", false, {} } }) {
         Rgb cr = { 1, 2, 3 };
@@ -501,44 +859,81 @@ TEST(PictureCommandLine, SizesAndColours)
 namespace {
 
 // Runs portico-cd with its arguments; the exit status, and what it printed
-// on standard error into *pstrErr.
-int RunCd(const std::vector<std::string>& args, std::string* pstrErr)
+// on standard output and standard error.
+int RunCd(const std::vector<std::string>& args, std::string* pstrOut, std::string* pstrErr)
 {
+    ScratchDir errDir;
     std::string strCmd = std::string("'") + PORTICO_CD + "'";
     for (const std::string& a : args)
         strCmd += " '" + a + "'";
-    strCmd += " 2>&1 >/dev/null";
+    strCmd += " 2>'" + errDir.Path("err") + "'";
     FILE* p = popen(strCmd.c_str(), "r");
     if (!p)
         return -1;
     char buf[512];
-    pstrErr->clear();
+    pstrOut->clear();
     size_t cb;
     while ((cb = fread(buf, 1, sizeof buf, p)) > 0)
-        pstrErr->append(buf, cb);
+        pstrOut->append(buf, cb);
     int nStatus = pclose(p);
+    *pstrErr = ReadFileBytes(errDir.Path("err"));
     return WIFEXITED(nStatus) ? WEXITSTATUS(nStatus) : -1;
 }
 
 }  // namespace
 
+// What picture says: what it wrote on standard output; warnings and errors
+// on standard error, in the file's name or the command's.
 TEST(PictureCommandLine, ExitStatusAndMessages)
 {
     ScratchDir dir;
     ASSERT_TRUE(WritePng(dir.Path("in.png"), PhotoLike(50, 40)));
     ASSERT_TRUE(WriteFileBytes(dir.Path("bad.png"), "\x01\x02\x03"));
-    std::string strErr;
-    EXPECT_EQ(0, RunCd({ "picture", dir.Path("in.png"), dir.Path("OUT.BMP"), "--fill", "--size", "100x80",
-                         "--background", "#102030" }, &strErr)) << strErr;
-    EXPECT_EQ("", strErr) << "quiet on success";
+    ASSERT_TRUE(WriteJpeg(dir.Path("turned.jpg"), PhotoLike(50, 40), 90, ExifWithOrientation(6)));
+    const std::string in = dir.Path("in.png");
+    struct Case
+    {
+        std::vector<std::string> args;
+        int nStatus;
+        std::vector<std::string> out;            // lines standard output must hold
+        std::string err;                         // all of standard error
+    };
+    const Case cases[] = {
+        // 100 x 80 centred left of the buttons, twice the picture's size:
+        // enlarged, but not so much as to be warned about.
+        { { in, dir.Path("OUT.BMP"), "--fill", "--size", "100x80", "--background", "#102030" }, 0,
+          { "wrote " + dir.Path("OUT.BMP") + ": 639 x 439 pixels, 8 bits, 256 colours (",
+            "the picture: 100 x 80 pixels at (170, 179) in the launcher's 639 x 439 window, scaled by 2.000 from "
+            "50 x 40\n" }, "" },
+        { { in, dir.Path("BIG.BMP"), "--size", "200x160" }, 0, { "scaled by 4.000 from 50 x 40" },
+          in + ": warning: the picture is enlarged 4.00 times, from 50 x 40 pixels, and will look soft; a larger "
+               "original gives a sharper bitmap\n" },
+        { { dir.Path("turned.jpg"), dir.Path("T.BMP"), "--size", "40x50" }, 0,
+          { "40 x 50 pixels at (200, 194)", "\nturned 90 degrees clockwise, as its EXIF orientation (6) says\n" }, "" },
+        { { in, dir.Path("out.png"), "--size", "100x80" }, 0, { "wrote " + dir.Path("out.png") },
+          dir.Path("out.png") + ": warning: the file is a BMP bitmap, but its name does not end in .bmp\n" },
+        { { dir.Path("bad.png"), dir.Path("B.BMP") }, 1, {}, dir.Path("bad.png") + ": error: not a PNG, JPEG or BMP picture\n" },
+        { { in, in }, 1, {}, "portico-cd picture: error: " + in + " is the picture " + in
+                             + " itself; name another file for the bitmap\n" },
+        { { in, dir.Path("C.BMP"), "--fit", "--fill" }, 2, {}, "" },
+        { { in, dir.Path("C.BMP"), "--size", "big" }, 2, {}, "" },
+        { { in }, 2, {}, "" },
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = { "picture" };
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        std::string strOut, strErr;
+        EXPECT_EQ(c.nStatus, RunCd(args, &strOut, &strErr)) << args[1] << " " << args[2] << ": " << strErr;
+        for (const std::string& strLine : c.out)
+            EXPECT_NE(std::string::npos, strOut.find(strLine)) << strOut << "should hold: " << strLine;
+        if (c.nStatus != 2) {
+            EXPECT_EQ(c.err, strErr);
+        }
+    }
     PackedBitmap out(dir.Path("OUT.BMP"));
     ASSERT_TRUE(out.Ok());
     EXPECT_EQ(639, out.Width()) << "a small area is padded to the client area";
     EXPECT_EQ(Text(Rgb{ 0x10, 0x20, 0x30 }), Text(out.At(0, 0)));
-    EXPECT_EQ(1, RunCd({ "picture", dir.Path("bad.png"), dir.Path("B.BMP") }, &strErr));
-    EXPECT_EQ(dir.Path("bad.png") + ": error: not a PNG, JPEG or BMP picture\n", strErr);
-    EXPECT_EQ(2, RunCd({ "picture", dir.Path("in.png"), dir.Path("C.BMP"), "--fit", "--fill" }, &strErr));
-    EXPECT_EQ(2, RunCd({ "picture", dir.Path("in.png"), dir.Path("C.BMP"), "--size", "big" }, &strErr));
-    EXPECT_EQ(2, RunCd({ "picture", dir.Path("in.png") }, &strErr));
-    EXPECT_EQ((std::vector<std::string>{ "OUT.BMP", "bad.png", "in.png" }), dir.Names());
+    EXPECT_EQ((std::vector<std::string>{ "BIG.BMP", "OUT.BMP", "T.BMP", "bad.png", "in.png", "out.png", "turned.jpg" }),
+              dir.Names());
 }

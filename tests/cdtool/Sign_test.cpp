@@ -32,11 +32,13 @@ private:
     std::string m_strOld;
 };
 
-// A stand-in that writes its arguments, one a line, to ARGS beside it and,
-// unless it is to fail, the input with "+signed" appended as the output.
+// A stand-in that, asked to sign, writes its arguments, one a line, to ARGS
+// beside it and, unless it is to fail, the input with "+signed" appended as
+// the output; asked to verify, it names the signer as osslsigncode does.
 void WriteStandIn(const ScratchDir& dir, bool bFail)
 {
     std::string strScript = "#!/bin/sh\n"
+        "if [ \"$1\" = verify ]; then printf 'Signer #0:\\n\\t\\tSubject: /CN=Stand-in Author/O=Example\\n'; exit 1; fi\n"
         "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" + dir.Path("ARGS") + "'\n"
         + (bFail ? std::string("echo 'Failed to read key or certificates'; exit 1\n")
                  : std::string("while [ $# -gt 0 ]; do case \"$1\" in -in) in=$2;; -out) out=$2;; esac; shift; done\n"
@@ -65,6 +67,8 @@ TEST(Sign, PasswordOnlyAsAFileAndTheTimestampPassedOn)
     o.strTimestampUrl = "http://timestamp.example/rfc3161";
     SignResult result = SignLauncher(o);
     ASSERT_EQ(0, result.nStatus) << result.strText;
+    EXPECT_EQ("signed, the signer /CN=Stand-in Author/O=Example; timestamped by http://timestamp.example/rfc3161",
+              result.strText);
 
     std::string strArgs = ReadFileBytes(dir.Path("ARGS"));
     EXPECT_EQ(std::string::npos, strArgs.find(kPassword)) << strArgs;
@@ -81,7 +85,10 @@ TEST(Sign, PasswordOnlyAsAFileAndTheTimestampPassedOn)
     // Without a password file or a timestamp, neither is asked for.
     o.strPasswordFile.clear();
     o.strTimestampUrl.clear();
-    ASSERT_EQ(0, SignLauncher(o).nStatus);
+    result = SignLauncher(o);
+    ASSERT_EQ(0, result.nStatus);
+    EXPECT_EQ("signed, the signer /CN=Stand-in Author/O=Example; not timestamped, so the signature ends with the "
+              "certificate (--timestamp URL adds one)", result.strText);
     strArgs = ReadFileBytes(dir.Path("ARGS"));
     EXPECT_EQ(std::string::npos, strArgs.find("-readpass")) << strArgs;
     EXPECT_EQ(std::string::npos, strArgs.find("-ts")) << strArgs;
@@ -120,4 +127,42 @@ TEST(Sign, MissingOsslsigncodeNamesItsPackage)
     EXPECT_EQ(2, result.nStatus);
     EXPECT_NE(std::string::npos, result.strText.find("Debian's osslsigncode package")) << result.strText;
     EXPECT_EQ("MZ", ReadFileBytes(dir.Path("SETUP.EXE")));
+}
+
+// A certificate in PEM form, or its key, is refused before osslsigncode
+// runs, with the command that makes the .pfx, and a fifo unopened; a .pfx
+// goes on to it.
+TEST(Sign, APemCertificateGetsTheCommandForAPfx)
+{
+    struct Case { const char* name; const char* bytes; bool bRefused; };
+    const Case cases[] = {
+        { "author.pem", "-----BEGIN CERTIFICATE-----\nMIIB\n-----END CERTIFICATE-----\n", true },
+        { "author.key", "-----BEGIN PRIVATE KEY-----\nMIIE\n-----END PRIVATE KEY-----\n", true },
+        { "author.pfx", "\x30\x82\x0a\x00", false },
+        { "fifo.pfx", nullptr, true },
+    };
+    for (const Case& c : cases) {
+        ScratchDir dir;
+        WriteStandIn(dir, false);
+        ASSERT_TRUE(WriteFileBytes(dir.Path("SETUP.EXE"), "MZ"));
+        if (c.bytes) {
+            ASSERT_TRUE(WriteFileBytes(dir.Path(c.name), c.bytes));
+        } else {
+            ASSERT_EQ(0, mkfifo(dir.Path(c.name).c_str(), 0600));
+        }
+        PathFirst path(dir.Dir());
+        SignOptions o;
+        o.strExe = dir.Path("SETUP.EXE");
+        o.strPfx = dir.Path(c.name);
+        SignResult result = SignLauncher(o);
+        EXPECT_EQ(c.bRefused ? 1 : 0, result.nStatus) << c.name;
+        bool bPem = c.bRefused && c.bytes;
+        EXPECT_EQ(bPem, result.strText.find("sign needs a .pfx (PKCS#12) file") != std::string::npos) << result.strText;
+        EXPECT_EQ(bPem, result.strText.find("openssl pkcs12 -export -in CERTIFICATE.pem -inkey KEY.pem -out author.pfx")
+                            != std::string::npos) << result.strText;
+        if (!c.bytes) {
+            EXPECT_EQ("is a fifo, not a file", result.strText);
+        }
+        EXPECT_EQ(c.bRefused ? "MZ" : "MZ+signed", ReadFileBytes(dir.Path("SETUP.EXE"))) << c.name;
+    }
 }

@@ -26,7 +26,7 @@ TEST(MasteredCd, FromAPngToAnIsoWhoseLauncherShowsThePicture)
     ASSERT_EQ(0, RunUnix({ "convert", "-size", "1024x768", "-seed", "9", "plasma:fractal", strPng }, &strOut)) << strOut;
     ASSERT_EQ(0, RunUnix({ PorticoCdUnix(), "picture", strPng, strCd + "/IMAGE.BMP" }, &strOut)) << strOut;
     ASSERT_EQ(0, RunUnix({ PorticoCdUnix(), "master", strCd, strIso }, &strOut)) << strOut;
-    EXPECT_NE(std::string::npos, strOut.find("wrote autorun.inf")) << strOut;
+    EXPECT_NE(std::string::npos, strOut.find("autorun.inf for the disc")) << strOut;
 
     // The image read back: its files by name, and the autorun.inf.
     ASSERT_EQ(0, RunUnix({ "xorriso", "-indev", strIso, "-find", "/", "-type", "f" }, &strOut)) << strOut;

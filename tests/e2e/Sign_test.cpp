@@ -35,7 +35,8 @@ TEST(SignedLauncher, VerifiesStartsAndImportsWhatItDid)
     std::string strExe = ToUnixPath(cd.ExePath());
     ASSERT_EQ(0, RunUnix({ PorticoCdUnix(), "sign", strExe, "--pfx", strPfx, "--password-file", strPass }, &strOut))
         << strOut;
-    EXPECT_EQ("", strOut) << "quiet on success";
+    EXPECT_EQ(strExe + ": note: signed, the signer /CN=Portico Test Author; not timestamped, so the signature ends "
+              "with the certificate (--timestamp URL adds one)\n", strOut);
     ASSERT_EQ(0, RunUnix({ "osslsigncode", "verify", "-CAfile", strCert, "-in", strExe }, &strOut)) << strOut;
     EXPECT_NE(std::string::npos, strOut.find("Signature verification: ok")) << strOut;
 

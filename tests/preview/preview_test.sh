@@ -6,12 +6,19 @@
 # against ImageMagick's decode of the bitmap placed where the launcher
 # centres it, in the client area of both looks on both displays; button 1
 # lit in its focus colour after Tab; the chooser drawn active; and the CD
-# folder left as it was, and no output folder allowed inside it.
+# folder left as it was, and no output folder allowed inside it. Then: the
+# computed 256-colour picture of a bitmap of 64 other colours against the
+# bitmap's own pixels; a .CD with a UTF-8 mark shown as Windows reads it; an
+# output folder named with a quote, a newline, "*" and "?"; a fifo as the
+# .CD; and a preview stopped by SIGTERM, which leaves nothing behind.
 # no-wine: with PATH stripped, the message naming the setup command, exit 2.
 set -uo pipefail
 cdtool=$1 launcher=$2 mode=$3
 tmp=$(mktemp -d "${TMPDIR:-/tmp}/preview-test-XXXXXX")
 trap 'rm -rf "$tmp"' EXIT
+# preview's stage goes here, so that what it leaves is seen.
+mkdir "$tmp/stages"
+export TMPDIR=$tmp/stages
 failures=0
 fail() {
     echo "FAIL: $*" >&2
@@ -64,8 +71,8 @@ rc=$?
 [ $rc -eq 0 ] || fail "exit $rc: $(cat "$tmp/stderr")"
 [ "$(listing)" = "$before" ] || fail "the CD folder changed"
 out=$tmp/out
-for name in truecolour-new truecolour-old 256colours-new 256colours-old button1-new button1-old \
-            chooser-new chooser-old contact-sheet; do
+for name in truecolour-new truecolour-old 256colours-new 256colours-old 256colours-wine-new \
+            256colours-wine-old button1-new button1-old chooser contact-sheet; do
     png=$out/SETUP-$name.png
     [ -s "$png" ] || fail "no $png"
     grep -q "^$png: " "$tmp/stdout" || fail "$png not printed"
@@ -79,9 +86,9 @@ grep -q "^note: .*no SETUP.EXE" "$tmp/stdout" || fail "the stand-in launcher is 
 # adds a 2-pixel client edge. Its client area is 639 x 439, the old look's
 # 635 x 434 (a window the old look sizes for Windows 3.51's thinner frame).
 expect_picture() {
-    local png=$1 frame=$2 cx=$3 cy=$4
+    local png=$1 frame=$2 cx=$3 cy=$4 bmp=${5:-$cd_dir/PICTURE.BMP}
     local left=$(((cx - 241) / 2)) top=$(((cy - 203) / 2)) width=$((cx - 198))
-    convert -size "${width}x$cy" xc:black "$cd_dir/PICTURE.BMP" -geometry "+$left+$top" -composite \
+    convert -size "${width}x$cy" xc:black "$bmp" -geometry "+$left+$top" -composite \
         "$tmp/want.png"
     convert "$png" -crop "${width}x$cy+$frame+$((frame + 19))" +repage "$tmp/got.png"
     local differ
@@ -92,6 +99,8 @@ expect_picture "$out/SETUP-truecolour-new.png" 5 639 439
 expect_picture "$out/SETUP-256colours-new.png" 5 639 439
 expect_picture "$out/SETUP-truecolour-old.png" 3 635 434
 expect_picture "$out/SETUP-256colours-old.png" 3 635 434
+expect_picture "$out/SETUP-256colours-wine-new.png" 5 639 439
+expect_picture "$out/SETUP-256colours-wine-old.png" 3 635 434
 
 # Button 1 (the top half of the column) has its caption in the focus
 # colour after Tab, and not before.
@@ -104,11 +113,84 @@ focus_pixels() {
 
 # The chooser: a dialog, not the launcher window, with an active caption,
 # the colour of the bitmap face's own caption.
-size=$(identify -format %wx%h "$out/SETUP-chooser-new.png")
+size=$(identify -format %wx%h "$out/SETUP-chooser.png")
 [ "$size" != 649x468 ] || fail "the chooser picture shows the launcher window"
 caption_colour() {
     convert "$1" -format "%[pixel:p{$(($(identify -format %w "$1") - 60)),10}]" info:
 }
-[ "$(caption_colour "$out/SETUP-chooser-new.png")" = "$(caption_colour "$out/SETUP-truecolour-new.png")" ] ||
+[ "$(caption_colour "$out/SETUP-chooser.png")" = "$(caption_colour "$out/SETUP-truecolour-new.png")" ] ||
     fail "the chooser is drawn inactive"
+# The close box is Marlett's cross, black on the button face, not a letter
+# "r" in a text face: its middle pixel is black.
+close_middle() {
+    local w
+    w=$(identify -format %w "$1")
+    convert "$1" -format "%[pixel:p{$((w - 13)),12}]" info:
+}
+[ "$(close_middle "$out/SETUP-truecolour-new.png")" = "srgb(0,0,0)" ] ||
+    fail "the close box has no cross: $(close_middle "$out/SETUP-truecolour-new.png")"
+
+# 256 colours: a picture of 64 colours that are not static ones. Windows
+# gives each a free place of the system palette, so the computed picture
+# shows them as they are, where Wine's own run draws static colours.
+mkdir "$tmp/cd64"
+convert -seed 3 -size 241x203 plasma:fractal -dither None -colors 64 -type Palette "BMP3:$tmp/cd64/PICTURE.BMP"
+cp "$cd_dir/SETUP.CD" "$tmp/cd64/SETUP.CD"
+"$cdtool" preview "$tmp/cd64" --out "$tmp/out64" > "$tmp/stdout64" 2> "$tmp/stderr64" ||
+    fail "64 colours: exit $?: $(cat "$tmp/stderr64")"
+expect_picture "$tmp/out64/SETUP-256colours-new.png" 5 639 439 "$tmp/cd64/PICTURE.BMP"
+expect_picture "$tmp/out64/SETUP-256colours-old.png" 3 635 434 "$tmp/cd64/PICTURE.BMP"
+grep -q "^$tmp/out64/SETUP-256colours-new.png: .*computed" "$tmp/stdout64" || fail "the 256-colour picture is not said to be computed"
+wine_colours=$(convert "$tmp/out64/SETUP-256colours-wine-new.png" -crop 241x203+204+142 +repage -format %k info:)
+[ "$wine_colours" -le 20 ] || fail "Wine's own 256-colour run shows $wine_colours colours, not the static ones"
+
+# A UTF-8 mark before [Products]: Windows reads the first line as no section
+# header, so the launcher finds no products and shows the empty chooser,
+# where Wine would show the bitmap face.
+mkdir "$tmp/cdmark"
+ln -s "$cd_dir/PICTURE.BMP" "$tmp/cdmark/PICTURE.BMP"
+printf '\xEF\xBB\xBF' | cat - "$cd_dir/SETUP.CD" > "$tmp/cdmark/SETUP.CD"
+"$cdtool" preview "$tmp/cdmark" --out "$tmp/outmark" > "$tmp/stdoutmark" 2> "$tmp/stderrmark" ||
+    fail "the mark: exit $?: $(cat "$tmp/stderrmark")"
+[ "$(identify -format %wx%h "$tmp/outmark/SETUP-truecolour-new.png")" != 649x468 ] ||
+    fail "the mark: the bitmap face is shown, as Wine reads the file"
+grep -q "^$tmp/outmark/SETUP-truecolour-new.png: the chooser face" "$tmp/stdoutmark" ||
+    fail "the mark: no chooser: $(cat "$tmp/stdoutmark")"
+grep -q "^note: .*UTF-8 byte-order mark.*what Windows shows" "$tmp/stdoutmark" || fail "the mark: the copy is not said"
+# No picture is shown, so nothing is said about 256-colour pictures.
+! grep -q "static\|computed" "$tmp/stdoutmark" || fail "the mark: a 256-colour note without a picture"
+
+# Any name Linux allows for the output folder.
+odd=$tmp/'shots "v2" *?'$'\n''end'
+"$cdtool" preview "$cd_dir" --out "$odd" > "$tmp/stdoutodd" 2> "$tmp/stderrodd" ||
+    fail "an odd output folder: exit $?: $(cat "$tmp/stderrodd")"
+cmp -s "$out/SETUP-truecolour-new.png" "$odd/SETUP-truecolour-new.png" ||
+    fail "an odd output folder: the picture differs, or is missing"
+[ -z "$(ls -A "$TMPDIR")" ] || fail "preview left $(ls -A "$TMPDIR")"
+
+# A fifo as the information file: refused, not read.
+mkdir "$tmp/cdfifo"
+mkfifo "$tmp/cdfifo/SETUP.CD"
+timeout 60 "$cdtool" preview "$tmp/cdfifo" --out "$tmp/outfifo" > /dev/null 2> "$tmp/stderrfifo"
+rc=$?
+[ $rc -eq 1 ] || fail "a fifo: exit $rc, want 1"
+grep -q "/SETUP.CD: error: not a regular file" "$tmp/stderrfifo" ||
+    fail "a fifo: $(cat "$tmp/stderrfifo")"
+
+# Stopped while the sessions run: nothing of its own is left, no stage and
+# no rig's run folder.
+"$cdtool" preview "$cd_dir" --out "$tmp/outstop" > /dev/null 2> "$tmp/stderrstop" &
+pid=$!
+for _ in $(seq 1 200); do
+    grep -q "Wine runs done" "$tmp/stderrstop" && break
+    sleep 0.05
+done
+sleep 0.5
+kill -TERM $pid
+wait $pid
+rc=$?
+[ $rc -eq 143 ] || fail "SIGTERM: exit $rc, want 143: $(cat "$tmp/stderrstop")"
+[ -z "$(ls -A "$TMPDIR")" ] || fail "SIGTERM: the stage is left: $(ls -A "$TMPDIR")"
+left=$(find "${PORTICO_WINE_ROOT:-$HOME/.cache/portico-cd/wine}" -maxdepth 1 -name 'run-preview-SETUP-*')
+[ -z "$left" ] || fail "SIGTERM: the rigs left $left"
 exit $((failures > 0))

@@ -315,10 +315,20 @@ TEST(DibLoad, SizeIsTheLow16BitsOfWidthAndOfHeightMagnitude)
     }
 }
 
+// A locked block's address, unlocked again at once.
+static const BYTE* PlaceOf(HGLOBAL hBlock)
+{
+    const BYTE* p = static_cast<const BYTE*>(::GlobalLock(hBlock));
+    ::GlobalUnlock(hBlock);
+    return p;
+}
+
 // The packed bitmap stays unlocked between calls, and an unlocked movable
 // block may move: each call that reads it must lock it again. Here the block
-// is moved and its old place filled by other memory, where a reading through
-// an address kept from the load would find 0xEE bytes.
+// is moved into pages of its own (a block this large gets them from the
+// heap) and then moved again, which gives those pages back to the system;
+// the test maps pages of 0xEE bytes at the old address, where a reading
+// through an address kept from before would find them.
 TEST(DibLoad, BlockMayMoveBetweenCalls)
 {
     Image image;
@@ -329,25 +339,19 @@ TEST(DibLoad, BlockMayMoveBetweenCalls)
     ASSERT_TRUE(hBlock != nullptr);
     EXPECT_EQ(0u, ::GlobalFlags(hBlock) & GMEM_LOCKCOUNT) << "left locked by the load";
 
-    SIZE_T cbBlock = ::GlobalSize(hBlock);
-    const BYTE* pOld = static_cast<const BYTE*>(::GlobalLock(hBlock));
-    ::GlobalUnlock(hBlock);
-    ASSERT_EQ(hBlock, ::GlobalReAlloc(hBlock, cbBlock + 0x100000, GMEM_MOVEABLE));
-    const BYTE* pNew = static_cast<const BYTE*>(::GlobalLock(hBlock));
-    ::GlobalUnlock(hBlock);
-    ASSERT_NE(pOld, pNew) << "the block did not move";
-    std::vector<HGLOBAL> fillers;
-    bool bTaken = false;
-    for (int i = 0; i < 256 && !bTaken; ++i) {
-        HGLOBAL h = ::GlobalAlloc(GMEM_FIXED, cbBlock + 64);
-        if (!h)
-            break;
-        fillers.push_back(h);
-        memset(h, 0xEE, cbBlock + 64);
-        const BYTE* p = static_cast<const BYTE*>(h);
-        bTaken = pOld >= p && pOld + sizeof(BITMAPINFOHEADER) <= p + cbBlock + 64;
-    }
-    ASSERT_TRUE(bTaken) << "no allocation took the block's old place";
+    const SIZE_T cbOwnPages = 0x200000;
+    ASSERT_EQ(hBlock, ::GlobalReAlloc(hBlock, cbOwnPages, GMEM_MOVEABLE));
+    const BYTE* pOld = PlaceOf(hBlock);
+    ASSERT_EQ(hBlock, ::GlobalReAlloc(hBlock, 2 * cbOwnPages, GMEM_MOVEABLE));
+    ASSERT_NE(pOld, PlaceOf(hBlock)) << "the block did not move";
+    MEMORY_BASIC_INFORMATION info;
+    ASSERT_EQ(sizeof info, ::VirtualQuery(pOld, &info, sizeof info));
+    ASSERT_EQ(static_cast<DWORD>(MEM_FREE), info.State) << "the block's old pages were kept";
+    // Reserved address space starts on a 64 KB boundary, as the old pages did.
+    void* pBase = reinterpret_cast<void*>(reinterpret_cast<UINT_PTR>(pOld) & ~UINT_PTR(0xFFFF));
+    void* pFill = ::VirtualAlloc(pBase, cbOwnPages, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE);
+    ASSERT_EQ(pBase, pFill) << "the old address could not be mapped again";
+    memset(pFill, 0xEE, cbOwnPages);
 
     SIZE size = {-1, -1};
     dib.GetSize(&size);
@@ -357,8 +361,7 @@ TEST(DibLoad, BlockMayMoveBetweenCalls)
     dib.Draw(target.DC(), 5, 3);
     EXPECT_EQ("", Differences(target, image, 5, 3));
     EXPECT_EQ(0u, ::GlobalFlags(hBlock) & GMEM_LOCKCOUNT) << "left locked by a call";
-    for (HGLOBAL h : fillers)
-        ::GlobalFree(h);
+    ::VirtualFree(pFill, 0, MEM_RELEASE);
 }
 
 TEST(DibLoad, UnreadableFilesLoadNothing)

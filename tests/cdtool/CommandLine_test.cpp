@@ -1,0 +1,126 @@
+// portico-cd's command line as authors meet it: typos of commands and
+// options, misuse and a wrong file each in the one form of error, exit 2 for
+// misuse, and help that gives one line per command.
+#include <gtest/gtest.h>
+#include <algorithm>
+#include <filesystem>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <string>
+#include <vector>
+#include "tests/TempFiles.h"
+
+namespace {
+
+struct CdRun
+{
+    int nStatus = -1;
+    std::string strOut;
+    std::string strErr;
+};
+
+CdRun RunPorticoCd(const std::vector<std::string>& args, const ScratchDir& dir)
+{
+    std::string strCmd = std::string("'") + PORTICO_CD + "'";
+    for (const std::string& a : args)
+        strCmd += " '" + a + "'";
+    strCmd += " >'" + dir.Path("out") + "' 2>'" + dir.Path("err") + "'";
+    CdRun run;
+    int n = system(strCmd.c_str());
+    run.nStatus = WIFEXITED(n) ? WEXITSTATUS(n) : -1;
+    ReadFileBytes(dir.Path("out"), &run.strOut);
+    ReadFileBytes(dir.Path("err"), &run.strErr);
+    return run;
+}
+
+}  // namespace
+
+TEST(CommandLine, MisuseAndWrongFilesInOneForm)
+{
+    ScratchDir dir;
+    const std::string strCd = dir.Path("cd");
+    ASSERT_TRUE(std::filesystem::create_directory(strCd));
+    ASSERT_TRUE(WriteFileBytes(dir.Path("bad.png"), "\x01\x02\x03"));
+    const std::string strNone = dir.Path("none");
+    struct Case
+    {
+        std::vector<std::string> args;
+        int nStatus;
+        std::string strErr;             // all of standard error; a trailing '*' matches any rest of the line
+    };
+    const Case kCases[] = {
+        { {}, 2, "portico-cd: error: no command given; the commands are check, preview, picture, master and sign "
+                 "(portico-cd --help says what each does)\n" },
+        { { "chek", strCd }, 2, "portico-cd: error: 'chek' is not a portico-cd command; did you mean check?\n" },
+        { { "mastre" }, 2, "portico-cd: error: 'mastre' is not a portico-cd command; did you mean master?\n" },
+        { { "burn" }, 2, "portico-cd: error: 'burn' is not a portico-cd command; the commands are check, "
+                         "preview, picture, master and sign\n" },
+        { { "--frob" }, 2, "portico-cd: error: unknown option --frob\n" },
+        { { "check", "--jsn", strCd }, 2, "portico-cd check: error: unknown option --jsn; did you mean --json?\n" },
+        { { "check" }, 2, "portico-cd check: error: CD-FOLDER is required\n" },
+        { { "check", strCd, "more" }, 2, "portico-cd check: error: the following argument was not expected: more\n" },
+        { { "check", strNone }, 2, "portico-cd check: error: " + strNone + ": no such folder\n" },
+        { { "check", strCd, "--code-page" }, 2, "portico-cd check: error: --code-page needs a value\n" },
+        { { "check", "--code-page", "437", strCd }, 2,
+          "portico-cd check: error: --code-page: 437 is not one of the ANSI code pages the launcher meets: "
+          "give 874, 932, 936, 949, 950 or 1250 to 1258\n" },
+        { { "check", "--code-page", "65001", strCd }, 2, "portico-cd check: error: --code-page: 65001 is not*" },
+        { { "check", "--code-page", "1259", strCd }, 2, "portico-cd check: error: --code-page: 1259 is not*" },
+        { { "check", "--code-page", "cp1252", strCd }, 2, "portico-cd check: error: --code-page: cp1252 is not*" },
+        { { "picture", strNone, dir.Path("OUT.BMP") }, 2, "portico-cd picture: error: " + strNone + ": no such file\n" },
+        { { "sign", strCd, "--pfx", dir.Path("bad.png") }, 2,
+          "portico-cd sign: error: " + strCd + ": a folder, not a file\n" },
+        { { "picture", dir.Path("bad.png"), dir.Path("OUT.BMP") }, 1, dir.Path("bad.png") + ": error: *" },
+    };
+    for (const Case& c : kCases) {
+        CdRun run = RunPorticoCd(c.args, dir);
+        std::string strWhat = "portico-cd";
+        for (const std::string& a : c.args)
+            strWhat += " " + a;
+        EXPECT_EQ(c.nStatus, run.nStatus) << strWhat << "\n" << run.strErr;
+        if (c.strErr.back() == '*') {
+            std::string strStart = c.strErr.substr(0, c.strErr.size() - 1);
+            EXPECT_EQ(strStart, run.strErr.substr(0, strStart.size())) << strWhat;
+            EXPECT_EQ(run.strErr.find('\n'), run.strErr.size() - 1) << strWhat << ": one line\n" << run.strErr;
+        } else {
+            EXPECT_EQ(c.strErr, run.strErr) << strWhat;
+        }
+    }
+}
+
+TEST(CommandLine, CodePagesOfTheLauncherAreTaken)
+{
+    ScratchDir dir;
+    ASSERT_TRUE(std::filesystem::create_directory(dir.Path("cd")));
+    for (const char* psz : { "874", "932", "936", "949", "950", "1250", "1252", "1258" }) {
+        CdRun run = RunPorticoCd({ "check", "--code-page", psz, dir.Path("cd") }, dir);
+        EXPECT_NE(2, run.nStatus) << psz << ": " << run.strErr;
+        EXPECT_EQ(std::string::npos, run.strErr.find("code page")) << psz << ": " << run.strErr;
+    }
+}
+
+TEST(CommandLine, HelpGivesOneLinePerCommand)
+{
+    ScratchDir dir;
+    CdRun run = RunPorticoCd({ "--help" }, dir);
+    EXPECT_EQ(0, run.nStatus);
+    size_t nAt = run.strOut.find("Subcommands:\n");
+    ASSERT_NE(std::string::npos, nAt) << run.strOut;
+    size_t nEnd = run.strOut.find("\n\n", nAt);
+    std::string strList = run.strOut.substr(nAt, nEnd - nAt);
+    for (const char* psz : { "check", "preview", "picture", "master", "sign" }) {
+        size_t n = strList.find(std::string("\n  ") + psz + " ");
+        ASSERT_NE(std::string::npos, n) << psz << " is not listed:\n" << strList;
+        size_t nLineEnd = strList.find('\n', n + 1);
+        std::string strLine = strList.substr(n + 1, nLineEnd == std::string::npos ? std::string::npos : nLineEnd - n - 1);
+        EXPECT_LE(strLine.size(), 100u) << strLine;
+    }
+    // Five commands, and no line of a description running on.
+    EXPECT_EQ(6, std::count(strList.begin(), strList.end(), '\n') + 1) << strList;
+
+    // The detail is in the command's own help.
+    run = RunPorticoCd({ "check", "--help" }, dir);
+    EXPECT_EQ(0, run.nStatus);
+    EXPECT_NE(std::string::npos, run.strOut.find("Exit status: 0 without errors")) << run.strOut;
+    EXPECT_NE(std::string::npos, run.strOut.find("--code-page")) << run.strOut;
+}

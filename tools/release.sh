@@ -1,0 +1,137 @@
+#!/bin/bash
+# Builds a release of the checked-out commit into dist/: the Windows zip, the
+# Debian package of portico-cd and their SHA256SUMS. It builds from a fresh
+# copy of the tracked files only, in a temporary folder, with the commit's
+# date as SOURCE_DATE_EPOCH, so the same commit gives the same bytes on any
+# machine with the same Debian packages, whatever folder and time it runs in.
+#   tools/release.sh [--out DIR] [--dirty]
+# --dirty releases the files as they are in the working tree, with
+# uncommitted changes and new files that git does not ignore (the tests do);
+# otherwise uncommitted changes stop the release.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+out=$root/dist
+dirty=0
+while [ $# -gt 0 ]; do
+    case "$1" in
+        --out) out=$2; shift 2 ;;
+        --dirty) dirty=1; shift ;;
+        *) echo "usage: $0 [--out DIR] [--dirty]" >&2; exit 2 ;;
+    esac
+done
+
+if ! git -C "$root" rev-parse --verify -q HEAD >/dev/null; then
+    echo "release.sh: error: $root is not a git checkout with a commit" >&2
+    exit 2
+fi
+if [ $dirty -eq 0 ] && [ -n "$(git -C "$root" status --porcelain --untracked-files=no)" ]; then
+    echo "release.sh: error: the tracked files have uncommitted changes; commit them first" >&2
+    exit 2
+fi
+bash "$root/tools/setup-deps.sh"
+
+# Everything that could differ between two machines is fixed here: time,
+# time zone, locale, permissions of new files.
+export SOURCE_DATE_EPOCH
+SOURCE_DATE_EPOCH=$(git -C "$root" log -1 --format=%ct)
+export TZ=UTC LC_ALL=C.UTF-8
+umask 022
+jobs=${JOBS:-$(nproc)}
+[ "$jobs" -gt 8 ] && jobs=8
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/portico-release.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+src=$work/src
+copy_flags=()
+[ $dirty -eq 1 ] && copy_flags=(--dirty)
+bash "$root/tools/copy-sources.sh" "$src" "${copy_flags[@]}"
+
+# Both builds as the tests build them, without the tests, with no paths of
+# this machine's folders in what they make, for installing under /usr.
+release_flags=(-DPORTICO_TESTS=OFF -DPORTICO_REPRODUCIBLE=ON -DCMAKE_INSTALL_PREFIX=/usr)
+cmake -S "$src" -B "$work/windows" -DCMAKE_TOOLCHAIN_FILE="$src/cmake/mingw-i686.cmake" "${release_flags[@]}" >/dev/null
+cmake --build "$work/windows" -j"$jobs" --target portico portico-cd demo-setup >/dev/null
+cmake -S "$src" -B "$work/native" "${release_flags[@]}" >/dev/null
+cmake --build "$work/native" -j"$jobs" --target portico-cd >/dev/null
+
+version=$(sed -n 's/^#define PORTICO_VERSION  *"\(.*\)"$/\1/p' "$work/native/res/PorticoVersion.h")
+if ! grep -q "^## $version " "$src/CHANGELOG.md"; then
+    echo "release.sh: error: CHANGELOG.md has no section for $version" >&2
+    exit 1
+fi
+
+# Gives every file in a folder the commit's time and plain permissions.
+normalise() {
+    chmod -R u+rwX,go+rX,go-w "$1"
+    find "$1" -exec touch -h -d "@$SOURCE_DATE_EPOCH" {} +
+}
+
+# The Debian package: what `cmake --install` of both builds puts under /usr,
+# the manual page compressed as Debian keeps them, and the licence.
+pkg=$work/pkg/debian/portico-cd
+DESTDIR=$pkg cmake --install "$work/native" --strip >/dev/null
+DESTDIR=$pkg cmake --install "$work/windows" >/dev/null
+gzip -9n "$pkg/usr/share/man/man1/portico-cd.1"
+install -D -m 644 "$src/LICENSE" "$pkg/usr/share/doc/portico-cd/copyright"
+mkdir -p "$work/pkg/debian" "$pkg/DEBIAN"
+printf 'Source: portico\n\nPackage: portico-cd\nArchitecture: amd64\n' >"$work/pkg/debian/control"
+libs=$(cd "$work/pkg" && dpkg-shlibdeps -O "$pkg/usr/bin/portico-cd" | sed -n 's/^shlibs:Depends=//p')
+size=$(find "$pkg" -path "$pkg/DEBIAN" -prune -o -type f -printf '%s\n' | awk '{ k += int(($1 + 1023) / 1024) } END { print k }')
+cat >"$pkg/DEBIAN/control" <<EOF
+Package: portico-cd
+Version: $version
+Architecture: amd64
+Maintainer: the Portico authors
+Installed-Size: $size
+Depends: $libs, xorriso, mtools, dosfstools, osslsigncode
+Recommends: wine, wine32, xvfb, imagemagick, xdotool
+Section: devel
+Priority: optional
+Description: check, preview, master and sign CDs with the Portico launcher
+ portico-cd takes the author of an installation CD from a picture to a disc
+ image around the Portico launcher, a small Windows program that offers the
+ CD's products: it checks the CD's information file as the launcher reads it,
+ makes the launcher's background bitmap, masters ISO and USB-stick images and
+ signs the launcher. preview shows the launcher under Wine; it needs Wine,
+ Xvfb, ImageMagick and xdotool. The launcher itself is in /usr/share/portico.
+EOF
+(cd "$pkg" && find usr -type f | sort | xargs md5sum) >"$pkg/DEBIAN/md5sums"
+normalise "$pkg"
+mkdir -p "$out"
+deb=portico-cd_${version}_amd64.deb
+zip=portico-${version}-windows.zip
+rm -f "$out/$deb" "$out/$zip" "$out/SHA256SUMS"
+dpkg-deb --root-owner-group -Zxz --threads-max=1 --build "$pkg" "$out/$deb" >/dev/null
+
+# The Windows zip: the launcher, the Windows build of portico-cd (check), the
+# README, the licence, the changes and the example CD as it ships, in one
+# folder, its entries in name order with the commit's time.
+top=$work/zip/portico-$version
+mkdir -p "$top"
+cp "$work/windows/portico.exe" "$work/windows/portico-cd.exe" "$src/README.md" "$src/LICENSE" "$src/CHANGELOG.md" "$top/"
+bash "$src/tools/lay-out-example-cd.sh" "$top/example-cd" "$work/windows/portico.exe" "$work/windows/demo-setup.exe"
+normalise "$work/zip"
+python3 - "$work/zip" "$out/$zip" <<'EOF'
+import os, sys, time, zipfile
+base, target = sys.argv[1], sys.argv[2]
+stamp = time.gmtime(max(int(os.environ["SOURCE_DATE_EPOCH"]), 315532800))[:6]
+names = []
+for folder, dirs, files in os.walk(base):
+    names += [os.path.relpath(os.path.join(folder, n), base) + "/" for n in dirs]
+    names += [os.path.relpath(os.path.join(folder, n), base) for n in files]
+with zipfile.ZipFile(target, "w") as z:
+    for name in sorted(names):
+        path = os.path.join(base, name)
+        is_dir = name.endswith("/")
+        info = zipfile.ZipInfo(name, stamp)
+        info.create_system = 3
+        info.external_attr = ((0o40755 << 16) | 0x10) if is_dir else (0o100644 << 16)
+        if is_dir:
+            z.writestr(info, b"")
+        else:
+            info.compress_type = zipfile.ZIP_DEFLATED
+            with open(path, "rb") as f:
+                z.writestr(info, f.read(), compresslevel=9)
+EOF
+
+(cd "$out" && sha256sum "$zip" "$deb" >SHA256SUMS && cat SHA256SUMS)
