@@ -84,7 +84,11 @@ for label, count in (("10 k", 10000), ("100 k", 100000), ("1 M", 1000000)):
         f.write("[autorun]\r\nopen=SETUP.EXE\r\n")
     runs = 11 if count <= 100000 else 3
     check, cat = compare([checker, "check", folder], ["cat", info], runs)
-    print("%-10s %12.2f %12.2f %8.2f %8s" % (label, check * 1e3, cat * 1e3, check / cat,
-                                            "%.1f" % (check / last) if last else "-"))
+    # check reads an information file only up to its bound (kMaxTextFileBytes
+    # in cdtool/CdFolder.h, 4 MB); cat reads it all.
+    size = os.path.getsize(info)
+    note = "  (%d MB: check reads the first 4 MB)" % (size >> 20) if size > (4 << 20) else ""
+    print("%-10s %12.2f %12.2f %8.2f %8s%s" % (label, check * 1e3, cat * 1e3, check / cat,
+                                              "%.1f" % (check / last) if last else "-", note))
     last = check
 PY
