@@ -2,11 +2,6 @@
 #include "app/ProfileFile.h"
 #include <string.h>
 
-bool IsProfileBlank(unsigned char c)
-{
-    return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x1A;
-}
-
 static unsigned char FoldAscii(unsigned char c)
 {
     return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c - 'A' + 'a') : c;
@@ -28,89 +23,158 @@ bool SameTextNoCase(const char* p1, const char* p2)
     return SameNameNoCase(p1, strlen(p1), p2, strlen(p2));
 }
 
-void AppendUtf8(std::string& out, uint32_t c)
+namespace {
+
+// The blanks of the profile reader: tab, line feed, vertical tab, form feed,
+// carriage return, space, and Ctrl+Z (the old end-of-file mark).
+bool IsWideBlank(char16_t c)
 {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
+    return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x1A;
 }
 
-// UTF-16 text (after its mark) as UTF-8; an unpaired surrogate becomes
-// U+FFFD and an odd last byte is dropped, as the platform's conversion does.
-static std::string Utf16ToUtf8(const uint8_t* p, size_t cb, bool bBigEndian)
+// Names are compared with ASCII letters folded and every other character
+// as it is, as the platform's reader compares them.
+char16_t FoldWide(char16_t c)
 {
-    std::string out;
-    out.reserve(cb / 2);
-    size_t n = cb / 2;
-    auto unit = [&](size_t i) -> uint32_t {
-        return bBigEndian ? (uint32_t(p[2 * i]) << 8) | p[2 * i + 1]
-                          : (uint32_t(p[2 * i + 1]) << 8) | p[2 * i];
-    };
-    for (size_t i = 0; i < n; ++i) {
-        uint32_t c = unit(i);
-        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < n && unit(i + 1) >= 0xDC00 && unit(i + 1) <= 0xDFFF) {
-            c = 0x10000 + ((c - 0xD800) << 10) + (unit(i + 1) - 0xDC00);
-            ++i;
-        } else if (c >= 0xD800 && c <= 0xDFFF) {
-            c = 0xFFFD;
-        }
-        AppendUtf8(out, c);
-    }
+    return (c >= u'a' && c <= u'z') ? static_cast<char16_t>(c - u'a' + u'A') : c;
+}
+
+std::u16string Folded(const char16_t* p, size_t n)
+{
+    std::u16string out(p, n);
+    for (char16_t& c : out)
+        c = FoldWide(c);
     return out;
 }
 
-void CProfileFile::Parse(const uint8_t* pData, size_t cbData, Utf8MarkRule rule)
+void TrimWide(const char16_t* p, size_t n, size_t* pb, size_t* pe)
 {
+    size_t b = 0, e = n;
+    while (b < e && IsWideBlank(p[b]))
+        ++b;
+    while (e > b && IsWideBlank(p[e - 1]))
+        --e;
+    *pb = b;
+    *pe = e;
+}
+
+// FNV-1a over the section's number and the key's name with ASCII letters
+// folded, so that a look-up needs no copy of the name.
+uint64_t KeyHash(uint32_t nSection, const char16_t* p, size_t n)
+{
+    uint64_t h = 0xCBF29CE484222325ull ^ nSection;
+    h *= 0x100000001B3ull;
+    for (size_t i = 0; i < n; ++i)
+        h = (h ^ FoldWide(p[i])) * 0x100000001B3ull;
+    return h;
+}
+
+bool SameFolded(const char16_t* p1, size_t n1, const char16_t* p2, size_t n2)
+{
+    if (n1 != n2)
+        return false;
+    for (size_t i = 0; i < n1; ++i)
+        if (FoldWide(p1[i]) != FoldWide(p2[i]))
+            return false;
+    return true;
+}
+
+}  // namespace
+
+void CProfileFile::Parse(const uint8_t* pData, size_t cbData, Utf8MarkRule rule, unsigned nCodePage)
+{
+    m_pPage = CCodePage::Find(nCodePage);
+    if (!m_pPage)
+        m_pPage = CCodePage::Find(1252);
     m_text.clear();
+    m_wide.clear();
     m_sections.clear();
     m_keys.clear();
+    m_sectionNames.clear();
+    m_keyNames.clear();
+    m_keyValues.clear();
     m_lineEnds = ProfileLineEnds{};
+    const char* pBytes = reinterpret_cast<const char*>(pData);
 
     if (cbData >= 3 && pData[0] == 0xEF && pData[1] == 0xBB && pData[2] == 0xBF) {
         m_encoding = ProfileEncoding::Utf8Mark;
-        if (rule == Utf8MarkRule::AsWine)
-            m_text.assign(reinterpret_cast<const char*>(pData) + 3, cbData - 3);
-        else
-            m_text.assign(reinterpret_cast<const char*>(pData), cbData);
-    } else if (cbData >= 2 && pData[0] == 0xFF && pData[1] == 0xFE) {
-        m_encoding = ProfileEncoding::Utf16LE;
-        m_text = Utf16ToUtf8(pData + 2, cbData - 2, false);
-    } else if (cbData >= 2 && pData[0] == 0xFE && pData[1] == 0xFF) {
-        m_encoding = ProfileEncoding::Utf16BE;
-        m_text = Utf16ToUtf8(pData + 2, cbData - 2, true);
+        if (rule == Utf8MarkRule::AsWine) {
+            m_text.assign(pBytes + 3, cbData - 3);
+            Utf8ToWide(m_text.data(), m_text.size(), m_wide);
+        } else {
+            m_text.assign(pBytes, cbData);
+            m_pPage->ToWide(m_text.data(), m_text.size(), m_wide);
+        }
+    } else if (cbData >= 2 && ((pData[0] == 0xFF && pData[1] == 0xFE) || (pData[0] == 0xFE && pData[1] == 0xFF))) {
+        const bool bBig = pData[0] == 0xFE;
+        m_encoding = bBig ? ProfileEncoding::Utf16BE : ProfileEncoding::Utf16LE;
+        const uint8_t* p = pData + 2;
+        size_t n = (cbData - 2) / 2;
+        m_wide.reserve(n + 1);
+        for (size_t i = 0; i < n; ++i)
+            m_wide += static_cast<char16_t>(bBig ? (p[2 * i] << 8) | p[2 * i + 1] : (p[2 * i + 1] << 8) | p[2 * i]);
+        // The platform reads an odd last byte as one more character: the low
+        // byte of a unit it never swaps.
+        if ((cbData - 2) % 2)
+            m_wide += static_cast<char16_t>(p[2 * n]);
+        m_text = WideToUtf8(m_wide.data(), m_wide.size());
     } else {
         m_encoding = ProfileEncoding::Ansi;
-        m_text.assign(reinterpret_cast<const char*>(pData), cbData);
+        m_text.assign(pBytes, cbData);
+        m_pPage->ToWide(m_text.data(), m_text.size(), m_wide);
     }
+
+    // Offsets into m_text for offsets into m_wide, walking forward within
+    // a line: each wide character's bytes in m_text.
+    const bool bUtf8Text = m_encoding == ProfileEncoding::Utf16LE || m_encoding == ProfileEncoding::Utf16BE ||
+                           (m_encoding == ProfileEncoding::Utf8Mark && rule == Utf8MarkRule::AsWine);
+    const bool bFromWide = m_encoding == ProfileEncoding::Utf16LE || m_encoding == ProfileEncoding::Utf16BE;
+    size_t nWalkWide = 0, nWalkText = 0;
+    auto textAt = [&](size_t w) -> uint32_t {
+        while (nWalkWide < w) {
+            if (bFromWide) {
+                char16_t c = m_wide[nWalkWide];
+                bool bPair = c >= 0xD800 && c <= 0xDBFF && nWalkWide + 1 < m_wide.size() &&
+                             m_wide[nWalkWide + 1] >= 0xDC00 && m_wide[nWalkWide + 1] <= 0xDFFF;
+                nWalkText += c < 0x80 ? 1 : c < 0x800 ? 2 : bPair ? 4 : 3;
+                nWalkWide += bPair ? 2 : 1;
+            } else if (bUtf8Text) {
+                size_t nWide;
+                nWalkText += Utf8UnitLength(m_text.data() + nWalkText, m_text.size() - nWalkText, &nWide);
+                nWalkWide += nWide;
+            } else {
+                nWalkText += m_pPage->UnitLength(m_text.data() + nWalkText, m_text.size() - nWalkText);
+                ++nWalkWide;
+            }
+        }
+        return static_cast<uint32_t>(nWalkText);
+    };
 
     // Keys before any section header belong to a section without a name.
     m_sections.push_back(ProfileSection{ { 0, 0 }, 0, 0, 0, 0 });
+    m_sectionNames.push_back(WideSpan{ 0, 0 });
 
-    const char* t = m_text.data();
-    const size_t n = m_text.size();
-    auto span = [&](size_t b, size_t e) {
-        // Text after a NUL is not seen by the platform's string calls.
-        const void* pNul = memchr(t + b, '\0', e - b);
-        size_t eCut = pNul ? static_cast<size_t>(static_cast<const char*>(pNul) - t) : e;
-        return ProfileSpan{ static_cast<uint32_t>(b), static_cast<uint32_t>(eCut - b) };
+    const char16_t* t = m_wide.data();
+    const size_t n = m_wide.size();
+    // Text after a NUL is not seen by the platform's string calls.
+    auto cut = [&](size_t b, size_t e) {
+        size_t eCut = b;
+        while (eCut < e && t[eCut])
+            ++eCut;
+        return eCut;
+    };
+    auto spans = [&](size_t b, size_t e, ProfileSpan* pText, WideSpan* pWide) {
+        size_t eCut = cut(b, e);
+        *pWide = WideSpan{ static_cast<uint32_t>(b), static_cast<uint32_t>(eCut - b) };
+        uint32_t nText = textAt(b);
+        *pText = ProfileSpan{ nText, textAt(eCut) - nText };
     };
 
     uint32_t nLine = 1;
     size_t p = 0;
     while (p < n) {
         const size_t nLineStart = p;
+        const uint32_t nLineText = textAt(p);
         // Every kind of line end ends a line: CR LF, LF, and CR alone.
         while (p < n && t[p] != '\r' && t[p] != '\n')
             ++p;
@@ -132,9 +196,9 @@ void CProfileFile::Parse(const uint8_t* pData, size_t cbData, Utf8MarkRule rule)
         const uint32_t nThisLine = nLine++;
 
         size_t b = nLineStart;
-        while (b < e && IsProfileBlank(static_cast<unsigned char>(t[b])))
+        while (b < e && IsWideBlank(t[b]))
             ++b;
-        while (e > b && IsProfileBlank(static_cast<unsigned char>(t[e - 1])))
+        while (e > b && IsWideBlank(t[e - 1]))
             --e;
         if (b >= e)
             continue;
@@ -146,108 +210,134 @@ void CProfileFile::Parse(const uint8_t* pData, size_t cbData, Utf8MarkRule rule)
                 --r;
             if (r > b) {
                 // Blanks inside the brackets are not part of the name.
-                size_t nb = b + 1;
-                size_t ne = r - 1;
-                while (nb < ne && IsProfileBlank(static_cast<unsigned char>(t[nb])))
-                    ++nb;
-                while (ne > nb && IsProfileBlank(static_cast<unsigned char>(t[ne - 1])))
-                    --ne;
+                size_t nb, ne;
+                TrimWide(t + b + 1, r - 1 - (b + 1), &nb, &ne);
                 ProfileSection section;
-                section.name = span(nb, ne);
+                WideSpan wide;
+                spans(b + 1 + nb, b + 1 + ne, &section.name, &wide);
                 section.nLine = nThisLine;
-                section.nLineStart = static_cast<uint32_t>(nLineStart);
+                section.nLineStart = nLineText;
                 section.nFirstKey = static_cast<uint32_t>(m_keys.size());
                 section.nKeys = 0;
                 m_sections.push_back(section);
+                m_sectionNames.push_back(wide);
                 continue;
             }
             // No "]": the line is read as a key like any other.
         }
 
         ProfileKey key;
+        WideSpan wideName, wideValue;
         key.nLine = nThisLine;
-        key.nLineStart = static_cast<uint32_t>(nLineStart);
-        const void* pEq = memchr(t + b, '=', e - b);
-        if (pEq) {
-            size_t q = static_cast<size_t>(static_cast<const char*>(pEq) - t);
+        key.nLineStart = nLineText;
+        size_t q = b;
+        while (q < e && t[q] != '=')
+            ++q;
+        if (q < e) {
             size_t nameEnd = q;
-            while (nameEnd > b && IsProfileBlank(static_cast<unsigned char>(t[nameEnd - 1])))
+            while (nameEnd > b && IsWideBlank(t[nameEnd - 1]))
                 --nameEnd;
             size_t v = q + 1;
-            while (v < e && IsProfileBlank(static_cast<unsigned char>(t[v])))
+            while (v < e && IsWideBlank(t[v]))
                 ++v;
-            key.name = span(b, nameEnd);
-            key.value = span(v, e);
+            spans(b, nameEnd, &key.name, &wideName);
+            spans(v, e, &key.value, &wideValue);
             key.bHasValue = true;
-            key.nRawValueEnd = static_cast<uint32_t>(e);
         } else {
-            key.name = span(b, e);
-            key.value = ProfileSpan{ static_cast<uint32_t>(e), 0 };
+            spans(b, e, &key.name, &wideName);
+            key.value = ProfileSpan{ textAt(e), 0 };
+            wideValue = WideSpan{ static_cast<uint32_t>(e), 0 };
             key.bHasValue = false;
-            key.nRawValueEnd = static_cast<uint32_t>(e);
         }
+        key.nRawValueEnd = textAt(e);
         m_keys.push_back(key);
+        m_keyNames.push_back(wideName);
+        m_keyValues.push_back(wideValue);
         ++m_sections.back().nKeys;
+    }
+    Index();
+}
+
+void CProfileFile::Index()
+{
+    m_sectionIndex.clear();
+    m_sectionIndex.reserve(m_sections.size());
+    m_keySections.assign(m_keys.size(), 0);
+    size_t nSlots = 16;
+    while (nSlots < 2 * m_keys.size())
+        nSlots *= 2;
+    m_keySlots.assign(nSlots, 0);
+    for (uint32_t s = 0; s < m_sections.size(); ++s) {
+        const WideSpan& name = m_sectionNames[s];
+        // Only the first section of a name is read: a later one's keys
+        // are never found.
+        if (!m_sectionIndex.emplace(Folded(m_wide.data() + name.nOffset, name.nLength), s).second)
+            continue;
+        const ProfileSection& section = m_sections[s];
+        for (uint32_t k = section.nFirstKey; k < section.nFirstKey + section.nKeys; ++k) {
+            m_keySections[k] = s;
+            const WideSpan& key = m_keyNames[k];
+            const char16_t* pName = m_wide.data() + key.nOffset;
+            uint32_t& nSlot = m_keySlots[KeySlot(s, pName, key.nLength)];
+            if (!nSlot)
+                nSlot = k + 1;            // else an earlier key of the name wins
+        }
     }
 }
 
-// The asked name without the blanks around it.
-static void TrimAsked(const char* psz, const char** ppStart, size_t* pnLength)
+// The slot of (section, name) in the open-addressed key table: the one
+// holding that key, or the empty one where it would go.
+size_t CProfileFile::KeySlot(uint32_t nSection, const char16_t* pName, size_t nName) const
 {
-    while (*psz && IsProfileBlank(static_cast<unsigned char>(*psz)))
-        ++psz;
-    size_t n = strlen(psz);
-    while (n > 0 && IsProfileBlank(static_cast<unsigned char>(psz[n - 1])))
-        --n;
-    *ppStart = psz;
-    *pnLength = n;
+    const size_t nMask = m_keySlots.size() - 1;
+    for (size_t i = KeyHash(nSection, pName, nName) & nMask;; i = (i + 1) & nMask) {
+        uint32_t nSlot = m_keySlots[i];
+        if (!nSlot)
+            return i;
+        const WideSpan& key = m_keyNames[nSlot - 1];
+        if (m_keySections[nSlot - 1] == nSection &&
+            SameFolded(m_wide.data() + key.nOffset, key.nLength, pName, nName))
+            return i;
+    }
+}
+
+// The asked name as the platform takes it: converted through the code page
+// and trimmed of blanks, then folded.
+std::u16string CProfileFile::AskedName(const char* psz) const
+{
+    std::u16string wide = m_pPage->NameToWide(psz);
+    size_t b, e;
+    TrimWide(wide.data(), wide.size(), &b, &e);
+    return Folded(wide.data() + b, e - b);
 }
 
 const ProfileSection* CProfileFile::FindSection(const char* pszSection) const
 {
-    const char* pName;
-    size_t nName;
-    TrimAsked(pszSection, &pName, &nName);
-    for (const ProfileSection& section : m_sections) {
-        if (SameNameNoCase(m_text.data() + section.name.nOffset, section.name.nLength, pName, nName))
-            return &section;
-    }
-    return nullptr;
-}
-
-const ProfileKey* CProfileFile::FindKeyIn(const ProfileSection& section, const char* pszKey,
-                                          size_t nKey) const
-{
-    for (uint32_t i = 0; i < section.nKeys; ++i) {
-        const ProfileKey& key = m_keys[section.nFirstKey + i];
-        if (SameNameNoCase(m_text.data() + key.name.nOffset, key.name.nLength, pszKey, nKey))
-            return &key;
-    }
-    return nullptr;
+    auto it = m_sectionIndex.find(AskedName(pszSection));
+    return it == m_sectionIndex.end() ? nullptr : &m_sections[it->second];
 }
 
 const ProfileKey* CProfileFile::FindKey(const char* pszSection, const char* pszKey) const
 {
-    // Only the first section of a name is searched: a later one of the same
-    // name is never read.
-    const ProfileSection* pSection = FindSection(pszSection);
-    if (!pSection)
+    auto itSection = m_sectionIndex.find(AskedName(pszSection));
+    if (itSection == m_sectionIndex.end())
         return nullptr;
-    const char* pName;
-    size_t nName;
-    TrimAsked(pszKey, &pName, &nName);
-    return FindKeyIn(*pSection, pName, nName);
+    std::u16string strKey = AskedName(pszKey);
+    uint32_t nSlot = m_keySlots[KeySlot(itSection->second, strKey.data(), strKey.size())];
+    return nSlot ? &m_keys[nSlot - 1] : nullptr;
 }
 
-size_t CProfileFile::ReadString(const char* pszSection, const char* pszKey, char* pszBuffer,
-                                size_t cbBuffer) const
+// GetPrivateProfileStringW into a buffer of cchBuffer wide characters.
+bool CProfileFile::ReadWide(const char* pszSection, const char* pszKey, size_t cchBuffer,
+                            std::u16string* pValue) const
 {
-    pszBuffer[0] = '\0';
+    pValue->clear();
     const ProfileKey* pKey = FindKey(pszSection, pszKey);
-    if (!pKey || !pKey->bHasValue || cbBuffer < 1)
-        return 0;
-    const char* v = m_text.data() + pKey->value.nOffset;
-    size_t nValue = pKey->value.nLength;
+    if (!pKey || !pKey->bHasValue || cchBuffer < 1)
+        return false;
+    const WideSpan& span = m_keyValues[pKey - m_keys.data()];
+    const char16_t* v = m_wide.data() + span.nOffset;
+    size_t nValue = span.nLength;
     // One pair of enclosing quotes of the same kind is taken off. The
     // platform copies first and drops the closing quote after, so a cut
     // value whose rest would just fit loses its last character instead.
@@ -257,20 +347,44 @@ size_t CProfileFile::ReadString(const char* pszSection, const char* pszKey, char
         ++v;
         --nValue;
     }
-    size_t nCopy = nValue < cbBuffer - 1 ? nValue : cbBuffer - 1;
-    memcpy(pszBuffer, v, nCopy);
-    pszBuffer[nCopy] = '\0';
-    if (bQuote && cbBuffer >= nValue && nCopy > 0)
-        pszBuffer[--nCopy] = '\0';
-    return nCopy;
+    size_t nCopy = nValue < cchBuffer - 1 ? nValue : cchBuffer - 1;
+    if (bQuote && cchBuffer >= nValue && nCopy > 0)
+        --nCopy;
+    pValue->assign(v, nCopy);
+    return true;
+}
+
+size_t CProfileFile::ReadString(const char* pszSection, const char* pszKey, char* pszBuffer,
+                                size_t cbBuffer) const
+{
+    if (cbBuffer < 1)
+        return 0;
+    std::u16string value;
+    ReadWide(pszSection, pszKey, cbBuffer, &value);
+    // The wide value in the code page: it fits, or the platform writes the
+    // whole characters that fit and reports the buffer full.
+    size_t nRoom = cbBuffer - 1;
+    size_t nOut = 0;
+    char sz[2];
+    for (char16_t c : value) {
+        size_t nBytes = m_pPage->CharBytes(c, sz);
+        if (nOut + nBytes > nRoom) {
+            nOut = nRoom;
+            break;
+        }
+        memcpy(pszBuffer + nOut, sz, nBytes);
+        nOut += nBytes;
+    }
+    pszBuffer[nOut] = '\0';
+    return nOut;
 }
 
 uint32_t CProfileFile::ReadInt(const char* pszSection, const char* pszKey, int nDefault) const
 {
-    char sz[30];
-    if (ReadString(pszSection, pszKey, sz, sizeof sz) == 0)
+    std::u16string value;
+    if (!ReadWide(pszSection, pszKey, 30, &value) || value.empty())
         return static_cast<uint32_t>(nDefault);
-    const unsigned char* p = reinterpret_cast<const unsigned char*>(sz);
+    const char16_t* p = value.c_str();
     while (*p && *p <= ' ')
         ++p;
     bool bMinus = false;
@@ -321,7 +435,29 @@ static int ReadProfileInteger(void* pFile, const char* pszSection, const char* p
     return static_cast<int>(static_cast<const CProfileFile*>(pFile)->ReadInt(pszSection, pszKey, nDefault));
 }
 
+// The comparison takes no context, so each code page has its own function.
+template <unsigned nCodePage>
+static bool SameTextIn(const char* p1, const char* p2)
+{
+    return CCodePage::Find(nCodePage)->SameText(p1, p2);
+}
+
 SettingsSource ProfileSettings(const CProfileFile& file)
 {
-    return SettingsSource{ const_cast<CProfileFile*>(&file), ReadProfileSetting, ReadProfileInteger, SameTextNoCase };
+    static const struct
+    {
+        unsigned nCodePage;
+        bool (*pfnSame)(const char*, const char*);
+    } kCompare[] = {
+        { 874, SameTextIn<874> }, { 932, SameTextIn<932> }, { 936, SameTextIn<936> },
+        { 949, SameTextIn<949> }, { 950, SameTextIn<950> }, { 1250, SameTextIn<1250> },
+        { 1251, SameTextIn<1251> }, { 1252, SameTextIn<1252> }, { 1253, SameTextIn<1253> },
+        { 1254, SameTextIn<1254> }, { 1255, SameTextIn<1255> }, { 1256, SameTextIn<1256> },
+        { 1257, SameTextIn<1257> }, { 1258, SameTextIn<1258> },
+    };
+    bool (*pfnSame)(const char*, const char*) = SameTextIn<1252>;
+    for (const auto& c : kCompare)
+        if (c.nCodePage == file.Page().Number())
+            pfnSame = c.pfnSame;
+    return SettingsSource{ const_cast<CProfileFile*>(&file), ReadProfileSetting, ReadProfileInteger, pfnSame };
 }

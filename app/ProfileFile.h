@@ -5,7 +5,9 @@
 #include <stddef.h>
 #include <stdint.h>
 #include <string>
+#include <unordered_map>
 #include <vector>
+#include "app/CodePage.h"
 #include "app/Settings.h"
 
 // How the bytes of the file were taken.
@@ -68,31 +70,43 @@ struct ProfileLineEnds
 class CProfileFile
 {
 public:
-    // Reads the file's bytes; the object keeps its own copy of the text. An
-    // ANSI file's text is kept as its bytes; a UTF-16 file's as UTF-8, where
-    // the platform hands its non-ASCII characters over in the ANSI code page
-    // (ASCII text reads the same either way).
-    void Parse(const uint8_t* pData, size_t cbData, Utf8MarkRule rule);
+    // Reads the file's bytes as a system whose ANSI code page is nCodePage
+    // (one of CCodePage's; any other is read as 1252). The platform reads the
+    // file as wide text: ANSI bytes through the code page, a UTF-16 file as
+    // it is, a marked UTF-8 file (Wine's rule) as UTF-8; names are compared
+    // and values cut in that form, and values handed back in the code page
+    // with its best fit. Text() keeps an ANSI file's bytes (the mark with
+    // them under the Windows rule), and a UTF-16 or UTF-8 file's text as
+    // UTF-8; the spans point into it.
+    void Parse(const uint8_t* pData, size_t cbData, Utf8MarkRule rule, unsigned nCodePage = 1252);
 
-    // The first section of that name, without regard to case (ASCII letters;
-    // other bytes must be equal); null when there is none. Blanks around the
-    // asked name are ignored, as the platform ignores them.
+    // The first section of that name, without regard to the case of ASCII
+    // letters, the asked ANSI name and the file's text both read as wide
+    // text; null when there is none. Blanks around the asked name are
+    // ignored, as the platform ignores them.
     const ProfileSection* FindSection(const char* pszSection) const;
     // The first key of that name in that section, found the same way.
     const ProfileKey* FindKey(const char* pszSection, const char* pszKey) const;
 
     // GetPrivateProfileStringA with the default "" and a buffer of cbBuffer
     // bytes (cbBuffer >= 1): the value, one pair of enclosing quotes taken
-    // off, cut to cbBuffer - 1 characters and ended with a null. Returns the
-    // number of characters copied; 0 for a missing key or an empty value.
+    // off, cut to cbBuffer - 1 wide characters, then in the code page cut to
+    // cbBuffer - 1 bytes (whole characters only: a double-byte one that no
+    // longer fits leaves its place as it was) and ended with a null.
+    // Returns the bytes written (cbBuffer - 1 after such a cut); 0 for a
+    // missing key or an empty value.
     size_t ReadString(const char* pszSection, const char* pszKey, char* pszBuffer,
                       size_t cbBuffer) const;
 
     // GetPrivateProfileIntA: the default for a missing or empty value, else
-    // the number that the value's first 29 characters start with: blanks,
-    // a sign, "0x", "0o" or "0b" for base 16, 8 or 2, then digits, in 32-bit
-    // arithmetic that wraps; 0 when no digit follows.
+    // the number that the value's first 29 wide characters start with:
+    // blanks, a sign, "0x", "0o" or "0b" for base 16, 8 or 2, then digits, in
+    // 32-bit arithmetic that wraps; 0 when no digit follows.
     uint32_t ReadInt(const char* pszSection, const char* pszKey, int nDefault) const;
+
+    // lstrcmpiA on a system of the file's code page.
+    bool SameText(const char* psz1, const char* psz2) const { return m_pPage->SameText(psz1, psz2); }
+    const CCodePage& Page() const { return *m_pPage; }
 
     ProfileEncoding Encoding() const { return m_encoding; }
     const std::string& Text() const { return m_text; }
@@ -102,28 +116,41 @@ public:
     const ProfileLineEnds& LineEnds() const { return m_lineEnds; }
 
 private:
-    const ProfileKey* FindKeyIn(const ProfileSection& section, const char* pszKey, size_t nKey) const;
+    struct WideSpan
+    {
+        uint32_t nOffset;
+        uint32_t nLength;
+    };
+    std::u16string AskedName(const char* psz) const;
+    bool ReadWide(const char* pszSection, const char* pszKey, size_t cchBuffer, std::u16string* pValue) const;
+    void Index();
+    size_t KeySlot(uint32_t nSection, const char16_t* pName, size_t nName) const;
 
     ProfileEncoding m_encoding = ProfileEncoding::Ansi;
+    const CCodePage* m_pPage = nullptr;
     std::string m_text;
+    std::u16string m_wide;                // the text as the platform reads it
     std::vector<ProfileSection> m_sections;
     std::vector<ProfileKey> m_keys;
+    std::vector<WideSpan> m_sectionNames; // in m_wide, one per section
+    std::vector<WideSpan> m_keyNames;     // in m_wide, one per key
+    std::vector<WideSpan> m_keyValues;
+    // Folded names to the first section of each, and (section, key name)
+    // to the first key of each in an open-addressed table of key numbers
+    // + 1, so that each read is one look-up.
+    std::unordered_map<std::u16string, uint32_t> m_sectionIndex;
+    std::vector<uint32_t> m_keySlots;
+    std::vector<uint32_t> m_keySections; // the section of each key in the table
     ProfileLineEnds m_lineEnds = {};
 };
-
-// The blanks of the profile reader: tab, line feed, vertical tab, form feed,
-// carriage return, space, and Ctrl+Z (the old end-of-file mark).
-bool IsProfileBlank(unsigned char c);
 
 // ASCII letters compared without regard to case, other bytes as they are.
 bool SameNameNoCase(const char* p1, size_t n1, const char* p2, size_t n2);
 // The same for texts ended by a null, as lstrcmpiA takes them.
 bool SameTextNoCase(const char* p1, const char* p2);
 
-// Appends one code point as UTF-8.
-void AppendUtf8(std::string& out, uint32_t c);
-
 // The launcher's reads over the file, for the plain plans: values into
-// 256-byte buffers as the launcher asks for them, names compared as the file
-// compares them. The file must outlive what is made of it.
+// 256-byte buffers as the launcher asks for them, texts compared as
+// lstrcmpiA compares them in the file's code page. The file must outlive
+// what is made of it.
 SettingsSource ProfileSettings(const CProfileFile& file);

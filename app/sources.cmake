@@ -6,6 +6,7 @@ list(APPEND PORTICO_PLAIN_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/CommandLine.cpp
     ${CMAKE_CURRENT_LIST_DIR}/LaunchFlow.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ProfileFile.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/CodePage.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Settings.cpp
     ${CMAKE_CURRENT_LIST_DIR}/FacePlans.cpp)
 list(APPEND PORTICO_WIN32_SOURCES

@@ -9,10 +9,10 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build/bench}
 windows=${PORTICO_BUILD_DIR:-$root/build}/windows
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$build" --target portico-cd -j8 >/dev/null
+cmake --build "$build" --target portico-cd -j4 >/dev/null
 if [ ! -f "$windows/portico.exe" ] || [ ! -f "$windows/demo-setup.exe" ]; then
     cmake -S "$root" -B "$windows" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" >/dev/null
-    cmake --build "$windows" --target portico demo-setup -j8 >/dev/null
+    cmake --build "$windows" --target portico demo-setup -j4 >/dev/null
 fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -67,4 +67,28 @@ for label, target in (("1 KB", 1 << 10), ("10 KB", 10 << 10), ("100 KB", 100 << 
     check, cat = compare([checker, "check", folder], ["cat", info], runs)
     print("%-8s %12.2f %12.2f %8.2f %14.2f" % (label, check * 1e3, cat * 1e3, check / cat,
                                               check * 1e3 / (os.path.getsize(info) / (1 << 20))))
+
+# Growth: lines in [Products], which check reads key by key. Linear reading
+# grows tenfold from each size to the next.
+print("%-10s %12s %12s %8s %8s" % ("lines", "check ms", "cat ms", "ratio", "growth"))
+last = None
+for label, count in (("10 k", 10000), ("100 k", 100000), ("1 M", 1000000)):
+    folder = os.path.join(work, "lines-" + label.replace(" ", ""))
+    os.makedirs(folder)
+    info = os.path.join(folder, "SETUP.CD")
+    with open(info, "w", newline="") as f:
+        f.write(head.replace("[A]", "".join("Key%d=a value in a read section\r\n" % i for i in range(count)) + "[A]"))
+    for name in ("SETUP.EXE", "A.TXT"):
+        open(os.path.join(folder, name), "w").close()
+    with open(os.path.join(folder, "autorun.inf"), "w", newline="") as f:
+        f.write("[autorun]\r\nopen=SETUP.EXE\r\n")
+    runs = 11 if count <= 100000 else 3
+    check, cat = compare([checker, "check", folder], ["cat", info], runs)
+    # check reads an information file only up to its bound (kMaxTextFileBytes
+    # in cdtool/CdFolder.h, 4 MB); cat reads it all.
+    size = os.path.getsize(info)
+    note = "  (%d MB: check reads the first 4 MB)" % (size >> 20) if size > (4 << 20) else ""
+    print("%-10s %12.2f %12.2f %8.2f %8s%s" % (label, check * 1e3, cat * 1e3, check / cat,
+                                              "%.1f" % (check / last) if last else "-", note))
+    last = check
 PY

@@ -480,8 +480,8 @@ void CInfoCheck::CheckStart(int nProduct, const LaunchPlan& plan, json* pClick)
                 "name a program (.EXE) in Setup=");
         }
         std::string strMinimize = Read(pszSection, "Minimize");
-        if (!strMinimize.empty() && !SameTextNoCase(strMinimize.c_str(), "YES") &&
-            !SameTextNoCase(strMinimize.c_str(), "NO")) {
+        if (!strMinimize.empty() && !m_profile.SameText(strMinimize.c_str(), "YES") &&
+            !m_profile.SameText(strMinimize.c_str(), "NO")) {
             const ProfileKey* pMin = Key(pszSection, "Minimize");
             Add(pMin->nLine, ValueColumn(*pMin), Severity::Warning,
                 "Minimize=" + strMinimize + " starts the setup program normally: only YES starts it minimised",
@@ -893,7 +893,7 @@ bool CInfoCheck::Run(json* pPlan)
     if (bCut)
         m_findings.Add(m_strShown, 0, 0, Severity::Warning, "the information file is far too large: " + strError + " and checked",
                        "keep to the settings the launcher reads; an information file is a few KB");
-    m_profile.Parse(data.data(), data.size(), Utf8MarkRule::AsWindows);
+    m_profile.Parse(data.data(), data.size(), Utf8MarkRule::AsWindows, m_options.nCodePage);
     if (IsBinary(data))
         return false;
     m_settings = ProfileSettings(m_profile);

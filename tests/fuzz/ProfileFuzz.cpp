@@ -1,5 +1,6 @@
 // libFuzzer target: arbitrary bytes as a CD information file, through the
-// profile reader under both mark rules and the launcher's plans that read it
+// profile reader under both mark rules, in a single-byte and a double-byte
+// code page, and the launcher's plans that read it
 // (the launch of each product, the bitmap face's column and the chooser),
 // checking what the reads promise: a value's length, its terminator, its cut.
 #include <stdint.h>
@@ -31,27 +32,29 @@ bool ReadSetting(void* p, const char* pszSection, const char* pszKey, char* pszV
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t cbData)
 {
-    for (Utf8MarkRule rule : { Utf8MarkRule::AsWindows, Utf8MarkRule::AsWine }) {
-        CProfileFile file;
-        file.Parse(pData, cbData, rule);
-        for (const ProfileKey& key : file.Keys()) {
-            Require(key.name.nOffset + key.name.nLength <= file.Text().size());
-            Require(key.value.nOffset + key.value.nLength <= file.Text().size());
-            Require(key.nLineStart <= key.name.nOffset);
+    for (unsigned nCodePage : { 1252u, 932u }) {
+        for (Utf8MarkRule rule : { Utf8MarkRule::AsWindows, Utf8MarkRule::AsWine }) {
+            CProfileFile file;
+            file.Parse(pData, cbData, rule, nCodePage);
+            for (const ProfileKey& key : file.Keys()) {
+                Require(key.name.nOffset + key.name.nLength <= file.Text().size());
+                Require(key.value.nOffset + key.value.nLength <= file.Text().size());
+                Require(key.nLineStart <= key.name.nOffset && key.name.nOffset <= key.value.nOffset);
+            }
+            // The launcher's reads, each text read checked as it comes.
+            SettingsSource settings = ProfileSettings(file);
+            settings.pfnReadSetting = ReadSetting;
+            for (int n = 0; n <= 7; ++n) {
+                LaunchPlan plan;
+                PlanProductLaunch(n, "D:\\SETUP.CD", StepSingleByte, settings, &plan);
+                Require(strlen(plan.szValue) <= 254 && strlen(plan.szFolder) <= 3);
+            }
+            ProductColumn column;
+            PlanProductColumn(settings, 639, true, 1252, StepSingleByte, &column);
+            Require(column.nProducts <= kMaxProducts);
+            ChooserPlan chooser;
+            PlanChooser(settings, &chooser);
         }
-        // The launcher's reads, each text read checked as it comes.
-        SettingsSource settings = ProfileSettings(file);
-        settings.pfnReadSetting = ReadSetting;
-        for (int n = 0; n <= 7; ++n) {
-            LaunchPlan plan;
-            PlanProductLaunch(n, "D:\\SETUP.CD", StepSingleByte, settings, &plan);
-            Require(strlen(plan.szValue) <= 254 && strlen(plan.szFolder) <= 3);
-        }
-        ProductColumn column;
-        PlanProductColumn(settings, 639, true, 1252, StepSingleByte, &column);
-        Require(column.nProducts <= kMaxProducts);
-        ChooserPlan chooser;
-        PlanChooser(settings, &chooser);
     }
     return 0;
 }

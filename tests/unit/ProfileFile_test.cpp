@@ -155,3 +155,98 @@ TEST(ProfileFile, LargeFilesReadInOnePass)
     CProfileFile file = Parse(huge);
     EXPECT_EQ(4u, file.ReadInt("Products", "Count", 6));
 }
+
+namespace {
+
+std::string Bytes(const char* pszHex)
+{
+    std::string out;
+    for (const char* p = pszHex; p[0] && p[1]; p += 2)
+        out += static_cast<char>(std::stoi(std::string(p, 2), nullptr, 16));
+    return out;
+}
+
+struct CodePageCase
+{
+    const char* name;
+    unsigned nCodePage;
+    std::string text;
+    const char* section;
+    const char* key;
+    std::string value;
+};
+
+}  // namespace
+
+// Each as the platform answered it under Wine.
+TEST(ProfileFile, ReadsAsTheSystemCodePageDoes)
+{
+    std::string strPairs;
+    for (int i = 0; i < 200; ++i)
+        strPairs += "\x82\xA0";
+    const CodePageCase cases[] = {
+        { "UTF-16 to 1252 with best fit", 1252, Bytes("fffe5b0050005d000a006b003d00e900ac2000010a00"), "P", "k",
+          "\xE9\x80" "A" },
+        { "UTF-16 to 932 with best fit", 932, Bytes("fffe5b0050005d000a006b003d00e900ac2000010a00"), "P", "k", "e??" },
+        { "a lone surrogate", 1252, Bytes("fffe5b0050005d000a006b003d0000d80a00"), "P", "k", "?" },
+        { "an odd last byte is one more character", 1252, Bytes("fffe5b0050005d000a006b003d00760077"), "P", "k", "vw" },
+        { "names in the converted form", 1252, Bytes("fffe5b00430061006600e9005d000a006b003d0076000a00"), "Caf\xE9",
+          "k", "v" },
+        { "a character outside the page is asked in its best fit", 1252,
+          Bytes("fffe5b00010100005d000a006b003d0076000a00"), "A", "k", "" },
+        { "UTF-8 mark under Wine's rule", 1252, Bytes("efbbbf5b505d0a6b3dc3a9e282acff0a"), "P", "k", "\xE9\x80?" },
+        { "932: a lead byte takes the =", 932, Bytes("5b505d0a6b813d760a"), "P", "k", "" },
+        { "932: a lead byte takes the ]", 932, Bytes("5b50815d0a6b3d760a"), "P", "k", "" },
+        { "932: a lead byte takes the line end", 932, Bytes("5b505d0a6b3d810a713d310a"), "P", "k", "\x81\x45q=1" },
+        { "932: ... and the next line is gone", 932, Bytes("5b505d0a6b3d810a713d310a"), "P", "q", "" },
+        { "932: a lead byte at the end", 932, Bytes("5b505d0a6b3d81"), "P", "k", "\x81\x45" },
+        { "932: a lead byte before a blank", 932, Bytes("5b505d0a6b3d8120"), "P", "k", "\x81\x45" },
+        { "932: a lead byte takes the closing quote", 932, Bytes("5b505d0a6b3d223981220a"), "P", "k", "\"9\x81\x45" },
+        { "932: an undefined pair", 932, Bytes("5b505d0a6b3dfc720a"), "P", "k", "\x81\x45" },
+        { "932: an invalid pair", 932, Bytes("5b505d0a6b3d810c0a"), "P", "k", "\x81\x45" },
+        { "932: trail bytes are no letters", 932, "[\x83" "a]\nk=v\n", "\x83" "A", "k", "" },
+        { "932: a lone lead byte ending an asked name is dropped", 932, "[P]\nk=v\n", "P\x81", "k", "v" },
+        { "932: a quoted value's cut counts characters", 932, "[P]\nk=\"" + strPairs + "\"\n", "P", "k",
+          strPairs.substr(0, 254) },
+    };
+    for (const CodePageCase& c : cases) {
+        CProfileFile file;
+        file.Parse(reinterpret_cast<const uint8_t*>(c.text.data()), c.text.size(), Utf8MarkRule::AsWine, c.nCodePage);
+        EXPECT_EQ(c.value, ReadString(file, c.section, c.key)) << c.name;
+    }
+}
+
+TEST(ProfileFile, DoubleByteCutLeavesTheLastPlaceAsItWas)
+{
+    std::string text = "[P]\nk=a";
+    for (int i = 0; i < 200; ++i)
+        text += "\x82\xA0";
+    CProfileFile file;
+    file.Parse(reinterpret_cast<const uint8_t*>(text.data()), text.size(), Utf8MarkRule::AsWindows, 932);
+    char sz[256];
+    memset(sz, 0x7F, sizeof sz);
+    EXPECT_EQ(254u, file.ReadString("P", "k", sz, 255));
+    EXPECT_EQ(0x7F, sz[253]) << "the pair that did not fit is not begun";
+    EXPECT_EQ('\0', sz[254]);
+    EXPECT_EQ(text.substr(6, 253), std::string(sz, 253));
+    EXPECT_EQ(0u, file.ReadInt("P", "k", 6)) << "no digits";
+}
+
+TEST(ProfileFile, ComparesAsLstrcmpiA)
+{
+    struct Case { unsigned nCodePage; const char* a; const char* b; bool bSame; } cases[] = {
+        { 1252, "YE\xADS", "YES", true },         // the soft hyphen has no weight
+        { 1252, "yes", "YES", true },
+        { 1252, "YE-S", "YES", false },
+        { 1252, "YES ", "YES", false },
+        { 1250, "\xADNO", "NO", true },
+        { 932, "YE\xADS", "YES", false },         // 932 has no soft hyphen: 0xAD is a katakana
+        { 932, "\x82\x78\x82\x64\x82\x72", "YES", false },   // full-width letters differ
+    };
+    for (const Case& c : cases) {
+        CProfileFile file;
+        file.Parse(nullptr, 0, Utf8MarkRule::AsWindows, c.nCodePage);
+        EXPECT_EQ(c.bSame, file.SameText(c.a, c.b)) << c.nCodePage << ": " << c.a;
+        EXPECT_EQ(c.bSame, ProfileSettings(file).pfnSameNoCase(c.a, c.b)) << c.nCodePage << ": " << c.a;
+    }
+}

@@ -83,24 +83,23 @@ std::string CasePath(size_t i)
     return TempPath(("portico-profile-" + std::to_string(i) + ".ini").c_str());
 }
 
-}  // namespace
-
-TEST(ProfileDifferential, SameAnswersAsThePlatform)
+void ExpectSameAnswers(const std::vector<TrickyFile>& files)
 {
-    std::vector<TrickyFile> files = TrickyFiles();
     for (size_t i = 0; i < files.size(); ++i) {
         const TrickyFile& f = files[i];
         std::string strPath = CasePath(i);
         ASSERT_TRUE(WriteFileBytes(strPath, f.bytes)) << f.name;
         CProfileFile ours;
-        ours.Parse(reinterpret_cast<const uint8_t*>(f.bytes.data()), f.bytes.size(), Utf8MarkRule::AsWine);
+        ours.Parse(reinterpret_cast<const uint8_t*>(f.bytes.data()), f.bytes.size(), Utf8MarkRule::AsWine, GetACP());
         for (const Query& q : f.queries) {
             char szTheirs[256];
             memset(szTheirs, 0x7F, sizeof szTheirs);
             DWORD nTheirs = GetPrivateProfileStringA(q.section, q.key, "", szTheirs, 255, strPath.c_str());
             char szOurs[256];
+            memset(szOurs, 0x7F, sizeof szOurs);
             size_t nOurs = ours.ReadString(q.section, q.key, szOurs, 255);
-            EXPECT_EQ(std::string(szTheirs), std::string(szOurs)) << f.name << ": [" << q.section << "] " << q.key;
+            EXPECT_EQ(std::string(szTheirs, nTheirs + 1), std::string(szOurs, nOurs + 1))
+                << f.name << ": [" << q.section << "] " << q.key;
             EXPECT_EQ(nTheirs, nOurs) << f.name << ": [" << q.section << "] " << q.key;
             for (int nDefault : { 6, -1 }) {
                 UINT nIntTheirs = GetPrivateProfileIntA(q.section, q.key, nDefault, strPath.c_str());
@@ -110,6 +109,44 @@ TEST(ProfileDifferential, SameAnswersAsThePlatform)
         }
         DeleteFileA(strPath.c_str());
     }
+}
+
+std::string Pairs(size_t n, const std::string& strBefore)
+{
+    std::string s = strBefore;
+    for (size_t i = 0; i < n; ++i)
+        s += "\x82\xA0";
+    return s;
+}
+
+}  // namespace
+
+TEST(ProfileDifferential, SameAnswersAsThePlatform)
+{
+    ExpectSameAnswers(TrickyFiles());
+}
+
+// Lead bytes before each byte the reader looks for, pairs the page does not
+// define, trail bytes that look like letters, and cuts inside pairs.
+TEST(ProfileDifferentialCp932, SameAnswersAsThePlatform)
+{
+    const std::vector<Query> pkq = { { "P", "k" }, { "P", "q" }, { "P\x81", "k" }, { "\x83" "A", "k" } };
+    ExpectSameAnswers({
+        { "lead before =", "[P]\nk\x81=v\nq=1\n", pkq },
+        { "lead before ]", "[P\x81]\nk=v\n[P]\nq=2\n", pkq },
+        { "lead before LF", "[P]\nk=\x81\nq=1\n", pkq },
+        { "lead before CR LF", "[P]\r\nk=\x81\r\nq=1\r\n", pkq },
+        { "lead before CR", "[P]\rk=\x81\rq=1\r", pkq },
+        { "lead before a blank", "[P]\nk=ab\x81 \nq=1\n", pkq },
+        { "lead at the end", "[P]\nk=\x81", pkq },
+        { "lead before the closing quote", "[P]\nk=\"9\x81\"\nq='8\x81'\n", pkq },
+        { "lead before NUL", std::string("[P]\nk=a\x81\0b\nq=1\n", 17), pkq },
+        { "undefined and invalid pairs", "[P]\nk=\xFC\x72\x81\x0C\xA0z\nq=\x85\x40\n", pkq },
+        { "trail bytes are no letters", "[\x83" "a]\nk=v\n[\x83" "A]\nk=w\n", pkq },
+        { "cut inside a pair", "[P]\n" + Pairs(200, "k=a") + "\n" + Pairs(200, "q=") + "\n", pkq },
+        { "quoted pairs", "[P]\n" + Pairs(200, "k=\"") + "\"\n" + Pairs(126, "q=\"a") + "\"\n", pkq },
+        { "numbers after pairs", "[P]\nk=\x82\x4F" "5\nq=\x81\x40" "7\n", pkq },
+    });
 }
 
 // Wine skips a UTF-8 mark; Windows reads it as three ANSI characters of the

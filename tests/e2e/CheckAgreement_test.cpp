@@ -1,0 +1,178 @@
+// The checker's plan against the real launcher, on information files where
+// the two once disagreed: for each, portico-cd check --plan reads the CD in
+// the system's code page, the launcher is started on the same folder, and
+// the chooser's title, its buttons and what a click on product 1 does must
+// be what the plan says.
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+#include "res/resource.h"
+#include "tests/e2e/Harness.h"
+
+using namespace e2e;
+
+namespace {
+
+struct AgreementCase
+{
+    const char* name;
+    std::string info;
+};
+
+std::string Utf16(const std::u16string& text)
+{
+    std::string out = "\xFF\xFE";
+    for (char16_t c : text) {
+        out += static_cast<char>(c & 0xFF);
+        out += static_cast<char>(c >> 8);
+    }
+    return out;
+}
+
+const char kTwo[] = "[B]\r\nButton=&Two\r\nSetup=PROBE.EXE two\r\n";
+
+// The checker's plan for the true-colour display, as the launcher would act.
+struct Plan
+{
+    std::string title;
+    std::string buttons[2];
+    std::string click;           // "starts minimised", "starts normal" or "shows message 1002 ..."
+};
+
+// Undoes the plan's quoting of a text: \" \\r \\n \\t and \\xNN.
+std::string Unquoted(const std::string& s)
+{
+    std::string out;
+    for (size_t i = 0; i < s.size(); ++i) {
+        if (s[i] != '\\' || i + 1 >= s.size()) {
+            out += s[i];
+            continue;
+        }
+        char c = s[++i];
+        if (c == 'x' && i + 2 < s.size()) {
+            out += static_cast<char>(std::stoi(s.substr(i + 1, 2), nullptr, 16));
+            i += 2;
+        } else {
+            out += c == 'r' ? '\r' : c == 'n' ? '\n' : c == 't' ? '\t' : c;
+        }
+    }
+    return out;
+}
+
+// The text between strBefore and strAfter on the first line that has both.
+std::string Between(const std::string& strText, const std::string& strBefore, const std::string& strAfter)
+{
+    size_t b = strText.find(strBefore);
+    if (b == std::string::npos)
+        return "(not in the plan)";
+    b += strBefore.size();
+    size_t e = strText.find(strAfter, b);
+    return e == std::string::npos ? "(not in the plan)" : strText.substr(b, e - b);
+}
+
+Plan CheckerPlan(const CdFolder& cd)
+{
+    std::string strOut;
+    int nExit = RunUnix({ PorticoCdUnix(), "check", "--plan", "--code-page", std::to_string(GetACP()),
+                          ToUnixPath(cd.Dir()) }, &strOut);
+    EXPECT_TRUE(nExit == 0 || nExit == 1) << strOut;
+    Plan plan;
+    std::string strDisplay = Between(strOut, "on true colour:", "on 256 colours:");
+    plan.title = Between(strDisplay, "titled \"", "\", template");
+    plan.buttons[0] = Unquoted(Between(strDisplay, "product 1: button \"", "\", \""));
+    plan.buttons[1] = Unquoted(Between(strDisplay, "product 2: button \"", "\", \""));
+    std::string strClick = Between(strOut, "a click on product 1 ", "\n");
+    if (strClick.compare(0, 7, "starts ") == 0)
+        plan.click = strClick.find("\" minimised") != std::string::npos ? "starts minimised" : "starts normal";
+    else
+        plan.click = strClick;
+    return plan;
+}
+
+class CheckAgreement : public ::testing::TestWithParam<AgreementCase> {};
+
+void ExpectLauncherFollowsPlan(const AgreementCase& c)
+{
+    CdFolder cd;
+    ASSERT_TRUE(cd.Ok());
+    ASSERT_TRUE(cd.WriteInfo(c.info));
+    ASSERT_TRUE(cd.AddProbe());
+    Plan plan = CheckerPlan(cd);
+
+    Process launcher;
+    HWND hDlg = StartForDialog(cd, launcher);
+    ASSERT_NE(nullptr, hDlg);
+    EXPECT_EQ(plan.title, TextOf(hDlg)) << "the title";
+    EXPECT_EQ(plan.buttons[0], TextOf(GetDlgItem(hDlg, IDC_PRODUCT1))) << "button 1";
+    EXPECT_EQ(plan.buttons[1], TextOf(GetDlgItem(hDlg, IDC_PRODUCT2))) << "button 2";
+    ASSERT_TRUE(ClickCentre(GetDlgItem(hDlg, IDC_PRODUCT1)));
+    if (plan.click.compare(0, 7, "starts ") == 0) {
+        ExpectCleanExit(launcher);
+        std::vector<ProbeRecord> r;
+        WaitUntil([&] { return !(r = cd.ProbeRecords()).empty(); }, 10000);
+        ASSERT_EQ(1u, r.size()) << "the plan: " << plan.click;
+        EXPECT_EQ(plan.click == "starts minimised" ? SW_SHOWMINIMIZED : SW_SHOWNORMAL, r[0].show) << plan.click;
+        EXPECT_EQ("PROBE.EXE one ", r[0].cmdline);
+    } else {
+        HWND hBox = launcher.WaitForWindowTitled("Internal Error");
+        ASSERT_NE(nullptr, hBox) << "the plan: " << plan.click;
+        EXPECT_EQ(plan.click, "shows message 1002 \"" + TextOf(GetDlgItem(hBox, IDC_MSG_TEXT)) + "\"");
+        EXPECT_TRUE(cd.ProbeRecords().empty());
+        ASSERT_TRUE(ClickCentre(GetDlgItem(hBox, IDOK)));
+        ASSERT_TRUE(ClickCentre(GetDlgItem(hDlg, IDCANCEL)));
+        ExpectCleanExit(launcher);
+    }
+}
+
+const AgreementCase kCases1252[] = {
+    // lstrcmpiA gives the soft hyphen no weight: this is YES.
+    { "SoftHyphenInMinimize", std::string("[Products]\r\nCount=2\r\nProduct1=A\r\nProduct2=B\r\n"
+                                          "[A]\r\nButton=&One\r\nSetup=PROBE.EXE one\r\nMinimize=YE\xADS\r\n") + kTwo },
+    // A UTF-16 file: the product's name reaches the launcher as "??", a
+    // section that is not there.
+    { "Utf16NameOutsideTheCodePage",
+      Utf16(u"[Products]\r\nCount=2\r\nCaption=Caf\u00E9 \u20AC\r\nProduct1=\u65E5\u672C\r\nProduct2=B\r\n"
+            u"[\u65E5\u672C]\r\nButton=&One\r\nSetup=PROBE.EXE one\r\n"
+            u"[B]\r\nButton=&Two\r\nSetup=PROBE.EXE two\r\n") },
+    // The same file with a name the code page holds: found in its converted form.
+    { "Utf16NameInTheCodePage",
+      Utf16(u"[Products]\r\nCount=2\r\nProduct1=Caf\u00E9\r\nProduct2=B\r\n"
+            u"[CAF\u00E9]\r\nButton=&\u00C9t\u00E9\r\nSetup=PROBE.EXE one\r\n"
+            u"[B]\r\nButton=&Two\r\nSetup=PROBE.EXE two\r\n") },
+};
+
+const AgreementCase kCases932[] = {
+    // A lead byte at the end of a line takes the line feed: the next line
+    // becomes part of the title.
+    { "LeadByteTakesTheLineEnd", std::string("[Products]\nCaption=Setup\x81\nCount=2\nProduct1=A\nProduct2=B\n"
+                                             "[A]\nButton=&One\nSetup=PROBE.EXE one\n") + kTwo },
+    // A trail byte is no letter: [\x83a] is not the section \x83A names.
+    { "TrailBytesAreNoLetters", std::string("[Products]\r\nCount=2\r\nProduct1=\x83" "A\r\nProduct2=B\r\n"
+                                            "[\x83" "a]\r\nButton=&One\r\nSetup=PROBE.EXE one\r\n") + kTwo },
+    // A lead byte before the closing quote takes it: the quotes stay.
+    { "LeadByteTakesTheClosingQuote", std::string("[Products]\r\nCaption=\"Setup\x81\"\r\nCount=2\r\nProduct1=A\r\n"
+                                                  "Product2=B\r\n[A]\r\nButton=&One\r\nSetup=PROBE.EXE one\r\n") + kTwo },
+};
+
+std::string CaseName(const ::testing::TestParamInfo<AgreementCase>& i)
+{
+    return i.param.name;
+}
+
+}  // namespace
+
+TEST_P(CheckAgreement, LauncherDoesWhatThePlanSays)
+{
+    ExpectLauncherFollowsPlan(GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CheckAgreement, ::testing::ValuesIn(kCases1252), CaseName);
+
+class CheckAgreementCp932 : public CheckAgreement {};
+
+TEST_P(CheckAgreementCp932, LauncherDoesWhatThePlanSays)
+{
+    ExpectLauncherFollowsPlan(GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CheckAgreementCp932, ::testing::ValuesIn(kCases932), CaseName);
