@@ -102,14 +102,14 @@ int CLaunchApp::ReadInteger(LPCSTR pszSection, LPCSTR pszKey, int nDefault)
     return static_cast<int>(::GetPrivateProfileIntA(pszSection, pszKey, nDefault, m_szInfoFile));
 }
 
-static bool ReadSettingCall(void*, const char* pszSection, const char* pszKey, char* pszValue)
+static bool ReadSettingCall(void* pContext, const char* pszSection, const char* pszKey, char* pszValue)
 {
-    return theApp.ReadSetting(pszSection, pszKey, pszValue) != FALSE;
+    return static_cast<CLaunchApp*>(pContext)->ReadSetting(pszSection, pszKey, pszValue) != FALSE;
 }
 
-static int ReadIntegerCall(void*, const char* pszSection, const char* pszKey, int nDefault)
+static int ReadIntegerCall(void* pContext, const char* pszSection, const char* pszKey, int nDefault)
 {
-    return theApp.ReadInteger(pszSection, pszKey, nDefault);
+    return static_cast<CLaunchApp*>(pContext)->ReadInteger(pszSection, pszKey, nDefault);
 }
 
 static bool SameNoCaseCall(const char* psz1, const char* psz2)
@@ -119,7 +119,7 @@ static bool SameNoCaseCall(const char* psz1, const char* psz2)
 
 const SettingsSource& CLaunchApp::Settings()
 {
-    static const SettingsSource s_settings = { nullptr, ReadSettingCall, ReadIntegerCall, SameNoCaseCall };
+    static const SettingsSource s_settings = { &theApp, ReadSettingCall, ReadIntegerCall, SameNoCaseCall };
     return s_settings;
 }
 

@@ -24,12 +24,7 @@ protected:
     // Cancel's caption, the title, and each row's button and description.
     void FillTexts(const ChooserPlan& plan);
 
-    void OnProduct1();
-    void OnProduct2();
-    void OnProduct3();
-    void OnProduct4();
-    void OnProduct5();
-    void OnProduct6();
+    void OnProduct(UINT nId);          // a product button's click
 
     const ChooserPlan* m_pPlan;           // not owned
     ProductLauncher m_pfnLaunch;

@@ -25,12 +25,7 @@ protected:
 
     int  OnCreate(LPCREATESTRUCT pcs);
     void OnMouseMove(UINT nFlags, CPoint pt);
-    void OnProduct1();
-    void OnProduct2();
-    void OnProduct3();
-    void OnProduct4();
-    void OnProduct5();
-    void OnProduct6();
+    void OnProduct(UINT nId);          // a product button's click
 
 private:
     void CreateButtons();

@@ -13,6 +13,16 @@ constexpr int ProductButtonId(int nProduct)
     return IDC_PRODUCT1 + 2 * (nProduct - 1);
 }
 
+// The product whose button has the control id nId, 0 for any other id (the
+// descriptions between the buttons included).
+constexpr int ProductOfButtonId(unsigned nId)
+{
+    return nId >= IDC_PRODUCT1 && nId <= static_cast<unsigned>(ProductButtonId(kMaxProducts)) &&
+                   (nId - IDC_PRODUCT1) % 2 == 0
+               ? static_cast<int>(nId - IDC_PRODUCT1) / 2 + 1
+               : 0;
+}
+
 // Starts or opens product n: what a face is given to call when a product's
 // button is clicked.
 using ProductLauncher = void (*)(int nProduct);
