@@ -48,6 +48,8 @@ int RunCheck(const CheckArgs& args)
                 j["column"] = f.nColumn;
             if (!f.strFix.empty())
                 j["fix"] = f.strFix;
+            if (f.pszRule)
+                j["rule"] = f.pszRule;
             out["findings"].push_back(j);
         }
         for (const auto& o : findings.Omitted())

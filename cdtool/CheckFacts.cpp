@@ -2,6 +2,7 @@
 #include "cdtool/CheckFacts.h"
 #include <algorithm>
 #include <ctype.h>
+#include <filesystem>
 #include <string.h>
 #include "app/InfoFile.h"
 #include "app/ProfileFile.h"
@@ -41,6 +42,22 @@ bool IsLauncherExe(const std::vector<uint8_t>& data)
     return std::search(data.begin(), data.end(), wide.begin(), wide.end()) != data.end();
 }
 
+
+bool CLauncherCopies::Is(const std::string& strStored)
+{
+    auto it = m_known.find(strStored);
+    if (it != m_known.end())
+        return it->second;
+    std::error_code ec;
+    uintmax_t cb = std::filesystem::file_size(std::filesystem::u8path(m_folder.Path(strStored)), ec);
+    bool bLauncher = false;
+    if (!ec && cb <= kMaxLauncherBytes) {
+        std::vector<uint8_t> data;
+        std::string strError;
+        bLauncher = ReadWholeFile(m_folder.Path(strStored), &data, &strError) && IsLauncherExe(data);
+    }
+    return m_known[strStored] = bLauncher;
+}
 
 bool EndsWithNoCase(const std::string& str, const char* pszTail)
 {

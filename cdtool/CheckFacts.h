@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <stddef.h>
 #include <stdint.h>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,18 @@ std::string Report(unsigned nId);
 // The launcher's own message text, in its string table (UTF-16), is in the
 // bytes: a copy of the launcher under any name.
 bool IsLauncherExe(const std::vector<uint8_t>& data);
+
+// Which programs of a CD folder are the launcher by their bytes, each read once.
+class CLauncherCopies
+{
+public:
+    explicit CLauncherCopies(const CCdFolder& folder) : m_folder(folder) {}
+    bool Is(const std::string& strStored);
+
+private:
+    const CCdFolder& m_folder;
+    std::map<std::string, bool> m_known;   // by stored name
+};
 
 // The launcher is some 40 KB; a setup program of many megabytes is not it.
 const size_t kMaxLauncherBytes = 4 << 20;
