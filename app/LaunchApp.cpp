@@ -21,13 +21,17 @@ BOOL CLaunchApp::InitInstance()
     uint32_t nColors = MeasureDisplayColors(&bMeasured);
 
     BOOL bFound = FindInfoFile(m_szInfoFile, 255);
-    int nCount = bFound ? ReadProductCount(Settings()) : 0;
+    // Count and Bitmap are read once here and handed to the face. The file
+    // sits on read-only media; the reads still go through the platform's
+    // profile calls, as every other read does.
+    m_reads.nCount = 0;
+    m_reads.bBitmap = false;
+    if (bFound)
+        ReadStartReads(Settings(), &m_reads);
     m_bNewLook = IsNewLook(::GetVersion());
 
-    char szBitmap[256];
-    BOOL bBitmap = bFound && ReadSetting(kProductsSection, "Bitmap", szBitmap);
     // Without a colour count the plain face is the safe choice.
-    switch (DecideStartup(bFound, nCount, bBitmap && bMeasured, nColors)) {
+    switch (DecideStartup(bFound, m_reads.nCount, m_reads.bBitmap && bMeasured, nColors)) {
     case StartupAction::ReportNoInfoFile:
         ReportError(MessageOwner(), IDS_NO_INFO_FILE);
         break;
@@ -137,7 +141,7 @@ static void ReportErrorCall(UINT nIdMessage)
 void CLaunchApp::CreateLauncherWindow()
 {
     BitmapFaceSettings face;
-    ReadBitmapFace(Settings(), m_bNewLook != FALSE, m_nCodePage, StepCharNextA, &face);
+    ReadBitmapFace(Settings(), m_reads, m_bNewLook != FALSE, m_nCodePage, StepCharNextA, &face);
     WindowSize size = LauncherWindowSize(m_bNewLook != FALSE, ::GetSystemMetrics(SM_CXBORDER),
                                          ::GetSystemMetrics(SM_CYBORDER),
                                          ::GetSystemMetrics(SM_CYCAPTION));
@@ -157,7 +161,7 @@ void CLaunchApp::CreateLauncherWindow()
 void CLaunchApp::RunChooserDialog()
 {
     ChooserPlan plan;
-    PlanChooser(Settings(), &plan);
+    PlanChooser(Settings(), m_reads.nCount, &plan);
     CProductDlg* pDlg = new CProductDlg(static_cast<UINT>(ChooserTemplate(m_nCodePage)), plan,
                                         LaunchProductCall);
     if (pDlg) {

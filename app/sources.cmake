@@ -8,7 +8,8 @@ list(APPEND PORTICO_PLAIN_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/ProfileFile.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Settings.cpp
     ${CMAKE_CURRENT_LIST_DIR}/FacePlans.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/LauncherKeys.cpp)
+    ${CMAKE_CURRENT_LIST_DIR}/LauncherKeys.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/CdModel.cpp)
 list(APPEND PORTICO_WIN32_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/Launch.cpp)
 # The application object: nothing names it (its constructor registers it), so

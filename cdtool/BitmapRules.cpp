@@ -10,8 +10,6 @@
 #include "cdtool/InfoRules.h"
 #include "launcher/ImagePlace.h"
 
-using nlohmann::json;
-
 namespace {
 
 #define GREY "the launcher window shows a grey area where the picture should be"
@@ -87,15 +85,14 @@ std::string CutText(const Rect& rcImage)
 
 }  // namespace
 
-void CheckBitmap(InfoFileCheck& info, json* pBitmap)
+void CheckBitmap(InfoFileCheck& info, BitmapShown* pBitmap)
 {
     std::string strName = info.Read(kProductsSection, "Bitmap");
     const ProfileKey* pKey = info.Key(kProductsSection, "Bitmap");
     uint32_t nLine = pKey ? pKey->nLine : 0;
     uint32_t nColumn = pKey ? info.ValueColumn(*pKey) : 0;
-    json& bitmap = *pBitmap;
-    bitmap["file"] = strName;
-    bitmap["shows"] = "grey";
+    BitmapShown& bitmap = *pBitmap;
+    bitmap.strFile = strName;
     const std::string strQuoted = Quote(strName);
     if (IsFullPath(strName)) {
         info.Add(nLine, nColumn, kFullPath, { { "name", strQuoted } });
@@ -108,7 +105,7 @@ void CheckBitmap(InfoFileCheck& info, json* pBitmap)
         info.Add(nLine, nColumn, kNotOnCd, { { "name", strQuoted } });
         return;
     }
-    bitmap["path"] = info.folder.Shown(strStored);
+    bitmap.strPath = info.folder.Shown(strStored);
     std::vector<uint8_t> data;
     std::string strError;
     if (!ReadWholeFile(info.folder.Path(strStored), &data, &strError)) {
@@ -128,11 +125,12 @@ void CheckBitmap(InfoFileCheck& info, json* pBitmap)
     DibSize size = DibPlacedSize(pBlock);
     int cx = static_cast<int>(size.cx);
     int cy = static_cast<int>(size.cy);
-    bitmap["width"] = cx;
-    bitmap["height"] = cy;
-    bitmap["bitsPerPixel"] = nBits;
     Rect rcImage = CentreImage(Rect{ 0, 0, 639, 439 }, cx, cy);
-    bitmap["rect"] = { rcImage.left, rcImage.top, rcImage.right, rcImage.bottom };
+    bitmap.bRead = true;
+    bitmap.cx = cx;
+    bitmap.cy = cy;
+    bitmap.nBits = nBits;
+    bitmap.rc = rcImage;
     DibDrawPlan draw;
     if (!DibHasPalette(pBlock)) {
         info.Add(nLine, nColumn, kNoPalette, { { "name", strQuoted }, { "bits", std::to_string(nBits) }, { "file", strName } });
@@ -142,7 +140,7 @@ void CheckBitmap(InfoFileCheck& info, json* pBitmap)
         info.Add(nLine, nColumn, kNotDrawn, { { "name", strQuoted }, { "file", strName } });
         return;
     }
-    bitmap["shows"] = "picture";
+    bitmap.bPicture = true;
     if (cx > 639 || cy > 439)
         info.Add(nLine, nColumn, kTooLarge,
                  { { "width", std::to_string(cx) }, { "height", std::to_string(cy) }, { "cut", CutText(rcImage) } });

@@ -11,8 +11,6 @@
 #include "cdtool/InfoCheck.h"
 #include "res/resource.h"
 
-using nlohmann::json;
-
 namespace {
 
 const Rule kNoInfoFile = { "cd.no-info-file", Severity::Error,
@@ -39,11 +37,11 @@ public:
         : m_folder(folder), m_options(options), m_findings(*pFindings), m_copies(folder)
     {
     }
-    void Run(json* pPlans);
+    void Run(std::vector<LauncherPlan>* pPlans);
 
 private:
     bool IsLauncher(const std::string& strStored) { return m_copies.Is(strStored); }
-    void CheckLauncher(const std::string& strExe, json* pPlans);
+    void CheckLauncher(const std::string& strExe, std::vector<LauncherPlan>* pPlans);
 
     const CCdFolder& m_folder;
     const CheckOptions& m_options;
@@ -51,13 +49,13 @@ private:
     CLauncherCopies m_copies;
 };
 
-void CCdCheck::CheckLauncher(const std::string& strExe, json* pPlans)
+void CCdCheck::CheckLauncher(const std::string& strExe, std::vector<LauncherPlan>* pPlans)
 {
     std::string strInfoName = InfoFileNameOf(strExe);
     std::string strInfo;
     bool bFolder = false;
-    json plan;
-    plan["launcher"] = m_folder.Shown(strExe);
+    LauncherPlan plan;
+    plan.strLauncher = m_folder.Shown(strExe);
     if (!m_folder.Find(strInfoName, &strInfo, &bFolder)) {
         m_findings.Add(m_folder.Shown(strExe), 0, 0, kNoInfoFile,
                        { { "info", NameOf(strInfoName) }, { "report", Report(IDS_NO_INFO_FILE) } });
@@ -74,7 +72,7 @@ void CCdCheck::CheckLauncher(const std::string& strExe, json* pPlans)
     pPlans->push_back(plan);
 }
 
-void CCdCheck::Run(json* pPlans)
+void CCdCheck::Run(std::vector<LauncherPlan>* pPlans)
 {
     std::vector<std::string> launchers;
     auto add = [&](const std::string& strExe) {
@@ -102,7 +100,7 @@ void CCdCheck::Run(json* pPlans)
             bAny = true;
             std::string strExe = entry.strName.substr(0, entry.strName.size() - 3) + ".EXE";
             m_findings.Add(m_folder.Shown(entry.strName), 0, 0, kNoLauncherBeside, { { "exe", strExe } });
-            json plan;
+            LauncherPlan plan;
             CheckInfoFile(m_folder, strExe, entry.strName, m_options, &m_findings, &plan);
             pPlans->push_back(plan);
         }
@@ -127,9 +125,9 @@ void CCdCheck::Run(json* pPlans)
 }  // namespace
 
 CheckResult CheckCd(const std::string& strFolder, const CheckOptions& options, CFindings* pFindings,
-                    json* pPlans, std::string* pstrMisuse)
+                    std::vector<LauncherPlan>* pPlans, std::string* pstrMisuse)
 {
-    *pPlans = json::array();
+    pPlans->clear();
     std::error_code ec;
     std::filesystem::path path = std::filesystem::u8path(strFolder);
     if (!std::filesystem::exists(path, ec)) {

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 #include <stdio.h>
 #include "cdtool/CdCheck.h"
+#include "cdtool/CheckPlan.h"
 #include "cdtool/Commands.h"
 
 #ifdef _WIN32
@@ -30,7 +31,7 @@ int RunCheck(const CheckArgs& args)
     CheckOptions options;
     options.nCodePage = args.nCodePage;
     CFindings findings;
-    nlohmann::json plans;
+    std::vector<LauncherPlan> plans;
     std::string strMisuse;
     if (CheckCd(args.strFolder, options, &findings, &plans, &strMisuse) == CheckResult::NoFolder) {
         fprintf(stderr, "portico-cd check: %s\n", strMisuse.c_str());
@@ -56,7 +57,7 @@ int RunCheck(const CheckArgs& args)
             out["omitted"][o.first] = o.second;
         out["errors"] = findings.Errors();
         out["warnings"] = findings.Warnings();
-        out["launchers"] = plans;
+        out["launchers"] = PlansJson(plans);
         // Bytes that are no UTF-8 (texts of an ANSI file) are written as U+FFFD.
         std::string str = out.dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
         fwrite(str.data(), 1, str.size(), stdout);

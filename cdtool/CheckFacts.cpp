@@ -10,8 +10,6 @@
 #include "res/resource.h"
 #include "res/strings.h"
 
-using nlohmann::json;
-
 // The launcher's string-table messages that the checker names.
 const char* ReportText(unsigned nId)
 {
@@ -84,14 +82,6 @@ std::string NameOf(const std::string& strStored)
 {
     size_t n = strStored.rfind('/');
     return n == std::string::npos ? strStored : strStored.substr(n + 1);
-}
-
-// A start-up message, whatever the display.
-void ShowOnEveryDisplay(unsigned nId, json* pPlan)
-{
-    for (const char* pszDisplay : { "true colour", "256 colours", "16 colours" })
-        (*pPlan)["displays"].push_back({ { "display", pszDisplay }, { "face", "message" }, { "report", nId },
-                                         { "reportText", ReportText(nId) } });
 }
 
 // A name the platform takes as a full path: a drive, or a network share.

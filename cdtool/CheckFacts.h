@@ -2,7 +2,6 @@
 // copy of it is known, the names it makes and finds, and setup programs
 // found on the CD as the process start finds them.
 #pragma once
-#include <nlohmann/json.hpp>
 #include <stddef.h>
 #include <stdint.h>
 #include <map>
@@ -43,9 +42,6 @@ std::string InfoFileNameOf(const std::string& strExe);
 // The folder and the name of a stored name ("DISK1/SETUP.EXE").
 std::string FolderOf(const std::string& strStored);
 std::string NameOf(const std::string& strStored);
-
-// A start-up message on each of the three displays of a plan.
-void ShowOnEveryDisplay(unsigned nId, nlohmann::json* pPlan);
 
 // A name the platform takes as a full path: a drive, or a network share.
 bool IsFullPath(const std::string& str);

@@ -2,9 +2,10 @@
 // runs the rules of each concern over it, and works out its launcher's plan.
 #include "cdtool/InfoCheck.h"
 #include <algorithm>
+#include <memory>
 #include <stdio.h>
 #include "app/CommandLine.h"
-#include "app/FacePlans.h"
+#include "app/CdModel.h"
 #include "app/InfoFile.h"
 #include "app/Startup.h"
 #include "cdtool/CdFolder.h"
@@ -15,8 +16,6 @@
 #include "launcher/ProductColumn.h"
 #include "res/Products.h"
 #include "res/resource.h"
-
-using nlohmann::json;
 
 InfoFileCheck::InfoFileCheck(const CCdFolder& folder_, const std::string& strExe_, const std::string& strInfo_,
                              const CheckOptions& options_, CFindings* pFindings)
@@ -52,6 +51,17 @@ std::string InfoFileCheck::ProductSection(int nProduct) const
     return sz;
 }
 
+void ShowOnEveryDisplay(unsigned nId, LauncherPlan* pPlan)
+{
+    for (const CommonDisplay& d : kCommonDisplayTable) {
+        DisplayShown display;
+        display.pDisplay = &d;
+        display.face = FaceShown::Message;
+        display.nReport = nId;
+        pPlan->displays.push_back(std::move(display));
+    }
+}
+
 namespace {
 
 const Rule kUnreadable = { "file.unreadable", Severity::Error,
@@ -60,122 +70,68 @@ const Rule kNoProducts = { "file.no-products-section", Severity::Error,
                            "no [Products] section: the launcher finds no products",
                            "add [Products] with Count and Product1 to ProductN" };
 
-// What each of three common displays shows, for a Count other than 1, and what each click does.
-void PlanDisplays(InfoFileCheck& info, json* pPlan)
+// What each common display shows, for a Count other than 1, and what each
+// click does: the CD model, each part checked the first time it shows.
+void PlanDisplays(InfoFileCheck& info, LauncherPlan* pPlan)
 {
-    json& plan = *pPlan;
-    // What the launcher measures on three common displays.
-    struct Display { const char* pszName; bool bPalette; int nSizePalette, nBits, nNumColors; } displays[] = {
-        { "true colour", false, 0, 32, -1 },
-        { "256 colours", true, 256, 8, 20 },
-        { "16 colours", false, 0, 4, 16 },
-    };
-    json bitmapInfo;
+    std::string strWindowsPath = "D:\\" + info.strInfo;
+    std::replace(strWindowsPath.begin(), strWindowsPath.end(), '/', '\\');
+    auto pModel = std::make_unique<CdModel>();
+    PlanCdModel(info.settings, strWindowsPath.c_str(), info.options.nCodePage, pModel.get());
+    BitmapShown bitmap;
     bool bBitmapChecked = false;
     bool bChooserChecked = false;
-    for (const Display& d : displays) {
-        json display;
-        display["display"] = d.pszName;
-        uint32_t nColors = CountDisplayColors(d.bPalette, d.nSizePalette, d.nBits, 1, d.nNumColors);
-        switch (DecideStartup(true, info.nCount, info.bHasBitmap, nColors)) {
+    for (int i = 0; i < kCommonDisplays; ++i) {
+        const DisplayModel& model = pModel->displays[i];
+        DisplayShown display;
+        display.pDisplay = &kCommonDisplayTable[i];
+        switch (model.action) {
         case StartupAction::ReportNoInfoFile:
         case StartupAction::ReportOneProduct:
-            display["face"] = "message";
-            display["report"] = IDS_ONE_PRODUCT;
-            display["reportText"] = ReportText(IDS_ONE_PRODUCT);
+            display.face = FaceShown::Message;
+            display.nReport = IDS_ONE_PRODUCT;
             break;
-        case StartupAction::ShowBitmapFace: {
-            display["face"] = "bitmap";
-            ProductColumn column;
-            PlanProductColumn(info.settings, 639, true, info.options.nCodePage, StepSingleByte, &column);
-            char szTitle[256];
-            ReadTitle(info.settings, szTitle);
-            display["title"] = szTitle;
-            if (column.bTooMany) {
-                display["reportFirst"] = IDS_TOO_MANY;
-                display["reportText"] = ReportText(IDS_TOO_MANY);
-            }
+        case StartupAction::ShowBitmapFace:
+            display.face = FaceShown::Bitmap;
+            display.bitmapFace = model.face;
+            if (model.face.column.bTooMany)
+                display.nReport = IDS_TOO_MANY;
             if (!bBitmapChecked) {
-                CheckBitmap(info, &bitmapInfo);
-                CheckColumnTexts(info, column);
+                CheckBitmap(info, &bitmap);
+                CheckColumnTexts(info, model.face.column);
                 bBitmapChecked = true;
             }
-            display["bitmap"] = bitmapInfo;
-            // The caption's colour while its button has the focus, as the button picks it.
-            uint32_t crFocus = ChooseCaptionLook(kStateFocus, column.crFocus).crText;
-            char szColor[16];
-            snprintf(szColor, sizeof szColor, "#%02X%02X%02X", crFocus & 0xFF, (crFocus >> 8) & 0xFF,
-                     (crFocus >> 16) & 0xFF);
-            display["focusColour"] = szColor;
-            json buttons = json::array();
-            for (int i = 0; i < column.nProducts; ++i) {
-                const ProductPlace& place = column.places[i];
-                json button;
-                button["product"] = i + 1;
-                button["rect"] = { place.rc.left, place.rc.top, place.rc.right, place.rc.bottom };
-                if (place.bButton) {
-                    button["id"] = place.nId;
-                    button["caption"] = place.szCaption;
-                } else {
-                    button["empty"] = true;
-                }
-                buttons.push_back(button);
-            }
-            display["buttons"] = buttons;
+            display.bitmap = bitmap;
+            display.crFocusText = ChooseCaptionLook(kStateFocus, model.face.column.crFocus).crText;
             break;
-        }
-        case StartupAction::ShowDialogFace: {
-            display["face"] = "chooser";
-            display["template"] = ChooserTemplate(info.options.nCodePage);
-            ChooserPlan chooser;
-            PlanChooser(info.settings, &chooser);
-            display["title"] = chooser.szTitle;
-            display["cancel"] = chooser.bCancel ? std::string(chooser.szCancel) : std::string("the window menu's Close text");
-            json rows = json::array();
-            for (int i = 0; i < kMaxProducts; ++i) {
-                const ChooserRow& row = chooser.rows[i];
-                json r;
-                r["product"] = i + 1;
-                r["shown"] = row.bShown;
-                if (row.bShown) {
-                    r["id"] = ProductButtonId(i + 1);
-                    r["button"] = row.szButton;
-                    r["description"] = row.szDescription;
-                }
-                rows.push_back(r);
-            }
-            display["rows"] = rows;
+        case StartupAction::ShowDialogFace:
+            display.face = FaceShown::Chooser;
+            display.nTemplate = ChooserTemplate(info.options.nCodePage);
+            display.chooser = model.chooser;
             if (!bChooserChecked) {
-                CheckChooserTexts(info, chooser);
+                CheckChooserTexts(info, model.chooser);
                 bChooserChecked = true;
             }
             break;
         }
-        }
-        plan["displays"].push_back(display);
+        pPlan->displays.push_back(std::move(display));
     }
-
-    json clicks = json::array();
-    std::string strWindowsPath = "D:\\" + info.strInfo;
-    std::replace(strWindowsPath.begin(), strWindowsPath.end(), '/', '\\');
-    int nProducts = info.nCount < 0 ? kMaxProducts : std::min(info.nCount, static_cast<int>(kMaxProducts));
-    for (int n = 1; n <= nProducts; ++n) {
-        LaunchPlan launch;
-        PlanProductLaunch(n, strWindowsPath.c_str(), StepSingleByte, info.settings, &launch);
-        json click;
-        CheckStart(info, n, launch, &click);
-        clicks.push_back(click);
+    pPlan->bClicks = true;
+    for (int n = 1; n <= pModel->nClicks; ++n) {
+        ClickShown click;
+        click.nProduct = n;
+        click.launch = pModel->clicks[n - 1];
+        CheckStart(info, &click);
+        pPlan->clicks.push_back(std::move(click));
     }
-    plan["clicks"] = clicks;
 }
 
-bool RunInfoCheck(InfoFileCheck& info, json* pPlan)
+bool RunInfoCheck(InfoFileCheck& info, LauncherPlan* pPlan)
 {
     std::vector<uint8_t> data;
     std::string strError;
-    json& plan = *pPlan;
-    plan["launcher"] = info.folder.Shown(info.strExe);
-    plan["infoFile"] = info.strShown;
+    pPlan->strLauncher = info.folder.Shown(info.strExe);
+    pPlan->strInfoFile = info.strShown;
     if (!ReadWholeFile(info.folder.Path(info.strInfo), &data, &strError)) {
         info.Add(0, 0, kUnreadable, { { "error", strError }, { "report", Report(IDS_NO_INFO_FILE) } });
         return false;
@@ -203,16 +159,16 @@ bool RunInfoCheck(InfoFileCheck& info, json* pPlan)
         CheckProducts(info);
     }
     if (info.nCount != 1)
-        PlanDisplays(info, &plan);
+        PlanDisplays(info, pPlan);
     else
-        ShowOnEveryDisplay(IDS_ONE_PRODUCT, &plan);
+        ShowOnEveryDisplay(IDS_ONE_PRODUCT, pPlan);
     return true;
 }
 
 }  // namespace
 
 bool CheckInfoFile(const CCdFolder& folder, const std::string& strExe, const std::string& strInfo,
-                   const CheckOptions& options, CFindings* pFindings, json* pPlan)
+                   const CheckOptions& options, CFindings* pFindings, LauncherPlan* pPlan)
 {
     InfoFileCheck info(folder, strExe, strInfo, options, pFindings);
     return RunInfoCheck(info, pPlan);

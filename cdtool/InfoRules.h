@@ -2,7 +2,6 @@
 // reads it, where it lies on the CD, and the launcher's reading of it; and
 // the rules' entry points, one file per concern.
 #pragma once
-#include <nlohmann/json.hpp>
 #include <set>
 #include <stdint.h>
 #include <string>
@@ -11,6 +10,7 @@
 #include "app/ProfileFile.h"
 #include "app/Settings.h"
 #include "cdtool/CdCheck.h"
+#include "cdtool/CheckPlan.h"
 
 class CCdFolder;
 struct ChooserPlan;
@@ -61,13 +61,13 @@ void CheckLines(InfoFileCheck& info);
 // The count (CountRules.cpp) and the products' sections (ProductRules.cpp).
 void CheckCount(InfoFileCheck& info);
 void CheckProducts(InfoFileCheck& info);
-// The bitmap (BitmapRules.cpp): fills the display plan's bitmap.
-void CheckBitmap(InfoFileCheck& info, nlohmann::json* pBitmap);
+// The bitmap (BitmapRules.cpp): what the face shows of it.
+void CheckBitmap(InfoFileCheck& info, BitmapShown* pBitmap);
 // The texts (TextRules.cpp): a value's bytes in the code pages, and the
 // texts against their controls.
 void CheckValueText(InfoFileCheck& info, const ProfileKey& key, const std::string& strName,
                     const std::string& strValue);
 void CheckColumnTexts(InfoFileCheck& info, const ProductColumn& column);
 void CheckChooserTexts(InfoFileCheck& info, const ChooserPlan& plan);
-// What a click on product n starts (StartRules.cpp): fills the plan's click.
-void CheckStart(InfoFileCheck& info, int nProduct, const LaunchPlan& plan, nlohmann::json* pClick);
+// What a click starts (StartRules.cpp): the command and what is found on the CD.
+void CheckStart(InfoFileCheck& info, ClickShown* pClick);

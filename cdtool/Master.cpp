@@ -1,7 +1,6 @@
 // Mastering a CD folder (see Master.h).
 #include "cdtool/Master.h"
 #include <filesystem>
-#include <nlohmann/json.hpp>
 #include <stdio.h>
 #include <system_error>
 #include <unistd.h>
@@ -9,6 +8,7 @@
 #include "cdtool/AtomicOutput.h"
 #include "cdtool/CdCheck.h"
 #include "cdtool/CdFolder.h"
+#include "cdtool/CheckPlan.h"
 #include "cdtool/ExternalTool.h"
 
 namespace fs = std::filesystem;
@@ -48,21 +48,21 @@ bool IsInside(const std::string& strPath, const fs::path& folder)
 
 // The launcher that autorun.inf is to open, and the title its window
 // shows: the only launcher, else the one named SETUP.EXE.
-bool ChooseLauncher(const nlohmann::json& plans, std::string* pstrLauncher, std::string* pstrTitle)
+bool ChooseLauncher(const std::vector<LauncherPlan>& plans, std::string* pstrLauncher, std::string* pstrTitle)
 {
-    const nlohmann::json* pChosen = nullptr;
+    const LauncherPlan* pChosen = nullptr;
     if (plans.size() == 1)
         pChosen = &plans[0];
-    for (const nlohmann::json& plan : plans)
-        if (!pChosen && UpperAscii(BaseName(plan.value("launcher", std::string()))) == "SETUP.EXE")
+    for (const LauncherPlan& plan : plans)
+        if (!pChosen && UpperAscii(BaseName(plan.strLauncher)) == "SETUP.EXE")
             pChosen = &plan;
     if (!pChosen)
         return false;
-    *pstrLauncher = BaseName(pChosen->value("launcher", std::string()));
+    *pstrLauncher = BaseName(pChosen->strLauncher);
     pstrTitle->clear();
-    for (const nlohmann::json& display : pChosen->value("displays", nlohmann::json::array()))
-        if (display.contains("title")) {
-            *pstrTitle = display.value("title", std::string());
+    for (const DisplayShown& display : pChosen->displays)
+        if (display.face != FaceShown::Message) {
+            *pstrTitle = display.face == FaceShown::Bitmap ? display.bitmapFace.szTitle : display.chooser.szTitle;
             break;
         }
     return !pstrLauncher->empty();
@@ -189,7 +189,7 @@ MasterReport MasterCd(const MasterOptions& options)
         return report;
 
     CFindings findings;
-    nlohmann::json plans;
+    std::vector<LauncherPlan> plans;
     std::string strMisuse;
     if (CheckCd(options.strFolder, CheckOptions(), &findings, &plans, &strMisuse) == CheckResult::NoFolder) {
         report.strErr += "portico-cd master: " + strMisuse + "\n";

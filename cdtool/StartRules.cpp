@@ -7,8 +7,6 @@
 #include "cdtool/InfoRules.h"
 #include "res/resource.h"
 
-using nlohmann::json;
-
 namespace {
 
 const char kRelative[] = "name it relative to the launcher's folder";
@@ -46,24 +44,22 @@ const Rule kOpenMissing = { "start.open-not-on-cd", Severity::Error,
                             "the file {file} is not on the CD: a click on product {n} does nothing visible",
                             "put it there, or correct the name (relative to the launcher's folder)" };
 
-void CheckSetup(InfoFileCheck& info, int nProduct, const LaunchPlan& plan, json& click)
+void CheckSetup(InfoFileCheck& info, ClickShown& click)
 {
+    const LaunchPlan& plan = click.launch;
     const char* pszSection = plan.szSection;
     char* pszCommand = BuildSetupCommand(plan.szValue, "ARGUMENTS");
-    click["action"] = "setup";
-    click["command"] = pszCommand ? pszCommand : "";
+    click.strCommand = pszCommand ? pszCommand : "";
     delete[] pszCommand;
-    click["arguments"] = "ARGUMENTS stands for the launcher's own command line, passed on unchanged";
-    click["show"] = plan.nShow == kShowMinimized ? "minimised" : "normal";
-    click["folder"] = "the launcher's working folder (the CD's top folder when AutoPlay or Explorer start it)";
+    click.strFolder = "the launcher's working folder (the CD's top folder when AutoPlay or Explorer start it)";
     const ProfileKey* pKey = info.Key(pszSection, "Setup");
     uint32_t nLine = pKey ? pKey->nLine : 0;
     uint32_t nColumn = pKey ? info.ValueColumn(*pKey) : 0;
     ProgramSearch search = { &info.folder, info.strBase, std::string() };
     ProgramSplit split;
-    std::string strN = std::to_string(nProduct);
+    std::string strN = std::to_string(click.nProduct);
     if (SplitProgram(plan.szValue, FindProgramOnCd, &search, &split) && split.bFound) {
-        click["program"] = info.folder.Shown(search.strFound);
+        click.strFound = info.folder.Shown(search.strFound);
     } else {
         std::string strProgram = split.szProgram;
         const Rule& rule = IsFullPath(strProgram) ? kSetupFullPath
@@ -84,11 +80,10 @@ void CheckSetup(InfoFileCheck& info, int nProduct, const LaunchPlan& plan, json&
         info.Add(pOpen->nLine, info.NameColumn(*pOpen), kOpenUnread, { { "section", pszSection } });
 }
 
-void CheckOpen(InfoFileCheck& info, int nProduct, const LaunchPlan& plan, json& click)
+void CheckOpen(InfoFileCheck& info, ClickShown& click)
 {
-    click["action"] = "open";
-    click["file"] = plan.szValue;
-    click["folder"] = "the information file's folder, " +
+    const LaunchPlan& plan = click.launch;
+    click.strFolder = "the information file's folder, " +
                       std::string(info.strBase.empty() ? "the CD's top folder" : info.folder.Shown(info.strBase));
     std::string strFile = plan.szValue;
     if (IsUrl(strFile))
@@ -104,38 +99,32 @@ void CheckOpen(InfoFileCheck& info, int nProduct, const LaunchPlan& plan, json& 
     bool bFolder = false;
     std::string strRelative = info.strBase.empty() ? strFile : info.strBase + "/" + strFile;
     if (info.folder.Find(strRelative, &strStored, &bFolder)) {
-        click["opens"] = info.folder.Shown(strStored);
+        click.strFound = info.folder.Shown(strStored);
         return;
     }
-    info.Add(nLine, nColumn, kOpenMissing, { { "file", Quote(strFile) }, { "n", std::to_string(nProduct) } });
+    info.Add(nLine, nColumn, kOpenMissing, { { "file", Quote(strFile) }, { "n", std::to_string(click.nProduct) } });
 }
 
 }  // namespace
 
-void CheckStart(InfoFileCheck& info, int nProduct, const LaunchPlan& plan, json* pClick)
+void CheckStart(InfoFileCheck& info, ClickShown* pClick)
 {
-    json& click = *pClick;
-    click["product"] = nProduct;
+    const LaunchPlan& plan = pClick->launch;
     switch (plan.action) {
     case LaunchAction::Nothing:
-        click["action"] = "nothing";
         return;
-    case LaunchAction::ReportNoStart: {
-        click["action"] = "report";
-        click["report"] = IDS_NO_START;
-        click["reportText"] = ReportText(IDS_NO_START);
+    case LaunchAction::ReportNoStart:
         // A missing section is reported at its ProductN.
         if (const ProfileSection* pSection = info.profile.FindSection(plan.szSection))
             info.Add(pSection->nLine, 2, kNoStart,
-                     { { "section", plan.szSection }, { "n", std::to_string(nProduct) },
+                     { { "section", plan.szSection }, { "n", std::to_string(pClick->nProduct) },
                        { "report", Report(IDS_NO_START) } });
         return;
-    }
     case LaunchAction::StartSetup:
-        CheckSetup(info, nProduct, plan, click);
+        CheckSetup(info, *pClick);
         return;
     case LaunchAction::OpenFile:
-        CheckOpen(info, nProduct, plan, click);
+        CheckOpen(info, *pClick);
         return;
     }
 }

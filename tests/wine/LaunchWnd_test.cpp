@@ -22,7 +22,9 @@ protected:
             "Product1=A\r\nProduct2=B\r\n[A]\r\nButton2=First\r\n[B]\r\nButton2=Second\r\n"));
         // Read as the launcher reads them, by the platform's profile calls.
         lstrcpyA(theApp.m_szInfoFile, m_strInfo.c_str());
-        ReadBitmapFace(CLaunchApp::Settings(), true, GetACP(), StepCharNextA, &m_face);
+        StartReads reads;
+        ReadStartReads(CLaunchApp::Settings(), &reads);
+        ReadBitmapFace(CLaunchApp::Settings(), reads, true, GetACP(), StepCharNextA, &m_face);
         m_pWnd = new CLaunchWnd(m_face, [](int) {}, [](UINT) {});
         ASSERT_TRUE(m_pWnd);
         RECT rc = { 0, 0, 649, 468 };

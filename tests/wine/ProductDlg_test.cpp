@@ -71,7 +71,7 @@ protected:
     // profile calls.
     const ChooserPlan& Plan()
     {
-        PlanChooser(CLaunchApp::Settings(), &m_plan);
+        PlanChooser(CLaunchApp::Settings(), ReadProductCount(CLaunchApp::Settings()), &m_plan);
         return m_plan;
     }
 
