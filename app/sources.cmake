@@ -9,7 +9,8 @@ list(APPEND PORTICO_PLAIN_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/Settings.cpp
     ${CMAKE_CURRENT_LIST_DIR}/FacePlans.cpp
     ${CMAKE_CURRENT_LIST_DIR}/LauncherKeys.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/CdModel.cpp)
+    ${CMAKE_CURRENT_LIST_DIR}/CdModel.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/MediumNames.cpp)
 list(APPEND PORTICO_WIN32_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/Launch.cpp)
 # The application object: nothing names it (its constructor registers it), so

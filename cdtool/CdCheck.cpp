@@ -140,7 +140,7 @@ CheckResult CheckCd(const std::string& strFolder, const CheckOptions& options, C
     }
     CCdFolder folder;
     std::string strError;
-    if (!folder.Open(strFolder, &strError)) {
+    if (!folder.Open(strFolder, &strError, options.nCodePage)) {
         pFindings->Add(strFolder, 0, 0, kFolderUnreadable, { { "error", strError } });
         return CheckResult::Checked;
     }

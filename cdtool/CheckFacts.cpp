@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string.h>
 #include "app/InfoFile.h"
+#include "app/MediumNames.h"
 #include "app/ProfileFile.h"
 #include "cdtool/CdFolder.h"
 #include "res/resource.h"
@@ -87,7 +88,7 @@ std::string NameOf(const std::string& strStored)
 // A name the platform takes as a full path: a drive, or a network share.
 bool IsFullPath(const std::string& str)
 {
-    return (str.size() >= 2 && str[1] == ':') || str.rfind("\\\\", 0) == 0 || str.rfind("//", 0) == 0;
+    return IsFullPathName(str.c_str());
 }
 
 bool IsBatchFile(const std::string& strProgram)

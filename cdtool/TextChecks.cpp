@@ -84,11 +84,7 @@ std::vector<std::string> ReadingsByCodePage(const std::string& str)
             tables.push_back(&table);
     for (const CodePageTable* pTable : tables) {
         const CodePageTable& table = *pTable;
-        std::string strReading;
-        for (unsigned char c : str) {
-            uint32_t u = c < 0x80 ? c : table.aUpper[c - 0x80];
-            AppendUtf8(strReading, u ? u : '?');
-        }
+        std::string strReading = AnsiToUtf8(str, table.nCodePage);
         std::string strPage = std::to_string(table.nCodePage) + " (" + table.pszName + ")";
         auto it = std::find_if(groups.begin(), groups.end(),
                                [&](const std::pair<std::string, std::string>& g) { return g.first == strReading; });
@@ -101,6 +97,21 @@ std::vector<std::string> ReadingsByCodePage(const std::string& str)
     for (const auto& g : groups)
         readings.push_back(g.second + " \"" + g.first + "\"");
     return readings;
+}
+
+std::string AnsiToUtf8(const std::string& str, unsigned nCodePage)
+{
+    for (const CodePageTable& table : kCodePageTables) {
+        if (table.nCodePage != nCodePage)
+            continue;
+        std::string out;
+        for (unsigned char c : str) {
+            uint32_t u = c < 0x80 ? c : table.aUpper[c - 0x80];
+            AppendUtf8(out, u ? u : '?');
+        }
+        return out;
+    }
+    return str;
 }
 
 // The code points of a UTF-8 text; a broken sequence counts as U+FFFD.

@@ -25,3 +25,9 @@ std::vector<std::string> ReadingsByCodePage(const std::string& str);
 // The code pages (of the single-byte ones) that have every character of a
 // UTF-8 text, as "1250, 1252"; empty when none has them all.
 std::string CodePagesWithAll(const std::string& strUtf8);
+
+// An ANSI text as UTF-8, read in the code page: the one conversion of the
+// file's bytes: names on disk are compared in it, and readings are shown in
+// it, '?' standing for a byte the code page leaves undefined. Code pages without a
+// table here (the double-byte ones) leave the bytes as they are.
+std::string AnsiToUtf8(const std::string& str, unsigned nCodePage);
