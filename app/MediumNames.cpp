@@ -12,6 +12,11 @@ bool IsSeparator(char c)
     return c == '\\' || c == '/';
 }
 
+bool IsUp(const char* pszPart)
+{
+    return pszPart[0] == '.' && pszPart[1] == '.' && !pszPart[2];
+}
+
 }  // namespace
 
 bool IsFullPathName(const char* pszName)
@@ -35,9 +40,16 @@ NameMiss LookUpName(const NameQuery& query, const MediumFolders& medium, char* p
         while (*pszEnd && !IsSeparator(*pszEnd))
             pszEnd = query.step(pszEnd);
         size_t n = static_cast<size_t>(pszEnd - p);
-        if (n == 2 && p[0] == '.' && p[1] == '.') {
-            if (nParts)
-                nUsed = aStart[--nParts];
+        bool bUp = n == 2 && p[0] == '.' && p[1] == '.';
+        if (bUp && nParts && !IsUp(szParts + aStart[nParts - 1])) {
+            nUsed = aStart[--nParts];
+        } else if (bUp) {
+            // Above the base folder: the seam knows what lies there.
+            if (nParts == kMaxParts || nUsed + 3 > sizeof szParts)
+                return NameMiss::NotThere;
+            aStart[nParts++] = nUsed;
+            memcpy(szParts + nUsed, "..", 3);
+            nUsed += 3;
         } else if (!(n == 1 && p[0] == '.')) {
             // A trail byte is never a blank or a dot, so the cut stays on characters.
             while (n && (p[n - 1] == ' ' || p[n - 1] == '.'))

@@ -28,6 +28,7 @@ struct MediumFolders
     // Finds pszPart (bytes in nCodePage) in the folder entry pszFolder without
     // regard to case; writes the part's entry (the folder's joined with the
     // part as stored) into pszEntry, cbEntry bytes, and whether it is a folder.
+    // A part ".." is the folder above pszFolder.
     bool (*pfnFindPart)(void* pContext, const char* pszFolder, const char* pszPart, unsigned nCodePage,
                         char* pszEntry, size_t cbEntry, bool* pbFolder);
 };
@@ -46,9 +47,9 @@ struct NameQuery
 bool IsFullPathName(const char* pszName);
 
 // Finds the name part by part from its base folder: "\" and "/" separate
-// parts, "." stays, ".." goes up but no higher than the base folder (on a CD
-// both bases are its top, where the platform stays as at a drive's root),
-// and blanks and dots at the end of a part are dropped, as the platform
-// drops them.
+// parts, "." stays, ".." takes the part before it away (as the platform
+// makes a full path, whether that part exists or not), and blanks and dots at
+// the end of a part are dropped, as the platform drops them. A ".." above
+// the base folder goes to the seam as a part.
 NameMiss LookUpName(const NameQuery& query, const MediumFolders& medium, char* pszEntry, size_t cbEntry,
                     bool* pbFolder);

@@ -1,6 +1,7 @@
 // The bitmap reader's Windows binding: the 16-bit-style file calls for the
 // file, and a movable global block that the pixel bits are read straight into.
 #include "bitmap/DibReaderWin.h"
+#include "app/MediumWin.h"
 #include "bitmap/DibReader.h"
 #include "classlib/GlobalBlock.h"
 
@@ -80,8 +81,9 @@ private:
 }  // namespace
 
 // OpenFile takes paths of at most 127 characters, its search included. When
-// it fails, the file is opened directly: a name without a folder in the
-// launcher's own folder (where OpenFile looks first), any other as given.
+// it fails, the file is found on the medium directly: a name without a
+// folder in the launcher's own folder (where OpenFile looks first), any other
+// from the current folder.
 static HFILE OpenBitmapFile(LPCSTR pszFileName)
 {
     OFSTRUCT of;
@@ -89,25 +91,14 @@ static HFILE OpenBitmapFile(LPCSTR pszFileName)
     if (hFile != HFILE_ERROR)
         return hFile;
 
-    char szPath[MAX_PATH];
-    LPCSTR pszOpen = pszFileName;
     BOOL bBare = TRUE;
     for (LPCSTR p = pszFileName; *p; p = ::CharNextA(p))
         if (*p == '\\' || *p == '/' || *p == ':')
             bBare = FALSE;
-    if (bBare) {
-        DWORD nLen = ::GetModuleFileNameA(nullptr, szPath, sizeof szPath);
-        char* pszName = nullptr;          // after the folder's last backslash
-        for (char* p = szPath; *p; p = ::CharNextA(p))
-            if (*p == '\\')
-                pszName = p + 1;
-        if (nLen == 0 || nLen >= sizeof szPath || !pszName ||
-            static_cast<size_t>(pszName - szPath) + lstrlenA(pszFileName) >= sizeof szPath)
-            return HFILE_ERROR;
-        lstrcpyA(pszName, pszFileName);
-        pszOpen = szPath;
-    }
-    HANDLE h = ::CreateFileA(pszOpen, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+    char szPath[MAX_PATH];
+    if (!FindOnMedium(pszFileName, bBare ? NameBase::LauncherFolder : NameBase::CurrentFolder, szPath, sizeof szPath))
+        return HFILE_ERROR;
+    HANDLE h = ::CreateFileA(szPath, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                              FILE_ATTRIBUTE_NORMAL, nullptr);
     // A Win32 file handle serves the 16-bit-style calls as their HFILE.
     return h == INVALID_HANDLE_VALUE ? HFILE_ERROR

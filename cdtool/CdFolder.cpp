@@ -107,6 +107,14 @@ bool CCdFolder::FindPart(void* pContext, const char* pszFolder, const char* pszP
                          char* pszEntry, size_t cbEntry, bool* pbFolder)
 {
     const CCdFolder& folder = *static_cast<const CCdFolder*>(pContext);
+    if (!strcmp(pszPart, "..")) {
+        // Above the CD's top: its top, as at the root of a drive.
+        if (*pszFolder || cbEntry == 0)
+            return false;
+        *pszEntry = '\0';
+        *pbFolder = true;
+        return true;
+    }
     std::string strWanted = FoldName(AnsiToUtf8(pszPart, nCodePage));
     for (const CdEntry& entry : *folder.List(pszFolder)) {
         if (FoldName(entry.strName) != strWanted)

@@ -22,6 +22,14 @@ std::string Upper(std::string str)
 bool FindPart(void*, const char* pszFolder, const char* pszPart, unsigned, char* pszEntry, size_t cbEntry,
               bool* pbFolder)
 {
+    if (!strcmp(pszPart, "..")) {
+        // CUR's parent is the top, which has none.
+        if (!*pszFolder)
+            return false;
+        *pszEntry = '\0';
+        *pbFolder = true;
+        return true;
+    }
     std::string strWanted = Upper((*pszFolder ? std::string(pszFolder) + "/" : std::string()) + pszPart);
     for (const char* pszStored : kEntries) {
         std::string strStored = pszStored;
@@ -46,7 +54,7 @@ TEST(LookUpName, FindsThePlatformsEntryOrSaysWhyNot)
         { "Disk1\\setup.exe", NameBase::LauncherFolder, NameMiss::None, "DISK1/SETUP.EXE", false },
         { "disk1/./SETUP.EXE", NameBase::LauncherFolder, NameMiss::None, "DISK1/SETUP.EXE", false },
         { "DISK1\\..\\BACK.BMP", NameBase::LauncherFolder, NameMiss::None, "BACK.BMP", false },
-        { "..\\..\\BACK.BMP", NameBase::LauncherFolder, NameMiss::None, "BACK.BMP", false },   // the top stays
+        { "NOFOLDER\\..\\BACK.BMP", NameBase::LauncherFolder, NameMiss::None, "BACK.BMP", false },
         { "\\BACK.BMP", NameBase::LauncherFolder, NameMiss::None, "BACK.BMP", false },
         { "BACK.BMP. .", NameBase::LauncherFolder, NameMiss::None, "BACK.BMP", false },
         { "DISK1\\", NameBase::LauncherFolder, NameMiss::None, "DISK1", true },
@@ -59,8 +67,10 @@ TEST(LookUpName, FindsThePlatformsEntryOrSaysWhyNot)
         // The current folder is CUR here: the same name gives another entry.
         { "x.txt", NameBase::CurrentFolder, NameMiss::None, "CUR/X.TXT", false },
         { "x.txt", NameBase::LauncherFolder, NameMiss::NotThere, nullptr, false },
-        // ".." goes no higher than the folder it starts from.
-        { "..\\BACK.BMP", NameBase::CurrentFolder, NameMiss::NotThere, nullptr, false },
+        // ".." above the base folder is the seam's to follow: from CUR to the top, and no further.
+        { "..\\BACK.BMP", NameBase::CurrentFolder, NameMiss::None, "BACK.BMP", false },
+        { "..\\CUR\\..\\BACK.BMP", NameBase::CurrentFolder, NameMiss::None, "BACK.BMP", false },
+        { "..\\..\\BACK.BMP", NameBase::CurrentFolder, NameMiss::NotThere, nullptr, false },
         // 0x95 0x5C is one character of code page 932, its trail byte no separator.
         { "\x95\\.txt", NameBase::LauncherFolder, NameMiss::None, "\x95\\.TXT", false },
     };
