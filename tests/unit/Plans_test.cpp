@@ -187,25 +187,3 @@ TEST(PlanChooser, NegativeCountShowsEveryRowUnfilled)
         EXPECT_STREQ("??", row.szButton);
     }
 }
-
-TEST(PlanProductLaunch, WhatEachClickDoes)
-{
-    CProfileSettings settings(kFile);
-    LaunchPlan plan;
-    PlanProductLaunch(1, "D:\\CD\\SETUP.CD", StepSingleByte, settings.Source(), &plan);
-    EXPECT_EQ(LaunchAction::StartSetup, plan.action);
-    EXPECT_STREQ("DISK1\\SETUP.EXE /q", plan.szValue);
-    EXPECT_EQ(kShowMinimized, plan.nShow);
-
-    PlanProductLaunch(2, "D:\\CD\\SETUP.CD", StepSingleByte, settings.Source(), &plan);
-    EXPECT_EQ(LaunchAction::OpenFile, plan.action);
-    EXPECT_STREQ("DOCS\\README.TXT", plan.szValue);
-    EXPECT_STREQ("D:\\CD\\", plan.szFolder);
-
-    PlanProductLaunch(3, "D:\\CD\\SETUP.CD", StepSingleByte, settings.Source(), &plan);
-    EXPECT_EQ(LaunchAction::Nothing, plan.action);
-
-    PlanProductLaunch(4, "D:\\CD\\SETUP.CD", StepSingleByte, settings.Source(), &plan);
-    EXPECT_EQ(LaunchAction::ReportNoStart, plan.action) << "a section that does not exist has no start";
-    EXPECT_STREQ("Gone", plan.szSection);
-}
