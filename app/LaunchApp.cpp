@@ -128,15 +128,17 @@ const SettingsSource& CLaunchApp::Settings()
 }
 
 // What the faces are given to start a product and to report an error.
-static void LaunchProductCall(int nProduct)
+static void LaunchProductCall(void* pContext, int nProduct)
 {
-    theApp.LaunchProduct(nProduct);
+    static_cast<CLaunchApp*>(pContext)->LaunchProduct(nProduct);
 }
 
-static void ReportErrorCall(UINT nIdMessage)
+static void ReportErrorCall(void* pContext, unsigned nIdMessage)
 {
-    ReportError(theApp.MessageOwner(), nIdMessage);
+    ReportError(static_cast<CLaunchApp*>(pContext)->MessageOwner(), nIdMessage);
 }
+
+static const FaceCalls s_faceCalls = { &theApp, LaunchProductCall, ReportErrorCall };
 
 void CLaunchApp::CreateLauncherWindow()
 {
@@ -147,7 +149,7 @@ void CLaunchApp::CreateLauncherWindow()
                                          ::GetSystemMetrics(SM_CYCAPTION));
     RECT rc = { 0, 0, size.cx, size.cy };
 
-    CLaunchWnd* pWnd = new CLaunchWnd(face, LaunchProductCall, ReportErrorCall);
+    CLaunchWnd* pWnd = new CLaunchWnd(face, s_faceCalls);
     if (!pWnd)
         return;
     // A window that fails to be created deletes its object itself.
@@ -163,7 +165,7 @@ void CLaunchApp::RunChooserDialog()
     ChooserPlan plan;
     PlanChooser(Settings(), m_reads.nCount, &plan);
     CProductDlg* pDlg = new CProductDlg(static_cast<UINT>(ChooserTemplate(m_nCodePage)), plan,
-                                        LaunchProductCall);
+                                        s_faceCalls);
     if (pDlg) {
         m_bDialogFace = TRUE;
         m_pMainWnd = pDlg;

@@ -13,7 +13,7 @@ namespace {
 
 const UINT kBlockFlags = GMEM_MOVEABLE | GMEM_ZEROINIT;
 
-class CDibFileIo : public DibIo
+class CDibFileIo
 {
 public:
     explicit CDibFileIo(HFILE hFile) : m_hFile(hFile), m_pLocked(nullptr)
@@ -26,7 +26,7 @@ public:
     CDibFileIo(const CDibFileIo&) = delete;
     CDibFileIo& operator=(const CDibFileIo&) = delete;
 
-    uint32_t ReadAt(uint32_t nPos, uint8_t* pDest, uint32_t cb) override
+    uint32_t ReadAt(uint32_t nPos, uint8_t* pDest, uint32_t cb)
     {
         if (!m_bPosKnown || nPos != m_nPos) {
             // _llseek takes a signed distance; positions beyond it have no bytes.
@@ -46,7 +46,7 @@ public:
         return cbGot;
     }
 
-    uint8_t* GrowBlock(uint32_t cb) override
+    uint8_t* GrowBlock(uint32_t cb)
     {
         Unlock();                          // a movable block is grown unlocked
         BOOL bOk = m_block ? m_block.ReAlloc(cb, kBlockFlags) : m_block.Alloc(kBlockFlags, cb);
@@ -114,7 +114,7 @@ HGLOBAL ReadBitmapFile(LPCSTR pszFileName)
     {
         CDibFileIo io(hFile);
         uint32_t cbBlock = 0;
-        if (ReadBitmapFile(io, &cbBlock))
+        if (ReadBitmapFile(DibIoOf(&io), &cbBlock))
             hBlock = io.Detach();
     }                                      // a failed read's block is freed here
     ::_lclose(hFile);

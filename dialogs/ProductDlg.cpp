@@ -5,8 +5,8 @@ BEGIN_MSG_TABLE(CProductDlg, CDialog)
     ON_BN_CLICKED_RANGE(IDC_PRODUCT1, IDC_PRODUCT6, OnProduct)   // void OnProduct(UINT)
 END_MSG_TABLE()
 
-CProductDlg::CProductDlg(UINT nIdTemplate, const ChooserPlan& plan, ProductLauncher pfnLaunch)
-    : CDialog(nIdTemplate), m_pPlan(&plan), m_pfnLaunch(pfnLaunch)
+CProductDlg::CProductDlg(UINT nIdTemplate, const ChooserPlan& plan, const FaceCalls& calls)
+    : CDialog(nIdTemplate), m_pPlan(&plan), m_calls(calls)
 {
 }
 
@@ -89,5 +89,5 @@ void CProductDlg::OnProduct(UINT nId)
 {
     // The range holds the descriptions too.
     if (int nProduct = ProductOfButtonId(nId))
-        m_pfnLaunch(nProduct);
+        m_calls.pfnLaunch(m_calls.pContext, nProduct);
 }

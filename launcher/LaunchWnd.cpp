@@ -12,9 +12,8 @@ END_MSG_TABLE()
 
 static const DWORD kButtonStyle = BS_OWNERDRAW | WS_CHILD | WS_VISIBLE;
 
-CLaunchWnd::CLaunchWnd(const BitmapFaceSettings& settings, ProductLauncher pfnLaunch,
-                       ErrorReporter pfnReport)
-    : m_settings(settings), m_pfnLaunch(pfnLaunch), m_pfnReport(pfnReport)
+CLaunchWnd::CLaunchWnd(const BitmapFaceSettings& settings, const FaceCalls& calls)
+    : m_settings(settings), m_calls(calls)
 {
     for (CWnd*& pStop : m_pTabStops)
         pStop = nullptr;
@@ -52,7 +51,7 @@ void CLaunchWnd::CreateButtons()
     LayoutProductColumn(rcClient.right, m_settings.bNewLook, &column);
     // Shown during creation, so before the window is: it has no owner yet.
     if (column.bTooMany)
-        m_pfnReport(IDS_TOO_MANY);
+        m_calls.pfnReport(m_calls.pContext, IDS_TOO_MANY);
 
     for (int i = 0; i < column.nProducts; ++i) {
         const ProductPlace& place = column.places[i];
@@ -102,5 +101,5 @@ void CLaunchWnd::OnProduct(UINT nId)
 {
     // The range holds the descriptions too.
     if (int nProduct = ProductOfButtonId(nId))
-        m_pfnLaunch(nProduct);
+        m_calls.pfnLaunch(m_calls.pContext, nProduct);
 }

@@ -8,16 +8,13 @@
 #include "launcher/FocusRing.h"
 #include "res/Products.h"
 
-// Shows a string-table message as an error and returns once it is dismissed.
-using ErrorReporter = void (*)(UINT nIdMessage);
-
 class CLaunchWnd : public CBitmapWnd
 {
     DECLARE_MSG_TABLE()
 public:
     // The window keeps a copy of the settings, read before it is made; its
-    // title is set by its creation. pfnReport reports a Count above six.
-    CLaunchWnd(const BitmapFaceSettings& settings, ProductLauncher pfnLaunch, ErrorReporter pfnReport);
+    // title is set by its creation. The calls' report tells of a Count above six.
+    CLaunchWnd(const BitmapFaceSettings& settings, const FaceCalls& calls);
     BOOL PreTranslateMessage(MSG* pMsg) override;
 
 protected:
@@ -31,7 +28,6 @@ private:
     void CreateButtons();
 
     BitmapFaceSettings m_settings;
-    ProductLauncher m_pfnLaunch;
-    ErrorReporter m_pfnReport;
+    FaceCalls m_calls;
     CWnd* m_pTabStops[kRingSize];         // 0-5 owned product buttons or null; 6 is this window
 };

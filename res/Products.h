@@ -23,6 +23,12 @@ constexpr int ProductOfButtonId(unsigned nId)
                : 0;
 }
 
-// Starts or opens product n: what a face is given to call when a product's
-// button is clicked.
-using ProductLauncher = void (*)(int nProduct);
+// What a face is given to call: pfnLaunch starts or opens product n when its
+// button is clicked; pfnReport shows a string-table message as an error and
+// returns once it is dismissed. pContext is handed back to each as it is.
+struct FaceCalls
+{
+    void* pContext;
+    void (*pfnLaunch)(void* pContext, int nProduct);
+    void (*pfnReport)(void* pContext, unsigned nIdMessage);
+};

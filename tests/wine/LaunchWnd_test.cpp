@@ -11,6 +11,9 @@
 
 namespace {
 
+// Faces whose clicks and reports go nowhere.
+const FaceCalls kNoCalls = { nullptr, [](void*, int) {}, [](void*, unsigned) {} };
+
 class LaunchWndInProcess : public ::testing::Test
 {
 protected:
@@ -25,7 +28,7 @@ protected:
         StartReads reads;
         ReadStartReads(CLaunchApp::Settings(), &reads);
         ReadBitmapFace(CLaunchApp::Settings(), reads, true, GetACP(), StepCharNextA, &m_face);
-        m_pWnd = new CLaunchWnd(m_face, [](int) {}, [](UINT) {});
+        m_pWnd = new CLaunchWnd(m_face, kNoCalls);
         ASSERT_TRUE(m_pWnd);
         RECT rc = { 0, 0, 649, 468 };
         ASSERT_TRUE(m_pWnd->Create(nullptr, m_face.szTitle, WS_POPUP | WS_CAPTION | WS_SYSMENU, rc,
