@@ -18,8 +18,9 @@ const Rule kNoInfoFile = { "cd.no-info-file", Severity::Error,
 const Rule kInfoIsFolder = { "cd.info-file-folder", Severity::Error,
                              "the information file is a folder, not a file: the launcher shows {report}",
                              "put the file {info} in its place" };
-const Rule kNoLauncherBeside = { "cd.no-launcher-beside", Severity::Warning,
-                                 "no launcher beside this information file", "copy portico.exe beside it as {exe}" };
+const Rule kNoLauncherBeside = { "cd.no-launcher", Severity::Error,
+                                 "no launcher beside this information file, and none on the CD: the CD cannot work",
+                                 "copy portico.exe beside it as {exe}" };
 const Rule kNothing = { "cd.nothing", Severity::Error, "no launcher and no .CD information file in this folder",
                         "copy portico.exe into it as SETUP.EXE, with SETUP.CD beside it" };
 const Rule kUnread = { "cd.info-file-unread", Severity::Warning,
@@ -63,7 +64,7 @@ void CCdCheck::CheckLauncher(const std::string& strExe, std::vector<LauncherPlan
         m_findings.Add(m_folder.Shown(strInfo), 0, 0, kInfoIsFolder,
                        { { "info", NameOf(strInfoName) }, { "report", Report(IDS_NO_INFO_FILE) } });
     } else {
-        if (CheckInfoFile(m_folder, strExe, strInfo, m_options, &m_findings, &plan)) {
+        if (CheckInfoFile(m_folder, strExe, strInfo, m_options, m_copies, &m_findings, &plan)) {
             pPlans->push_back(plan);
             return;
         }
@@ -101,7 +102,7 @@ void CCdCheck::Run(std::vector<LauncherPlan>* pPlans)
             std::string strExe = entry.strName.substr(0, entry.strName.size() - 3) + ".EXE";
             m_findings.Add(m_folder.Shown(entry.strName), 0, 0, kNoLauncherBeside, { { "exe", strExe } });
             LauncherPlan plan;
-            CheckInfoFile(m_folder, strExe, entry.strName, m_options, &m_findings, &plan);
+            CheckInfoFile(m_folder, strExe, entry.strName, m_options, m_copies, &m_findings, &plan);
             pPlans->push_back(plan);
         }
         if (!bAny)

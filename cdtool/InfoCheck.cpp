@@ -18,8 +18,8 @@
 #include "res/resource.h"
 
 InfoFileCheck::InfoFileCheck(const CCdFolder& folder_, const std::string& strExe_, const std::string& strInfo_,
-                             const CheckOptions& options_, CFindings* pFindings)
-    : folder(folder_), strExe(strExe_), strInfo(strInfo_), options(options_), findings(*pFindings),
+                             const CheckOptions& options_, CLauncherCopies& copies_, CFindings* pFindings)
+    : folder(folder_), strExe(strExe_), strInfo(strInfo_), options(options_), copies(copies_), findings(*pFindings),
       strShown(folder_.Shown(strInfo_)), strBase(FolderOf(strInfo_))
 {
 }
@@ -66,9 +66,6 @@ namespace {
 
 const Rule kUnreadable = { "file.unreadable", Severity::Error,
                            "cannot read the information file: {error}; the launcher shows {report}", nullptr };
-const Rule kNoProducts = { "file.no-products-section", Severity::Error,
-                           "no [Products] section: the launcher finds no products",
-                           "add [Products] with Count and Product1 to ProductN" };
 
 // What each common display shows, for a Count other than 1, and what each
 // click does: the CD model, each part checked the first time it shows.
@@ -152,11 +149,15 @@ bool RunInfoCheck(InfoFileCheck& info, LauncherPlan* pPlan)
     CheckEncoding(info);
     // What else follows from a lost [Products] would only repeat the mark's finding.
     if (!info.bMarkBreaksProducts) {
-        if (!info.profile.FindSection(kProductsSection))
-            info.Add(0, 0, kNoProducts);
         CheckLines(info);
-        CheckCount(info);
-        CheckProducts(info);
+        // Without [Products] the count and the products would only repeat that.
+        if (!info.profile.FindSection(kProductsSection)) {
+            CheckNoProducts(info);
+        } else {
+            CheckCount(info);
+            CheckProducts(info);
+            CheckFocusColour(info);
+        }
     }
     if (info.nCount != 1)
         PlanDisplays(info, pPlan);
@@ -168,8 +169,9 @@ bool RunInfoCheck(InfoFileCheck& info, LauncherPlan* pPlan)
 }  // namespace
 
 bool CheckInfoFile(const CCdFolder& folder, const std::string& strExe, const std::string& strInfo,
-                   const CheckOptions& options, CFindings* pFindings, LauncherPlan* pPlan)
+                   const CheckOptions& options, CLauncherCopies& copies, CFindings* pFindings,
+                   LauncherPlan* pPlan)
 {
-    InfoFileCheck info(folder, strExe, strInfo, options, pFindings);
+    InfoFileCheck info(folder, strExe, strInfo, options, copies, pFindings);
     return RunInfoCheck(info, pPlan);
 }

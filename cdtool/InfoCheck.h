@@ -7,9 +7,11 @@
 #include "cdtool/CheckPlan.h"
 
 class CCdFolder;
+class CLauncherCopies;
 
 // Reads and checks the information file strInfo (stored name) of the
 // launcher strExe, adding findings and filling *pPlan (its launcher and information file named); false when the file
 // could not be read as text at all.
 bool CheckInfoFile(const CCdFolder& folder, const std::string& strExe, const std::string& strInfo,
-                   const CheckOptions& options, CFindings* pFindings, LauncherPlan* pPlan);
+                   const CheckOptions& options, CLauncherCopies& copies, CFindings* pFindings,
+                   LauncherPlan* pPlan);

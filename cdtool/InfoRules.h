@@ -13,13 +13,14 @@
 #include "cdtool/CheckPlan.h"
 
 class CCdFolder;
+class CLauncherCopies;
 struct ChooserPlan;
 struct ProductColumn;
 
 struct InfoFileCheck
 {
     InfoFileCheck(const CCdFolder& folder, const std::string& strExe, const std::string& strInfo,
-                  const CheckOptions& options, CFindings* pFindings);
+                  const CheckOptions& options, CLauncherCopies& copies, CFindings* pFindings);
 
     void Add(uint32_t nLine, uint32_t nColumn, const Rule& rule, RuleValues values = {})
     {
@@ -42,6 +43,7 @@ struct InfoFileCheck
     std::string strExe;
     std::string strInfo;                  // stored name
     const CheckOptions& options;
+    CLauncherCopies& copies;              // which programs on the CD are the launcher
     CFindings& findings;
     std::string strShown;                 // the information file as findings name it
     std::string strBase;                  // the launcher's folder, stored
@@ -58,9 +60,13 @@ struct InfoFileCheck
 bool CheckNotText(InfoFileCheck& info, const std::vector<uint8_t>& data);
 void CheckEncoding(InfoFileCheck& info);
 void CheckLines(InfoFileCheck& info);
+// A file without [Products]: the header meant for it, if one is near enough.
+void CheckNoProducts(InfoFileCheck& info);
 // The count (CountRules.cpp) and the products' sections (ProductRules.cpp).
 void CheckCount(InfoFileCheck& info);
 void CheckProducts(InfoFileCheck& info);
+// r, g and b, the focus colour (ProductRules.cpp).
+void CheckFocusColour(InfoFileCheck& info);
 // The bitmap (BitmapRules.cpp): what the face shows of it.
 void CheckBitmap(InfoFileCheck& info, BitmapShown* pBitmap);
 // The texts (TextRules.cpp): a value's bytes in the code pages, and the

@@ -4,6 +4,7 @@
 #include <iterator>
 #include <map>
 #include <string.h>
+#include "app/InfoFile.h"
 #include "app/LauncherKeys.h"
 #include "cdtool/CdFolder.h"
 #include "cdtool/InfoRules.h"
@@ -75,6 +76,13 @@ std::vector<std::string> KeysOfKind(SectionKind kind)
     return names;
 }
 
+const Rule kNoProducts = { "file.no-products-section", Severity::Error,
+                           "no [Products] section: the launcher finds no products",
+                           "add [Products] with Count and Product1 to ProductN" };
+const Rule kProductsMisspelt = { "file.products-misspelt", Severity::Error,
+                                 "[{section}] is no [Products] section, and there is none: the launcher finds no products",
+                                 "did you mean [Products]?" };
+
 // Keys of the section kind: names the launcher reads, with the nearest known one.
 void CheckKnownKey(InfoFileCheck& info, const ProfileKey& key, const std::string& strName,
                    const std::string& strSection, SectionKind kind)
@@ -138,7 +146,25 @@ void CheckKey(InfoFileCheck& info, const ProfileSection& section, const ProfileK
     CheckValueText(info, key, strName, strValue);
 }
 
+// A header meant as [Products], in a file without one: reported as such.
+bool IsProductsMisspelt(const InfoFileCheck& info, const std::string& strName)
+{
+    return !info.profile.FindSection(kProductsSection) && !NearestName(strName, { kProductsSection }).empty();
+}
+
 }  // namespace
+
+void CheckNoProducts(InfoFileCheck& info)
+{
+    for (const ProfileSection& s : info.profile.Sections()) {
+        std::string strName = info.SectionName(s);
+        if (s.nLine && IsProductsMisspelt(info, strName)) {
+            info.Add(s.nLine, 2, kProductsMisspelt, { { "section", strName } });
+            return;
+        }
+    }
+    info.Add(0, 0, kNoProducts);
+}
 
 bool CheckNotText(InfoFileCheck& info, const std::vector<uint8_t>& data)
 {
@@ -209,7 +235,7 @@ void CheckLines(InfoFileCheck& info)
                     pKind = &kind;
                 else if (info.productSections.count(strUpper))
                     pKind = &(kind = SectionKind::Product);
-                else
+                else if (!IsProductsMisspelt(info, strName))
                     info.Add(section.nLine, 2, kSectionUnread, { { "section", strName } });
             }
         }

@@ -26,6 +26,10 @@ const Rule kSetupSearched = { "start.setup-searched", Severity::Warning,
 const Rule kSetupMissing = { "start.setup-not-on-cd", Severity::Error,
                              "the setup program {program} is not on the CD: a click on product {n} shows {report}",
                              "put it there, or correct the name (relative to the launcher's folder)" };
+const Rule kSetupIsLauncher = { "start.setup-is-launcher", Severity::Error,
+                                "the setup program {program} is {which}: a click on product {n} closes the launcher "
+                                "and starts it again, so the product is never installed",
+                                "name the product's own setup program in Setup=" };
 const Rule kBatchFile = { "start.batch-file", Severity::Warning,
                           "the setup program {program} is a batch file: the launcher finds it in its own folder, "
                           "but the command interpreter then looks for it again from the current folder, so a "
@@ -60,6 +64,11 @@ void CheckSetup(InfoFileCheck& info, ClickShown& click)
     std::string strN = std::to_string(click.nProduct);
     if (SplitProgram(plan.szValue, FindProgramOnCd, &search, &split) && split.bFound) {
         click.strFound = info.folder.Shown(search.strFound);
+        bool bItself = UpperAscii(search.strFound) == UpperAscii(info.strExe);
+        if (bItself || info.copies.Is(search.strFound))
+            info.Add(nLine, nColumn, kSetupIsLauncher,
+                     { { "program", Quote(split.szProgram) },
+                       { "which", bItself ? "the launcher itself" : "a copy of the launcher" }, { "n", strN } });
     } else {
         std::string strProgram = split.szProgram;
         const Rule& rule = IsFullPath(strProgram) ? kSetupFullPath

@@ -29,6 +29,10 @@ const Rule kNoButton2 = { "text.no-button2", Severity::Error,
                           "[{section}] has no Button2: product {n} gets no button over the bitmap, so users of that "
                           "face cannot start it",
                           "add Button2=CAPTION" };
+const Rule kEmptyButton2 = { "text.empty-button2", Severity::Error,
+                             "Button2 of [{section}] is empty: product {n} gets no button over the bitmap, so users "
+                             "of that face cannot start it",
+                             "write the button's caption after Button2=" };
 const Rule kWideLine = { "text.button2-wide", Severity::Warning,
                          "{line} is about {width} pixels wide, wider than its {room}-pixel button, and is cut at both "
                          "sides (approximate metrics of the system font)",
@@ -48,6 +52,9 @@ const Rule kChooserWide = { "text.chooser-wide", Severity::Warning,
 const Rule kNoButton = { "text.no-button", Severity::Warning,
                          "[{section}] has no Button: the chooser shows \"??\" on {what}'s button",
                          "add Button=CAPTION" };
+const Rule kEmptyButton = { "text.empty-button", Severity::Warning,
+                            "Button of [{section}] is empty: the chooser shows \"??\" on {what}'s button",
+                            "write the button's caption after Button=" };
 const Rule kNoDescription = { "text.no-description", Severity::Warning,
                               "[{section}] has no Description: the chooser shows {text}", "add Description=TEXT" };
 
@@ -85,7 +92,11 @@ void CheckColumnTexts(InfoFileCheck& info, const ProductColumn& column)
         const ProductPlace& place = column.places[i];
         if (!place.bButton) {
             const ProfileSection* pSection = place.szSection[0] ? info.profile.FindSection(place.szSection) : nullptr;
-            if (pSection)
+            const ProfileKey* pEmpty = pSection ? info.Key(place.szSection, "Button2") : nullptr;
+            if (pEmpty)
+                info.Add(pEmpty->nLine, info.NameColumn(*pEmpty), kEmptyButton2,
+                         { { "section", place.szSection }, { "n", std::to_string(i + 1) } });
+            else if (pSection)
                 info.Add(pSection->nLine, 2, kNoButton2,
                          { { "section", place.szSection }, { "n", std::to_string(i + 1) } });
             continue;
@@ -153,7 +164,12 @@ void CheckChooserTexts(InfoFileCheck& info, const ChooserPlan& plan)
             continue;
         std::string strWhat = "product " + std::to_string(i + 1);
         if (!row.bButton) {
-            info.Add(pSection->nLine, 2, kNoButton, { { "section", row.szSection }, { "what", strWhat } });
+            const ProfileKey* pEmpty = info.Key(row.szSection, "Button");
+            if (pEmpty)
+                info.Add(pEmpty->nLine, info.NameColumn(*pEmpty), kEmptyButton,
+                         { { "section", row.szSection }, { "what", strWhat } });
+            else
+                info.Add(pSection->nLine, 2, kNoButton, { { "section", row.szSection }, { "what", strWhat } });
         } else {
             const ProfileKey* pKey = info.Key(row.szSection, "Button");
             fit(pKey, row.szButton, "button", nButtonWidth, true, "shorten it, and put the rest in Description");
