@@ -11,6 +11,7 @@ struct LauncherPlan;
 struct CheckOptions
 {
     unsigned nCodePage = 1252;            // the users' ANSI code page
+    bool bCodePageNamed = false;          // the author named it: text valid in it is clean
 };
 
 enum class CheckResult

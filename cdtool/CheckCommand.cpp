@@ -20,6 +20,7 @@ struct CheckArgs
     bool bStrict = false;
     bool bPlan = false;
     unsigned nCodePage = 1252;
+    bool bCodePageNamed = false;
 };
 
 int RunCheck(const CheckArgs& args)
@@ -30,6 +31,7 @@ int RunCheck(const CheckArgs& args)
 #endif
     CheckOptions options;
     options.nCodePage = args.nCodePage;
+    options.bCodePageNamed = args.bCodePageNamed;
     CFindings findings;
     std::vector<LauncherPlan> plans;
     std::string strMisuse;
@@ -94,5 +96,9 @@ void AddCheckCommand(CLI::App& app, int* pnStatus)
     pCheck->add_option("--code-page", args->nCodePage,
                        "the users' ANSI code page, for line breaks in captions and the chooser's template (default 1252)")
         ->check(CLI::Range(1u, 65535u));
-    pCheck->callback([args, pnStatus]() { *pnStatus = RunCheck(*args); });
+    CLI::Option* pCodePage = pCheck->get_option("--code-page");
+    pCheck->callback([args, pnStatus, pCodePage]() {
+        args->bCodePageNamed = pCodePage->count() > 0;
+        *pnStatus = RunCheck(*args);
+    });
 }

@@ -51,6 +51,7 @@ struct InfoFileCheck
     SettingsSource settings = {};
     std::set<std::string> productSections;   // upper-cased names that Product1-6 give
     bool bMarkBreaksProducts = false;
+    bool bOtherPagesNoted = false;        // the note on other code pages is given once per file
     bool bHasBitmap = false;              // Bitmap is set: the bitmap face, where colours allow
     int nCount = 6;                       // Count as the launcher reads it
 };

@@ -71,7 +71,8 @@ bool LooksLikeUtf8(const std::string& str)
     return bMulti;
 }
 
-std::vector<std::string> ReadingsByCodePage(const std::string& str)
+// The readings grouped: each reading with the code pages that give it.
+static std::vector<std::pair<std::string, std::string>> ReadingGroups(const std::string& str)
 {
     std::vector<std::pair<std::string, std::string>> groups;   // reading, code pages
     // Western European first: the most common reading leads.
@@ -93,10 +94,38 @@ std::vector<std::string> ReadingsByCodePage(const std::string& str)
         else
             it->second += ", " + strPage;
     }
+    return groups;
+}
+
+std::vector<std::string> ReadingsByCodePage(const std::string& str)
+{
     std::vector<std::string> readings;
-    for (const auto& g : groups)
+    for (const auto& g : ReadingGroups(str))
         readings.push_back(g.second + " \"" + g.first + "\"");
     return readings;
+}
+
+std::vector<std::string> ReadingsOtherThan(const std::string& str, unsigned nCodePage)
+{
+    std::string strOwn = AnsiToUtf8(str, nCodePage);
+    std::vector<std::string> readings;
+    for (const auto& g : ReadingGroups(str))
+        if (g.first != strOwn)
+            readings.push_back(g.second + " \"" + g.first + "\"");
+    return readings;
+}
+
+bool IsDefinedIn(const std::string& str, unsigned nCodePage)
+{
+    for (const CodePageTable& table : kCodePageTables) {
+        if (table.nCodePage != nCodePage)
+            continue;
+        for (unsigned char c : str)
+            if (c >= 0x80 && !table.aUpper[c - 0x80])
+                return false;
+        return true;
+    }
+    return false;
 }
 
 std::string AnsiToUtf8(const std::string& str, unsigned nCodePage)

@@ -22,6 +22,14 @@ bool LooksLikeUtf8(const std::string& str);
 // characters are written as UTF-8.
 std::vector<std::string> ReadingsByCodePage(const std::string& str);
 
+// The same groups, leaving out the one of nCodePage: where the text reads
+// differently from that code page.
+std::vector<std::string> ReadingsOtherThan(const std::string& str, unsigned nCodePage);
+
+// True when nCodePage is a single-byte code page of the tables and defines
+// every byte of the text.
+bool IsDefinedIn(const std::string& str, unsigned nCodePage);
+
 // The code pages (of the single-byte ones) that have every character of a
 // UTF-8 text, as "1250, 1252"; empty when none has them all.
 std::string CodePagesWithAll(const std::string& strUtf8);

@@ -25,6 +25,10 @@ const Rule kCodePageText = { "text.code-page", Severity::Warning,
                              "code page: {readings}; on 932, 936, 949 and 950 its bytes from 0x81 start double-byte "
                              "characters",
                              nullptr };
+const Rule kOtherCodePages = { "text.other-code-pages", Severity::Note,
+                               "the texts of this file are read in code page {page}, as named; on other code pages "
+                               "they read differently, the value of {key} for one: {readings}",
+                               nullptr };
 const Rule kNoButton2 = { "text.no-button2", Severity::Error,
                           "[{section}] has no Button2: product {n} gets no button over the bitmap, so users of that "
                           "face cannot start it",
@@ -80,10 +84,24 @@ void CheckValueText(InfoFileCheck& info, const ProfileKey& key, const std::strin
                  { { "key", strName }, { "readings", readings.front() + (readings.size() > 1 ? ", ..." : "") } });
         return;
     }
-    std::string str;
-    for (size_t i = 0; i < readings.size(); ++i)
-        str += (i ? "; " : "") + readings[i];
-    info.Add(key.nLine, info.ValueColumn(key), kCodePageText, { { "key", strName }, { "readings", str } });
+    auto join = [](const std::vector<std::string>& parts) {
+        std::string str;
+        for (size_t i = 0; i < parts.size(); ++i)
+            str += (i ? "; " : "") + parts[i];
+        return str;
+    };
+    unsigned nCodePage = info.options.nCodePage;
+    if (info.options.bCodePageNamed && IsDefinedIn(strValue, nCodePage)) {
+        // Text valid in the named code page is clean; the others are named once per file.
+        std::vector<std::string> others = ReadingsOtherThan(strValue, nCodePage);
+        if (!info.bOtherPagesNoted && !others.empty()) {
+            info.bOtherPagesNoted = true;
+            info.Add(key.nLine, info.ValueColumn(key), kOtherCodePages,
+                     { { "page", std::to_string(nCodePage) }, { "key", strName }, { "readings", join(others) } });
+        }
+        return;
+    }
+    info.Add(key.nLine, info.ValueColumn(key), kCodePageText, { { "key", strName }, { "readings", join(readings) } });
 }
 
 void CheckColumnTexts(InfoFileCheck& info, const ProductColumn& column)

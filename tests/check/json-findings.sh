@@ -11,9 +11,11 @@ cd "$dir" || exit 2
 status=0
 for expected in *.expected; do
     name=${expected%.expected}
-    text=$("$checker" check "$name")
+    args=()
+    [ -f "$name.args" ] && read -r -a args <"$name.args"
+    text=$("$checker" check "${args[@]}" "$name")
     text_rc=$?
-    json=$("$checker" check --json "$name")
+    json=$("$checker" check --json "${args[@]}" "$name")
     json_rc=$?
     rules=$(sed -n "s/^$name://p" rules.txt)
     json_lines=$(printf '%s' "$json" | python3 -c '
