@@ -37,15 +37,5 @@ bool FindOnMedium(const char* pszName, NameBase base, char* pszPath, size_t cbPa
     NameQuery query = { pszName, 0, szOwn, "", base, StepCharNextA };
     static const MediumFolders s_medium = { nullptr, FindPartCall };
     bool bFolder = false;
-    switch (LookUpName(query, s_medium, pszPath, cbPath, &bFolder)) {
-    case NameMiss::None:
-        return !bFolder;
-    case NameMiss::FullPath:
-        if (static_cast<size_t>(::lstrlenA(pszName)) >= cbPath)
-            return false;
-        ::lstrcpyA(pszPath, pszName);
-        return true;
-    default:
-        return false;
-    }
+    return LookUpName(query, s_medium, pszPath, cbPath, &bFolder) == NameMiss::None && !bFolder;
 }

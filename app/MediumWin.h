@@ -4,7 +4,7 @@
 #include <stddef.h>
 #include "app/MediumNames.h"
 
-// Finds a name of the information file on the medium as LookUpName does,
-// the launcher's folder taken from its module; the path to open into
-// pszPath (cbPath bytes). A full path is given back as it is.
+// Finds a file named in the information file on the medium as LookUpName
+// does, the launcher's folder taken from its module; the path to open into
+// pszPath (cbPath bytes). False for a folder, a missing file and a full path.
 bool FindOnMedium(const char* pszName, NameBase base, char* pszPath, size_t cbPath);

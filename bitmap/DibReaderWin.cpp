@@ -96,9 +96,13 @@ static HFILE OpenBitmapFile(LPCSTR pszFileName)
         if (*p == '\\' || *p == '/' || *p == ':')
             bBare = FALSE;
     char szPath[MAX_PATH];
-    if (!FindOnMedium(pszFileName, bBare ? NameBase::LauncherFolder : NameBase::CurrentFolder, szPath, sizeof szPath))
+    LPCSTR pszOpen = szPath;
+    if (IsFullPathName(pszFileName))
+        pszOpen = pszFileName;
+    else if (!FindOnMedium(pszFileName, bBare ? NameBase::LauncherFolder : NameBase::CurrentFolder, szPath,
+                           sizeof szPath))
         return HFILE_ERROR;
-    HANDLE h = ::CreateFileA(szPath, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+    HANDLE h = ::CreateFileA(pszOpen, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                              FILE_ATTRIBUTE_NORMAL, nullptr);
     // A Win32 file handle serves the 16-bit-style calls as their HFILE.
     return h == INVALID_HANDLE_VALUE ? HFILE_ERROR
