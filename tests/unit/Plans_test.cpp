@@ -95,57 +95,24 @@ TEST(ReadBitmapFace, TitleBitmapNameAndColumn)
     EXPECT_EQ(6, face.column.nProducts);
 }
 
-namespace {
-
-// Counts the reads of Count and Bitmap that pass through to the file.
-struct CountingReads
-{
-    SettingsSource inner;
-    int nCountReads = 0;
-    int nBitmapReads = 0;
-
-    static void Note(CountingReads* p, const char* pszKey)
-    {
-        p->nCountReads += !strcmp(pszKey, "Count");
-        p->nBitmapReads += !strcmp(pszKey, "Bitmap");
-    }
-    SettingsSource Source()
-    {
-        return { this,
-                 [](void* pContext, const char* pszSection, const char* pszKey, char* pszValue) {
-                     auto* p = static_cast<CountingReads*>(pContext);
-                     Note(p, pszKey);
-                     return p->inner.pfnReadSetting(p->inner.pContext, pszSection, pszKey, pszValue);
-                 },
-                 [](void* pContext, const char* pszSection, const char* pszKey, int nDefault) {
-                     auto* p = static_cast<CountingReads*>(pContext);
-                     Note(p, pszKey);
-                     return p->inner.pfnReadInteger(p->inner.pContext, pszSection, pszKey, nDefault);
-                 },
-                 inner.pfnSameNoCase };
-    }
-};
-
-}  // namespace
-
 // Start-up reads Count and Bitmap; the face it then builds reads neither again.
 TEST(StartReads, EachFaceTakesCountAndBitmapFromStartUp)
 {
     std::string strFile = kFile;
     strFile.insert(strFile.find("Count=4\n"), "Bitmap=BACK.BMP\n");
     CProfileSettings settings(strFile);
-    CountingReads counting{ settings.Source() };
+    CReadRecorder counting(settings.Source());
     StartReads reads;
     ReadStartReads(counting.Source(), &reads);
-    EXPECT_EQ(1, counting.nCountReads);
-    EXPECT_EQ(1, counting.nBitmapReads);
+    EXPECT_EQ(1, counting.Count("Count"));
+    EXPECT_EQ(1, counting.Count("Bitmap"));
     EXPECT_TRUE(reads.bBitmap);
     BitmapFaceSettings face;
     ReadBitmapFace(counting.Source(), reads, true, 1252, StepSingleByte, &face);
     ChooserPlan chooser;
     PlanChooser(counting.Source(), reads.nCount, &chooser);
-    EXPECT_EQ(1, counting.nCountReads);
-    EXPECT_EQ(1, counting.nBitmapReads);
+    EXPECT_EQ(1, counting.Count("Count"));
+    EXPECT_EQ(1, counting.Count("Bitmap"));
     EXPECT_EQ(4, face.column.nProducts);
     EXPECT_EQ(4, chooser.nCount);
 }
