@@ -2,7 +2,6 @@
 // information files: the bitmap face's column, the chooser's rows and texts,
 // and what a click on each product does.
 #include <gtest/gtest.h>
-#include <string.h>
 #include <string>
 #include "app/FacePlans.h"
 #include "app/LaunchFlow.h"
