@@ -4,14 +4,20 @@
 #include "app/InfoFile.h"
 #include "res/Products.h"
 
-void ReadProductColumn(const SettingsSource& settings, unsigned nCodePage, CharStepper step,
+void ReadStartReads(const SettingsSource& settings, StartReads* pReads)
+{
+    pReads->nCount = ReadProductCount(settings);
+    pReads->bBitmap = settings.pfnReadSetting(settings.pContext, kProductsSection, "Bitmap", pReads->szBitmap);
+}
+
+void ReadProductColumn(const SettingsSource& settings, int nCount, unsigned nCodePage, CharStepper step,
                        ProductColumn* pColumn)
 {
     const char* s = kProductsSection;
     pColumn->crFocus = MakeFocusColor(settings.pfnReadInteger(settings.pContext, s, "r", 255),
                                       settings.pfnReadInteger(settings.pContext, s, "g", 0),
                                       settings.pfnReadInteger(settings.pContext, s, "b", 255));
-    pColumn->nProducts = CutProductCount(ReadProductCount(settings), &pColumn->bTooMany);
+    pColumn->nProducts = CutProductCount(nCount, &pColumn->bTooMany);
     for (int i = 0; i < pColumn->nProducts; ++i) {
         ProductPlace& place = pColumn->places[i];
         place.rc = Rect{ 0, 0, 0, 0 };
@@ -24,28 +30,26 @@ void ReadProductColumn(const SettingsSource& settings, unsigned nCodePage, CharS
     }
 }
 
-void PlanProductColumn(const SettingsSource& settings, int nClientWidth, bool bNewLook,
+void PlanProductColumn(const SettingsSource& settings, int nCount, int nClientWidth, bool bNewLook,
                        unsigned nCodePage, CharStepper step, ProductColumn* pColumn)
 {
-    ReadProductColumn(settings, nCodePage, step, pColumn);
+    ReadProductColumn(settings, nCount, nCodePage, step, pColumn);
     LayoutProductColumn(nClientWidth, bNewLook, pColumn);
 }
 
-void ReadBitmapFace(const SettingsSource& settings, bool bNewLook, unsigned nCodePage,
+void ReadBitmapFace(const SettingsSource& settings, const StartReads& reads, bool bNewLook, unsigned nCodePage,
                     CharStepper step, BitmapFaceSettings* pFace)
 {
-    char szBitmap[256];
-    settings.pfnReadSetting(settings.pContext, kProductsSection, "Bitmap", szBitmap);
-    szBitmap[kMaxBitmapName] = '\0';
-    memcpy(pFace->szBitmap, szBitmap, kMaxBitmapName + 1);
+    memcpy(pFace->szBitmap, reads.szBitmap, kMaxBitmapName);
+    pFace->szBitmap[kMaxBitmapName] = '\0';
     ReadTitle(settings, pFace->szTitle);
     pFace->bNewLook = bNewLook;
-    ReadProductColumn(settings, nCodePage, step, &pFace->column);
+    ReadProductColumn(settings, reads.nCount, nCodePage, step, &pFace->column);
 }
 
-void PlanChooser(const SettingsSource& settings, ChooserPlan* pPlan)
+void PlanChooser(const SettingsSource& settings, int nCount, ChooserPlan* pPlan)
 {
-    pPlan->nCount = ReadProductCount(settings);
+    pPlan->nCount = nCount;
     pPlan->nFirstHiddenId = FirstRowPastCount(pPlan->nCount);
     pPlan->bCancel = settings.pfnReadSetting(settings.pContext, kProductsSection, "Cancel", pPlan->szCancel);
     pPlan->bTitle = ReadTitle(settings, pPlan->szTitle);

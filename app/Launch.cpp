@@ -6,6 +6,12 @@
 #include "classlib/Dialog.h"
 #include "dialogs/ErrorReport.h"
 
+// The calls' context is the application object.
+static CLaunchApp& AppOf(void* pContext)
+{
+    return *static_cast<CLaunchApp*>(pContext);
+}
+
 static unsigned WinExecCall(void*, const char* pszCommand, int nShow)
 {
     return ::WinExec(pszCommand, static_cast<UINT>(nShow));
@@ -91,7 +97,7 @@ static FARPROC ShellFunction(const char* pszName)
     return hShell ? ::GetProcAddress(hShell, pszName) : nullptr;
 }
 
-static bool ShellStartCall(void*, const char* pszProgram, const char* pszParameters, int nShow)
+static bool ShellStartCall(void* pContext, const char* pszProgram, const char* pszParameters, int nShow)
 {
     SHELLEXECUTEINFOA sei;
     ::ZeroMemory(&sei, sizeof sei);
@@ -99,7 +105,8 @@ static bool ShellStartCall(void*, const char* pszProgram, const char* pszParamet
     // No message of the shell's own: the launcher reports the failure. Wait
     // for the start to be done, since the launcher closes right after.
     sei.fMask = SEE_MASK_FLAG_NO_UI | SEE_MASK_FLAG_DDEWAIT;
-    sei.hwnd = theApp.m_pMainWnd ? theApp.m_pMainWnd->m_hWnd : nullptr;
+    CWnd* pMain = AppOf(pContext).m_pMainWnd;
+    sei.hwnd = pMain ? pMain->m_hWnd : nullptr;
     sei.lpFile = pszProgram;
     sei.lpParameters = *pszParameters ? pszParameters : nullptr;
     sei.nShow = nShow;
@@ -116,28 +123,29 @@ static void ShellOpenCall(void*, const char* pszFile, const char* pszFolder)
         pfnShellExecute(nullptr, nullptr, pszFile, nullptr, pszFolder, SW_SHOW);
 }
 
-static void ReportErrorCall(void*, unsigned nIdMessage)
+static void ReportErrorCall(void* pContext, unsigned nIdMessage)
 {
-    ReportError(theApp.MessageOwner(), nIdMessage);
+    ReportError(AppOf(pContext).MessageOwner(), nIdMessage);
 }
 
 // Once a setup program runs the launcher is done: the dialog face ends its
 // modal run, the bitmap face destroys its window (which posts the quit).
-static void CloseLauncherCall(void*)
+static void CloseLauncherCall(void* pContext)
 {
-    CWnd* pMain = theApp.m_pMainWnd;
+    CLaunchApp& app = AppOf(pContext);
+    CWnd* pMain = app.m_pMainWnd;
     if (!pMain)
         return;
-    if (theApp.m_bDialogFace) {
+    if (app.m_bDialogFace) {
         static_cast<CDialog*>(pMain)->EndDialog(IDOK);
-        theApp.m_pMainWnd = nullptr;
+        app.m_pMainWnd = nullptr;
     } else {
         pMain->DestroyWindow();
     }
 }
 
 static const LaunchCalls s_calls = {
-    nullptr, WinExecCall, LastErrorCall, FindProgramCall,
+    &theApp, WinExecCall, LastErrorCall, FindProgramCall,
     ShellStartCall, ShellOpenCall, ReportErrorCall, CloseLauncherCall,
 };
 

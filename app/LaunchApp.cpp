@@ -21,13 +21,17 @@ BOOL CLaunchApp::InitInstance()
     uint32_t nColors = MeasureDisplayColors(&bMeasured);
 
     BOOL bFound = FindInfoFile(m_szInfoFile, 255);
-    int nCount = bFound ? ReadProductCount(Settings()) : 0;
+    // Count and Bitmap are read once here and handed to the face. The file
+    // sits on read-only media; the reads still go through the platform's
+    // profile calls, as every other read does.
+    m_reads.nCount = 0;
+    m_reads.bBitmap = false;
+    if (bFound)
+        ReadStartReads(Settings(), &m_reads);
     m_bNewLook = IsNewLook(::GetVersion());
 
-    char szBitmap[256];
-    BOOL bBitmap = bFound && ReadSetting(kProductsSection, "Bitmap", szBitmap);
     // Without a colour count the plain face is the safe choice.
-    switch (DecideStartup(bFound, nCount, bBitmap && bMeasured, nColors)) {
+    switch (DecideStartup(bFound, m_reads.nCount, m_reads.bBitmap && bMeasured, nColors)) {
     case StartupAction::ReportNoInfoFile:
         ReportError(MessageOwner(), IDS_NO_INFO_FILE);
         break;
@@ -102,14 +106,14 @@ int CLaunchApp::ReadInteger(LPCSTR pszSection, LPCSTR pszKey, int nDefault)
     return static_cast<int>(::GetPrivateProfileIntA(pszSection, pszKey, nDefault, m_szInfoFile));
 }
 
-static bool ReadSettingCall(void*, const char* pszSection, const char* pszKey, char* pszValue)
+static bool ReadSettingCall(void* pContext, const char* pszSection, const char* pszKey, char* pszValue)
 {
-    return theApp.ReadSetting(pszSection, pszKey, pszValue) != FALSE;
+    return static_cast<CLaunchApp*>(pContext)->ReadSetting(pszSection, pszKey, pszValue) != FALSE;
 }
 
-static int ReadIntegerCall(void*, const char* pszSection, const char* pszKey, int nDefault)
+static int ReadIntegerCall(void* pContext, const char* pszSection, const char* pszKey, int nDefault)
 {
-    return theApp.ReadInteger(pszSection, pszKey, nDefault);
+    return static_cast<CLaunchApp*>(pContext)->ReadInteger(pszSection, pszKey, nDefault);
 }
 
 static bool SameNoCaseCall(const char* psz1, const char* psz2)
@@ -119,31 +123,33 @@ static bool SameNoCaseCall(const char* psz1, const char* psz2)
 
 const SettingsSource& CLaunchApp::Settings()
 {
-    static const SettingsSource s_settings = { nullptr, ReadSettingCall, ReadIntegerCall, SameNoCaseCall };
+    static const SettingsSource s_settings = { &theApp, ReadSettingCall, ReadIntegerCall, SameNoCaseCall };
     return s_settings;
 }
 
 // What the faces are given to start a product and to report an error.
-static void LaunchProductCall(int nProduct)
+static void LaunchProductCall(void* pContext, int nProduct)
 {
-    theApp.LaunchProduct(nProduct);
+    static_cast<CLaunchApp*>(pContext)->LaunchProduct(nProduct);
 }
 
-static void ReportErrorCall(UINT nIdMessage)
+static void ReportErrorCall(void* pContext, unsigned nIdMessage)
 {
-    ReportError(theApp.MessageOwner(), nIdMessage);
+    ReportError(static_cast<CLaunchApp*>(pContext)->MessageOwner(), nIdMessage);
 }
+
+static const FaceCalls s_faceCalls = { &theApp, LaunchProductCall, ReportErrorCall };
 
 void CLaunchApp::CreateLauncherWindow()
 {
     BitmapFaceSettings face;
-    ReadBitmapFace(Settings(), m_bNewLook != FALSE, m_nCodePage, StepCharNextA, &face);
+    ReadBitmapFace(Settings(), m_reads, m_bNewLook != FALSE, m_nCodePage, StepCharNextA, &face);
     WindowSize size = LauncherWindowSize(m_bNewLook != FALSE, ::GetSystemMetrics(SM_CXBORDER),
                                          ::GetSystemMetrics(SM_CYBORDER),
                                          ::GetSystemMetrics(SM_CYCAPTION));
     RECT rc = { 0, 0, size.cx, size.cy };
 
-    CLaunchWnd* pWnd = new CLaunchWnd(face, LaunchProductCall, ReportErrorCall);
+    CLaunchWnd* pWnd = new CLaunchWnd(face, s_faceCalls);
     if (!pWnd)
         return;
     // A window that fails to be created deletes its object itself.
@@ -157,9 +163,9 @@ void CLaunchApp::CreateLauncherWindow()
 void CLaunchApp::RunChooserDialog()
 {
     ChooserPlan plan;
-    PlanChooser(Settings(), &plan);
+    PlanChooser(Settings(), m_reads.nCount, &plan);
     CProductDlg* pDlg = new CProductDlg(static_cast<UINT>(ChooserTemplate(m_nCodePage)), plan,
-                                        LaunchProductCall);
+                                        s_faceCalls);
     if (pDlg) {
         m_bDialogFace = TRUE;
         m_pMainWnd = pDlg;

@@ -2,6 +2,7 @@
 // file, measures the display and chooses a face; launches products.
 #pragma once
 #include <stdint.h>
+#include "app/FacePlans.h"
 #include "app/Settings.h"
 #include "classlib/WinApp.h"
 
@@ -38,6 +39,7 @@ public:
     void RunChooserDialog();
 
     char m_szInfoFile[256];
+    StartReads m_reads;                   // what start-up read to choose the face
     BOOL m_bDialogFace;
     BOOL m_bNewLook;
     UINT m_nCodePage;

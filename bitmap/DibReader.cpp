@@ -96,28 +96,28 @@ uint16_t ColorTableBytes(const uint8_t* pInfoHeader)
     return static_cast<uint16_t>(CountColors(pInfoHeader) * nEntryBytes);
 }
 
-uint32_t ReadInChunks(DibIo& io, uint32_t nPos, uint8_t* pDest, uint32_t cb)
+uint32_t ReadInChunks(const DibIo& io, uint32_t nPos, uint8_t* pDest, uint32_t cb)
 {
     uint32_t cbDone = 0;
     while (cb - cbDone > kReadChunkBytes) {
-        uint32_t cbGot = io.ReadAt(nPos + cbDone, pDest + cbDone, kReadChunkBytes);
+        uint32_t cbGot = io.pfnReadAt(io.pContext, nPos + cbDone, pDest + cbDone, kReadChunkBytes);
         cbDone += cbGot;
         if (cbGot < kReadChunkBytes)
             return cbDone;
     }
     if (cb > cbDone)
-        cbDone += io.ReadAt(nPos + cbDone, pDest + cbDone, cb - cbDone);
+        cbDone += io.pfnReadAt(io.pContext, nPos + cbDone, pDest + cbDone, cb - cbDone);
     return cbDone;
 }
 
-uint8_t* ReadBitmapHeader(DibIo& io, uint32_t nStart, uint32_t* pnBitsPos, DibRefusal* pWhy)
+uint8_t* ReadBitmapHeader(const DibIo& io, uint32_t nStart, uint32_t* pnBitsPos, DibRefusal* pWhy)
 {
     DibRefusal why;
     if (!pWhy)
         pWhy = &why;
     *pWhy = DibRefusal::Short;
     uint8_t fileHeader[kFileHeaderBytes];
-    if (io.ReadAt(nStart, fileHeader, kFileHeaderBytes) != kFileHeaderBytes)
+    if (io.pfnReadAt(io.pContext, nStart, fileHeader, kFileHeaderBytes) != kFileHeaderBytes)
         return nullptr;
     uint32_t nOffBits = 0;
     uint32_t nPos = nStart;                // no file header: the info header is first
@@ -129,7 +129,7 @@ uint8_t* ReadBitmapHeader(DibIo& io, uint32_t nStart, uint32_t* pnBitsPos, DibRe
     // Both forms are read as 40 bytes, so a 12-byte header needs 28 more
     // bytes of table or bits behind it.
     uint8_t header[kInfoHeaderBytes];
-    if (io.ReadAt(nPos, header, kInfoHeaderBytes) != kInfoHeaderBytes)
+    if (io.pfnReadAt(io.pContext, nPos, header, kInfoHeaderBytes) != kInfoHeaderBytes)
         return nullptr;
     uint16_t nColors = CountColors(header);
     uint32_t cbFileTable = ColorTableBytes(header);
@@ -161,7 +161,7 @@ uint8_t* ReadBitmapHeader(DibIo& io, uint32_t nStart, uint32_t* pnBitsPos, DibRe
                   "the block size of an accepted header fits 32 bits");
 
     *pWhy = DibRefusal::NoMemory;
-    uint8_t* pBlock = io.GrowBlock(kInfoHeaderBytes + 4u * nColors);
+    uint8_t* pBlock = io.pfnGrowBlock(io.pContext, kInfoHeaderBytes + 4u * nColors);
     if (!pBlock)
         return nullptr;
     *pWhy = DibRefusal::None;
@@ -171,7 +171,7 @@ uint8_t* ReadBitmapHeader(DibIo& io, uint32_t nStart, uint32_t* pnBitsPos, DibRe
     // A table cut short by the end of the file leaves zeros (black entries).
     uint8_t* pTable = pBlock + kInfoHeaderBytes;
     if (nColors != 0) {
-        uint32_t cbGot = io.ReadAt(nPos, pTable, cbFileTable);
+        uint32_t cbGot = io.pfnReadAt(io.pContext, nPos, pTable, cbFileTable);
         ClearBytes(pTable + cbGot, 4u * nColors - cbGot);
         if (nForm == kCoreHeaderBytes)
             WidenTriples(pTable, nColors);
@@ -182,7 +182,7 @@ uint8_t* ReadBitmapHeader(DibIo& io, uint32_t nStart, uint32_t* pnBitsPos, DibRe
     return pBlock;
 }
 
-uint8_t* ReadBitmapFile(DibIo& io, uint32_t* pcbBlock, DibRefusal* pWhy)
+uint8_t* ReadBitmapFile(const DibIo& io, uint32_t* pcbBlock, DibRefusal* pWhy)
 {
     uint32_t nBitsPos = 0;
     uint8_t* pBlock = ReadBitmapHeader(io, 0, &nBitsPos, pWhy);
@@ -191,7 +191,7 @@ uint8_t* ReadBitmapFile(DibIo& io, uint32_t* pcbBlock, DibRefusal* pWhy)
     uint32_t cbTable = ColorTableBytes(pBlock);
     uint32_t cbImage = GetLE32(pBlock + kBiSizeImage);
     uint32_t cbBlock = kInfoHeaderBytes + cbTable + cbImage;
-    pBlock = io.GrowBlock(cbBlock);
+    pBlock = io.pfnGrowBlock(io.pContext, cbBlock);
     if (!pBlock) {
         if (pWhy)
             *pWhy = DibRefusal::NoMemory;

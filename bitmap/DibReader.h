@@ -45,24 +45,31 @@ enum : uint32_t
     kMaxImageBytes = 0x10000000,
 };
 
-// The reader's two calls into its platform.
-class DibIo
+// The reader's two calls into its platform; pContext is handed back to each
+// as it is. An object that holds the file and the block makes one of these
+// of itself.
+struct DibIo
 {
-public:
+    void* pContext;
     // Copies up to cb bytes from position nPos of the file to pDest and returns
     // how many arrived: fewer at the end of the file, none past it or on error.
-    virtual uint32_t ReadAt(uint32_t nPos, uint8_t* pDest, uint32_t cb) = 0;
-
+    uint32_t (*pfnReadAt)(void* pContext, uint32_t nPos, uint8_t* pDest, uint32_t cb);
     // Makes the block cb bytes long: the first call allocates it, a later one
     // grows it, keeping its contents. The bytes added may hold anything: the
     // reader writes or clears every one (the Windows block comes zero-filled
     // anyway). Returns the block's address, or null, in which case the block
     // stays as it was.
-    virtual uint8_t* GrowBlock(uint32_t cb) = 0;
-
-protected:
-    ~DibIo() = default;
+    uint8_t* (*pfnGrowBlock)(void* pContext, uint32_t cb);
 };
+
+// The DibIo of an object with ReadAt and GrowBlock members.
+template <class T>
+DibIo DibIoOf(T* pObject)
+{
+    return { pObject,
+             [](void* p, uint32_t nPos, uint8_t* pDest, uint32_t cb) { return static_cast<T*>(p)->ReadAt(nPos, pDest, cb); },
+             [](void* p, uint32_t cb) { return static_cast<T*>(p)->GrowBlock(cb); } };
+}
 
 // Why the reader refused a file, for whoever explains it (portico-cd); the
 // launcher only sees that no block came back.
@@ -85,17 +92,17 @@ uint16_t ColorTableBytes(const uint8_t* pInfoHeader);
 
 // Reads up to cb bytes from nPos to pDest in pieces of at most 0x8000 bytes,
 // stopping at the first piece that comes back short. Returns the bytes read.
-uint32_t ReadInChunks(DibIo& io, uint32_t nPos, uint8_t* pDest, uint32_t cb);
+uint32_t ReadInChunks(const DibIo& io, uint32_t nPos, uint8_t* pDest, uint32_t cb);
 
 // Reads the file header (if any), the info header and the colour table of the
 // file that starts at nStart into a new block of 40 + 4 x N bytes. Returns the
 // block's address and the file position of the pixel bits, or null when the
 // headers are refused or the block cannot be had (nothing is allocated then).
 // *pWhy, when given, says why on failure.
-uint8_t* ReadBitmapHeader(DibIo& io, uint32_t nStart, uint32_t* pnBitsPos,
+uint8_t* ReadBitmapHeader(const DibIo& io, uint32_t nStart, uint32_t* pnBitsPos,
                           DibRefusal* pWhy = nullptr);
 
 // Reads a whole file (starting at position 0) into a packed bitmap. Returns the
 // block's address and size, or null; after a failure the binding frees what it
 // allocated.
-uint8_t* ReadBitmapFile(DibIo& io, uint32_t* pcbBlock, DibRefusal* pWhy = nullptr);
+uint8_t* ReadBitmapFile(const DibIo& io, uint32_t* pcbBlock, DibRefusal* pWhy = nullptr);

@@ -1,6 +1,7 @@
 // The bitmap reader's Windows binding: the 16-bit-style file calls for the
 // file, and a movable global block that the pixel bits are read straight into.
 #include "bitmap/DibReaderWin.h"
+#include "app/MediumWin.h"
 #include "bitmap/DibReader.h"
 #include "classlib/GlobalBlock.h"
 
@@ -12,7 +13,7 @@ namespace {
 
 const UINT kBlockFlags = GMEM_MOVEABLE | GMEM_ZEROINIT;
 
-class CDibFileIo : public DibIo
+class CDibFileIo
 {
 public:
     explicit CDibFileIo(HFILE hFile) : m_hFile(hFile), m_pLocked(nullptr)
@@ -25,7 +26,7 @@ public:
     CDibFileIo(const CDibFileIo&) = delete;
     CDibFileIo& operator=(const CDibFileIo&) = delete;
 
-    uint32_t ReadAt(uint32_t nPos, uint8_t* pDest, uint32_t cb) override
+    uint32_t ReadAt(uint32_t nPos, uint8_t* pDest, uint32_t cb)
     {
         if (!m_bPosKnown || nPos != m_nPos) {
             // _llseek takes a signed distance; positions beyond it have no bytes.
@@ -45,7 +46,7 @@ public:
         return cbGot;
     }
 
-    uint8_t* GrowBlock(uint32_t cb) override
+    uint8_t* GrowBlock(uint32_t cb)
     {
         Unlock();                          // a movable block is grown unlocked
         BOOL bOk = m_block ? m_block.ReAlloc(cb, kBlockFlags) : m_block.Alloc(kBlockFlags, cb);
@@ -80,8 +81,9 @@ private:
 }  // namespace
 
 // OpenFile takes paths of at most 127 characters, its search included. When
-// it fails, the file is opened directly: a name without a folder in the
-// launcher's own folder (where OpenFile looks first), any other as given.
+// it fails, the file is found on the medium directly: a name without a
+// folder in the launcher's own folder (where OpenFile looks first), any other
+// from the current folder.
 static HFILE OpenBitmapFile(LPCSTR pszFileName)
 {
     OFSTRUCT of;
@@ -89,24 +91,17 @@ static HFILE OpenBitmapFile(LPCSTR pszFileName)
     if (hFile != HFILE_ERROR)
         return hFile;
 
-    char szPath[MAX_PATH];
-    LPCSTR pszOpen = pszFileName;
     BOOL bBare = TRUE;
     for (LPCSTR p = pszFileName; *p; p = ::CharNextA(p))
         if (*p == '\\' || *p == '/' || *p == ':')
             bBare = FALSE;
-    if (bBare) {
-        DWORD nLen = ::GetModuleFileNameA(nullptr, szPath, sizeof szPath);
-        char* pszName = nullptr;          // after the folder's last backslash
-        for (char* p = szPath; *p; p = ::CharNextA(p))
-            if (*p == '\\')
-                pszName = p + 1;
-        if (nLen == 0 || nLen >= sizeof szPath || !pszName ||
-            static_cast<size_t>(pszName - szPath) + lstrlenA(pszFileName) >= sizeof szPath)
-            return HFILE_ERROR;
-        lstrcpyA(pszName, pszFileName);
-        pszOpen = szPath;
-    }
+    char szPath[MAX_PATH];
+    LPCSTR pszOpen = szPath;
+    if (IsFullPathName(pszFileName))
+        pszOpen = pszFileName;
+    else if (!FindOnMedium(pszFileName, bBare ? NameBase::LauncherFolder : NameBase::CurrentFolder, szPath,
+                           sizeof szPath))
+        return HFILE_ERROR;
     HANDLE h = ::CreateFileA(pszOpen, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                              FILE_ATTRIBUTE_NORMAL, nullptr);
     // A Win32 file handle serves the 16-bit-style calls as their HFILE.
@@ -123,7 +118,7 @@ HGLOBAL ReadBitmapFile(LPCSTR pszFileName)
     {
         CDibFileIo io(hFile);
         uint32_t cbBlock = 0;
-        if (ReadBitmapFile(io, &cbBlock))
+        if (ReadBitmapFile(DibIoOf(&io), &cbBlock))
             hBlock = io.Detach();
     }                                      // a failed read's block is freed here
     ::_lclose(hFile);

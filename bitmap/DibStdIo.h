@@ -7,7 +7,7 @@
 #include <stdio.h>
 #include "bitmap/DibReader.h"
 
-class DibStdIo : public DibIo
+class DibStdIo
 {
 public:
     // Not owned; made unbuffered. nFilePos is where the stream stands: 0 just
@@ -18,8 +18,10 @@ public:
     DibStdIo(const DibStdIo&) = delete;
     DibStdIo& operator=(const DibStdIo&) = delete;
 
-    uint32_t ReadAt(uint32_t nPos, uint8_t* pDest, uint32_t cb) override;
-    uint8_t* GrowBlock(uint32_t cb) override;
+    uint32_t ReadAt(uint32_t nPos, uint8_t* pDest, uint32_t cb);
+    uint8_t* GrowBlock(uint32_t cb);
+    // What the reader is given.
+    operator DibIo() { return DibIoOf(this); }
 
     // GrowBlock fails above this many bytes, as an allocator short of memory would.
     void SetBlockLimit(uint32_t cbLimit) { m_cbLimit = cbLimit; }

@@ -5,15 +5,29 @@
 #include <map>
 #include "app/CommandLine.h"
 #include "app/ProfileFile.h"
+#include "cdtool/AutorunRules.h"
 #include "cdtool/CdFolder.h"
 #include "cdtool/CheckFacts.h"
 #include "cdtool/DiscTree.h"
 #include "cdtool/InfoCheck.h"
 #include "res/resource.h"
 
-using nlohmann::json;
-
 namespace {
+
+const Rule kNoInfoFile = { "cd.no-info-file", Severity::Error,
+                           "no information file {info} beside the launcher: it shows {report}", "add {info} beside it" };
+const Rule kInfoIsFolder = { "cd.info-file-folder", Severity::Error,
+                             "the information file is a folder, not a file: the launcher shows {report}",
+                             "put the file {info} in its place" };
+const Rule kNoLauncherBeside = { "cd.no-launcher", Severity::Error,
+                                 "no launcher beside this information file, and none on the CD: the CD cannot work",
+                                 "copy portico.exe beside it as {exe}" };
+const Rule kNothing = { "cd.nothing", Severity::Error, "no launcher and no .CD information file in this folder",
+                        "copy portico.exe into it as SETUP.EXE, with SETUP.CD beside it" };
+const Rule kUnread = { "cd.info-file-unread", Severity::Warning,
+                       "no launcher reads this information file: none of its name is beside it",
+                       "copy portico.exe beside it as {exe}" };
+const Rule kFolderUnreadable = { "cd.folder-unreadable", Severity::Error, "cannot read the folder: {error}", nullptr };
 
 // The launchers of the folder: the program autorun.inf opens, each program
 // that is the launcher by its bytes, each program with an information file
@@ -22,113 +36,36 @@ class CCdCheck
 {
 public:
     CCdCheck(const CCdFolder& folder, const CheckOptions& options, CFindings* pFindings)
-        : m_folder(folder), m_options(options), m_findings(*pFindings)
+        : m_folder(folder), m_options(options), m_findings(*pFindings), m_copies(folder)
     {
     }
-    void Run(json* pPlans);
+    void Run(std::vector<LauncherPlan>* pPlans);
 
 private:
-    std::string CheckAutorun();
-    bool IsLauncher(const std::string& strStored);
-    void CheckLauncher(const std::string& strExe, json* pPlans);
+    bool IsLauncher(const std::string& strStored) { return m_copies.Is(strStored); }
+    void CheckLauncher(const std::string& strExe, std::vector<LauncherPlan>* pPlans);
 
     const CCdFolder& m_folder;
     const CheckOptions& m_options;
     CFindings& m_findings;
-    std::map<std::string, bool> m_launcherBytes;
+    CLauncherCopies m_copies;
 };
 
-bool CCdCheck::IsLauncher(const std::string& strStored)
-{
-    auto it = m_launcherBytes.find(strStored);
-    if (it != m_launcherBytes.end())
-        return it->second;
-    std::error_code ec;
-    uintmax_t cb = std::filesystem::file_size(std::filesystem::u8path(m_folder.Path(strStored)), ec);
-    bool bLauncher = false;
-    if (!ec && cb <= kMaxLauncherBytes) {
-        std::vector<uint8_t> data;
-        std::string strError;
-        bLauncher = ReadWholeFile(m_folder.Path(strStored), &data, &strError, kMaxLauncherBytes) && IsLauncherExe(data);
-    }
-    return m_launcherBytes[strStored] = bLauncher;
-}
-
-// Returns the stored name of the program autorun.inf opens, when it is on the CD.
-std::string CCdCheck::CheckAutorun()
-{
-    std::string strStored;
-    bool bFolder = false;
-    std::string strTopShown = m_folder.Shown("autorun.inf");
-    if (!m_folder.Find("autorun.inf", &strStored, &bFolder) || bFolder) {
-        std::string strFirst;
-        for (const CdEntry& entry : m_folder.Top())
-            if (!entry.bFolder && EndsWithNoCase(entry.strName, ".exe") && IsLauncher(entry.strName)) {
-                strFirst = entry.strName;
-                break;
-            }
-        m_findings.Add(strTopShown, 0, 0, Severity::Warning,
-                       "no autorun.inf: Windows will not offer the launcher when the CD is inserted",
-                       "add autorun.inf with the lines [autorun] and open=" + (strFirst.empty() ? std::string("SETUP.EXE") : strFirst));
-        return std::string();
-    }
-    std::string strShown = m_folder.Shown(strStored);
-    std::vector<uint8_t> data;
-    std::string strError;
-    if (!ReadWholeFile(m_folder.Path(strStored), &data, &strError)) {
-        m_findings.Add(strShown, 0, 0, Severity::Error, "cannot read autorun.inf: " + strError);
-        return std::string();
-    }
-    CProfileFile autorun;
-    autorun.Parse(data.data(), data.size(), Utf8MarkRule::AsWindows);
-    char sz[256];
-    autorun.ReadString("autorun", "open", sz, 255);
-    const ProfileKey* pKey = autorun.FindKey("autorun", "open");
-    if (!sz[0]) {
-        m_findings.Add(strShown, pKey ? pKey->nLine : 0, 0, Severity::Warning,
-                       "autorun.inf opens no program: it has no open= in [autorun]",
-                       "add the lines [autorun] and open=SETUP.EXE");
-        return std::string();
-    }
-    uint32_t nLine = pKey->nLine;
-    uint32_t nColumn = pKey->value.nOffset - pKey->nLineStart + 1;
-    ProgramSearch search = { &m_folder, std::string(), std::string() };
-    ProgramSplit split;
-    if (!SplitProgram(sz, FindProgramOnCd, &search, &split) || !split.bFound) {
-        m_findings.Add(strShown, nLine, nColumn, Severity::Error,
-                       "autorun.inf opens " + Quote(split.szProgram) + ", which is not on the CD",
-                       "name the launcher there");
-        return std::string();
-    }
-    std::string strInfo;
-    bool bInfoFolder = false;
-    bool bHasInfo = m_folder.Find(InfoFileNameOf(search.strFound), &strInfo, &bInfoFolder);
-    if (!IsLauncher(search.strFound) && !bHasInfo) {
-        m_findings.Add(strShown, nLine, nColumn, Severity::Warning,
-                       "autorun.inf opens " + Quote(sz) + ", which is another program than the launcher",
-                       "name the launcher there, if the CD should offer it");
-        return std::string();
-    }
-    return search.strFound;
-}
-
-void CCdCheck::CheckLauncher(const std::string& strExe, json* pPlans)
+void CCdCheck::CheckLauncher(const std::string& strExe, std::vector<LauncherPlan>* pPlans)
 {
     std::string strInfoName = InfoFileNameOf(strExe);
     std::string strInfo;
     bool bFolder = false;
-    json plan;
-    plan["launcher"] = m_folder.Shown(strExe);
+    LauncherPlan plan;
+    plan.strLauncher = m_folder.Shown(strExe);
     if (!m_folder.Find(strInfoName, &strInfo, &bFolder)) {
-        m_findings.Add(m_folder.Shown(strExe), 0, 0, Severity::Error,
-                       "no information file " + NameOf(strInfoName) + " beside the launcher: it shows " + Report(IDS_NO_INFO_FILE),
-                       "add " + NameOf(strInfoName) + " beside it");
+        m_findings.Add(m_folder.Shown(strExe), 0, 0, kNoInfoFile,
+                       { { "info", NameOf(strInfoName) }, { "report", Report(IDS_NO_INFO_FILE) } });
     } else if (bFolder) {
-        m_findings.Add(m_folder.Shown(strInfo), 0, 0, Severity::Error,
-                       "the information file is a folder, not a file: the launcher shows " + Report(IDS_NO_INFO_FILE),
-                       "put the file " + NameOf(strInfoName) + " in its place");
+        m_findings.Add(m_folder.Shown(strInfo), 0, 0, kInfoIsFolder,
+                       { { "info", NameOf(strInfoName) }, { "report", Report(IDS_NO_INFO_FILE) } });
     } else {
-        if (CheckInfoFile(m_folder, strExe, strInfo, m_options, &m_findings, &plan)) {
+        if (CheckInfoFile(m_folder, strExe, strInfo, m_options, m_copies, &m_findings, &plan)) {
             pPlans->push_back(plan);
             return;
         }
@@ -137,14 +74,14 @@ void CCdCheck::CheckLauncher(const std::string& strExe, json* pPlans)
     pPlans->push_back(plan);
 }
 
-void CCdCheck::Run(json* pPlans)
+void CCdCheck::Run(std::vector<LauncherPlan>* pPlans)
 {
     std::vector<std::string> launchers;
     auto add = [&](const std::string& strExe) {
         if (std::find(launchers.begin(), launchers.end(), strExe) == launchers.end())
             launchers.push_back(strExe);
     };
-    std::string strAutorun = CheckAutorun();
+    std::string strAutorun = CheckAutorun(m_folder, m_copies, m_findings);
     if (!strAutorun.empty())
         add(strAutorun);
     for (const CdEntry& entry : m_folder.Top()) {
@@ -164,16 +101,13 @@ void CCdCheck::Run(json* pPlans)
                 continue;
             bAny = true;
             std::string strExe = entry.strName.substr(0, entry.strName.size() - 3) + ".EXE";
-            m_findings.Add(m_folder.Shown(entry.strName), 0, 0, Severity::Warning,
-                           "no launcher beside this information file", "copy portico.exe beside it as " + strExe);
-            json plan;
-            CheckInfoFile(m_folder, strExe, entry.strName, m_options, &m_findings, &plan);
+            m_findings.Add(m_folder.Shown(entry.strName), 0, 0, kNoLauncherBeside, { { "exe", strExe } });
+            LauncherPlan plan;
+            CheckInfoFile(m_folder, strExe, entry.strName, m_options, m_copies, &m_findings, &plan);
             pPlans->push_back(plan);
         }
         if (!bAny)
-            m_findings.Add(m_folder.Shown(""), 0, 0, Severity::Error,
-                           "no launcher and no .CD information file in this folder",
-                           "copy portico.exe into it as SETUP.EXE, with SETUP.CD beside it");
+            m_findings.Add(m_folder.Shown(""), 0, 0, kNothing);
         return;
     }
     for (const std::string& strExe : launchers)
@@ -186,17 +120,16 @@ void CCdCheck::Run(json* pPlans)
             return UpperAscii(InfoFileNameOf(strExe)) == UpperAscii(entry.strName);
         });
         if (!bRead)
-            m_findings.Add(m_folder.Shown(entry.strName), 0, 0, Severity::Warning,
-                           "no launcher reads this information file: none of its name is beside it",
-                           "copy portico.exe beside it as " + entry.strName.substr(0, entry.strName.size() - 3) + ".EXE");
+            m_findings.Add(m_folder.Shown(entry.strName), 0, 0, kUnread,
+                           { { "exe", entry.strName.substr(0, entry.strName.size() - 3) + ".EXE" } });
     }
 }
 }  // namespace
 
 CheckResult CheckCd(const std::string& strFolder, const CheckOptions& options, CFindings* pFindings,
-                    json* pPlans, std::string* pstrMisuse)
+                    std::vector<LauncherPlan>* pPlans, std::string* pstrMisuse)
 {
-    *pPlans = json::array();
+    pPlans->clear();
     std::error_code ec;
     std::filesystem::path path = std::filesystem::u8path(strFolder);
     if (!std::filesystem::exists(path, ec)) {
@@ -209,8 +142,8 @@ CheckResult CheckCd(const std::string& strFolder, const CheckOptions& options, C
     }
     CCdFolder folder;
     std::string strError;
-    if (!folder.Open(strFolder, &strError)) {
-        pFindings->Add(strFolder, 0, 0, Severity::Error, "cannot read the folder: " + strError);
+    if (!folder.Open(strFolder, &strError, options.nCodePage)) {
+        pFindings->Add(strFolder, 0, 0, kFolderUnreadable, { { "error", strError } });
         return CheckResult::Checked;
     }
     CCdCheck check(folder, options, pFindings);

@@ -2,13 +2,16 @@
 // folder as the launcher finds it, works out what each display gets with the
 // launcher's own decision code, and reports what will go wrong.
 #pragma once
-#include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 #include "cdtool/Findings.h"
+
+struct LauncherPlan;
 
 struct CheckOptions
 {
     unsigned nCodePage = 1252;            // the users' ANSI code page
+    bool bCodePageNamed = false;          // the author named it: text valid in it is clean
 };
 
 enum class CheckResult
@@ -20,7 +23,4 @@ enum class CheckResult
 // Checks the CD folder. *pPlans gets one object per launcher: what each
 // display shows and what each click does.
 CheckResult CheckCd(const std::string& strFolder, const CheckOptions& options, CFindings* pFindings,
-                    nlohmann::json* pPlans, std::string* pstrMisuse);
-
-// The plans as text, one launcher after the other.
-std::string FormatPlans(const nlohmann::json& plans);
+                    std::vector<LauncherPlan>* pPlans, std::string* pstrMisuse);

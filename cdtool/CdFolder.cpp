@@ -12,6 +12,9 @@
 #ifdef _WIN32
 #include <io.h>
 #endif
+#include "app/MediumNames.h"
+#include "app/ProfileFile.h"
+#include "cdtool/TextChecks.h"
 
 namespace fs = std::filesystem;
 
@@ -49,9 +52,10 @@ static bool ListFolder(const fs::path& path, std::vector<CdEntry>* pEntries, std
     return true;
 }
 
-bool CCdFolder::Open(const std::string& strFolder, std::string* pstrError)
+bool CCdFolder::Open(const std::string& strFolder, std::string* pstrError, unsigned nCodePage)
 {
     m_strFolder = strFolder;
+    m_nCodePage = nCodePage;
     // Findings name files the way the folder was given.
     m_cSeparator = strFolder.find('\\') != std::string::npos && strFolder.find('/') == std::string::npos ? '\\' : '/';
     while (m_strFolder.size() > 1 && (m_strFolder.back() == '/' || m_strFolder.back() == '\\'))
@@ -74,50 +78,72 @@ const std::vector<CdEntry>* CCdFolder::List(const std::string& strStored) const
     return &(m_lists[strStored] = std::move(entries));
 }
 
+// A UTF-8 name upper-cased as the file systems compare names: ASCII, and
+// the letters of Latin-1, Latin Extended-A, Greek and Cyrillic.
+static std::string FoldName(const std::string& str)
+{
+    std::string out;
+    for (size_t i = 0; i < str.size();) {
+        unsigned char c = static_cast<unsigned char>(str[i]);
+        int nMore = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
+        uint32_t u = nMore ? c & (0x3F >> nMore) : c;
+        size_t n = 1;
+        for (; n <= static_cast<size_t>(nMore) && i + n < str.size(); ++n)
+            u = (u << 6) | (static_cast<unsigned char>(str[i + n]) & 0x3F);
+        if (u >= 'a' && u <= 'z')
+            u -= 0x20;
+        else if ((u >= 0xE0 && u <= 0xFE && u != 0xF7) || (u >= 0x3B1 && u <= 0x3C9 && u != 0x3C2) ||
+                 (u >= 0x430 && u <= 0x44F))
+            u -= 0x20;
+        else if (u == 0xFF)
+            u = 0x178;
+        else if ((u >= 0x100 && u <= 0x137) || (u >= 0x14A && u <= 0x177))
+            u &= ~1u;
+        else if (((u >= 0x139 && u <= 0x148) || (u >= 0x179 && u <= 0x17E)) && !(u & 1))
+            u -= 1;
+        else if (u >= 0x450 && u <= 0x45F)
+            u -= 0x50;
+        AppendUtf8(out, u);
+        i += n;
+    }
+    return out;
+}
+
+bool CCdFolder::FindPart(void* pContext, const char* pszFolder, const char* pszPart, unsigned nCodePage,
+                         char* pszEntry, size_t cbEntry, bool* pbFolder)
+{
+    const CCdFolder& folder = *static_cast<const CCdFolder*>(pContext);
+    if (!strcmp(pszPart, "..")) {
+        // Above the CD's top: its top, as at the root of a drive.
+        if (*pszFolder || cbEntry == 0)
+            return false;
+        *pszEntry = '\0';
+        *pbFolder = true;
+        return true;
+    }
+    std::string strWanted = FoldName(AnsiToUtf8(pszPart, nCodePage));
+    for (const CdEntry& entry : *folder.List(pszFolder)) {
+        if (FoldName(entry.strName) != strWanted)
+            continue;
+        std::string strStored = (*pszFolder ? std::string(pszFolder) + "/" : std::string()) + entry.strName;
+        if (strStored.size() >= cbEntry)
+            return false;
+        memcpy(pszEntry, strStored.c_str(), strStored.size() + 1);
+        *pbFolder = entry.bFolder;
+        return true;
+    }
+    return false;
+}
+
 bool CCdFolder::Find(const std::string& strRelative, std::string* pstrStored, bool* pbFolder) const
 {
-    std::vector<std::string> parts;
-    std::string part;
-    for (char c : strRelative + '\\') {
-        if (c == '\\' || c == '/') {
-            if (part == "..") {
-                // Above the CD's top there is nothing of the CD.
-                if (parts.empty())
-                    return false;
-                parts.pop_back();
-            } else if (!part.empty() && part != ".") {
-                parts.push_back(part);
-            }
-            part.clear();
-        } else {
-            part += c;
-        }
-    }
-    if (parts.empty())
+    NameQuery query = { strRelative.c_str(), m_nCodePage, "", "", NameBase::LauncherFolder, StepSingleByte };
+    MediumFolders medium = { const_cast<CCdFolder*>(this), FindPart };
+    char szEntry[4096];
+    bool bFolder = false;
+    if (LookUpName(query, medium, szEntry, sizeof szEntry, &bFolder) != NameMiss::None)
         return false;
-    std::string strStored;
-    bool bFolder = true;
-    for (size_t i = 0; i < parts.size(); ++i) {
-        if (!bFolder)
-            return false;
-        const std::vector<CdEntry>* pList = List(strStored);
-        // The platform ignores blanks and dots at the end of a name.
-        std::string wanted = parts[i];
-        while (!wanted.empty() && (wanted.back() == ' ' || wanted.back() == '.'))
-            wanted.pop_back();
-        wanted = UpperAscii(wanted);
-        const CdEntry* pFound = nullptr;
-        for (const CdEntry& entry : *pList)
-            if (UpperAscii(entry.strName) == wanted) {
-                pFound = &entry;
-                break;
-            }
-        if (!pFound)
-            return false;
-        strStored += (strStored.empty() ? "" : "/") + pFound->strName;
-        bFolder = pFound->bFolder;
-    }
-    *pstrStored = strStored;
+    *pstrStored = szEntry;
     if (pbFolder)
         *pbFolder = bFolder;
     return true;

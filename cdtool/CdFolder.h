@@ -16,14 +16,16 @@ class CCdFolder
 {
 public:
     // Lists the folder; false with a reason (one line) when it cannot be read.
-    bool Open(const std::string& strFolder, std::string* pstrError);
+    // Names of the information file are read in the users' code page.
+    bool Open(const std::string& strFolder, std::string* pstrError, unsigned nCodePage = 1252);
 
     // The entries of the top folder, in name order.
     const std::vector<CdEntry>& Top() const { return m_top; }
 
-    // Finds a relative name ("DISK1\SETUP.EXE"), each part without regard to
-    // case, and gives its stored spelling ("Disk1/setup.exe"); false when it
-    // is not there. ".." and "." parts are followed as the platform does.
+    // Finds a relative name ("DISK1\SETUP.EXE", its bytes in the code page),
+    // each part without regard to case, and gives its stored spelling
+    // ("Disk1/setup.exe"); false when it is not there. The launcher's own
+    // lookup (LookUpName) walks it, over this folder's listing.
     bool Find(const std::string& strRelative, std::string* pstrStored, bool* pbFolder) const;
 
     // The name as shown in findings: the folder as given, then the name.
@@ -33,9 +35,12 @@ public:
 
 private:
     const std::vector<CdEntry>* List(const std::string& strStored) const;
+    static bool FindPart(void* pContext, const char* pszFolder, const char* pszPart, unsigned nCodePage,
+                         char* pszEntry, size_t cbEntry, bool* pbFolder);
 
     std::string m_strFolder;
     char m_cSeparator = '/';
+    unsigned m_nCodePage = 1252;
     std::vector<CdEntry> m_top;
     mutable std::map<std::string, std::vector<CdEntry>> m_lists;   // by stored relative folder
 };

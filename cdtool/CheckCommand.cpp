@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 #include <stdio.h>
 #include "cdtool/CdCheck.h"
+#include "cdtool/CheckPlan.h"
 #include "cdtool/Commands.h"
 #include "cdtool/Diagnostics.h"
 #include "cdtool/OptionChecks.h"
@@ -21,6 +22,7 @@ struct CheckArgs
     bool bStrict = false;
     bool bPlan = false;
     unsigned nCodePage = 1252;
+    bool bCodePageNamed = false;
 };
 
 int RunCheck(const CheckArgs& args)
@@ -31,8 +33,9 @@ int RunCheck(const CheckArgs& args)
 #endif
     CheckOptions options;
     options.nCodePage = args.nCodePage;
+    options.bCodePageNamed = args.bCodePageNamed;
     CFindings findings;
-    nlohmann::json plans;
+    std::vector<LauncherPlan> plans;
     std::string strMisuse;
     if (CheckCd(args.strFolder, options, &findings, &plans, &strMisuse) == CheckResult::NoFolder) {
         PrintCommandError("check", strMisuse);
@@ -40,7 +43,7 @@ int RunCheck(const CheckArgs& args)
     }
     if (args.bJson) {
         nlohmann::json out = FindingsJson(findings);
-        out["launchers"] = plans;
+        out["launchers"] = PlansJson(plans);
         // Bytes that are no UTF-8 (texts of an ANSI file) are written as U+FFFD.
         std::string str = out.dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
         fwrite(str.data(), 1, str.size(), stdout);
@@ -77,5 +80,9 @@ void AddCheckCommand(CLI::App& app, int* pnStatus)
                        "the users' ANSI code page, for line breaks in captions and the chooser's template: "
                        "874, 932, 936, 949, 950 or 1250 to 1258 (default 1252)")
         ->check(AnsiCodePageCheck());
-    pCheck->callback([args, pnStatus]() { *pnStatus = RunCheck(*args); });
+    CLI::Option* pCodePage = pCheck->get_option("--code-page");
+    pCheck->callback([args, pnStatus, pCodePage]() {
+        args->bCodePageNamed = pCodePage->count() > 0;
+        *pnStatus = RunCheck(*args);
+    });
 }

@@ -2,14 +2,14 @@
 #include "cdtool/CheckFacts.h"
 #include <algorithm>
 #include <ctype.h>
+#include <filesystem>
 #include <string.h>
 #include "app/InfoFile.h"
+#include "app/MediumNames.h"
 #include "app/ProfileFile.h"
 #include "cdtool/CdFolder.h"
 #include "res/resource.h"
 #include "res/strings.h"
-
-using nlohmann::json;
 
 // The launcher's string-table messages that the checker names.
 const char* ReportText(unsigned nId)
@@ -42,6 +42,22 @@ bool IsLauncherExe(const std::vector<uint8_t>& data)
 }
 
 
+bool CLauncherCopies::Is(const std::string& strStored)
+{
+    auto it = m_known.find(strStored);
+    if (it != m_known.end())
+        return it->second;
+    std::error_code ec;
+    uintmax_t cb = std::filesystem::file_size(std::filesystem::u8path(m_folder.Path(strStored)), ec);
+    bool bLauncher = false;
+    if (!ec && cb <= kMaxLauncherBytes) {
+        std::vector<uint8_t> data;
+        std::string strError;
+        bLauncher = ReadWholeFile(m_folder.Path(strStored), &data, &strError, kMaxLauncherBytes) && IsLauncherExe(data);
+    }
+    return m_known[strStored] = bLauncher;
+}
+
 bool EndsWithNoCase(const std::string& str, const char* pszTail)
 {
     size_t n = strlen(pszTail);
@@ -69,18 +85,10 @@ std::string NameOf(const std::string& strStored)
     return n == std::string::npos ? strStored : strStored.substr(n + 1);
 }
 
-// A start-up message, whatever the display.
-void ShowOnEveryDisplay(unsigned nId, json* pPlan)
-{
-    for (const char* pszDisplay : { "true colour", "256 colours", "16 colours" })
-        (*pPlan)["displays"].push_back({ { "display", pszDisplay }, { "face", "message" }, { "report", nId },
-                                         { "reportText", ReportText(nId) } });
-}
-
 // A name the platform takes as a full path: a drive, or a network share.
 bool IsFullPath(const std::string& str)
 {
-    return (str.size() >= 2 && str[1] == ':') || str.rfind("\\\\", 0) == 0 || str.rfind("//", 0) == 0;
+    return IsFullPathName(str.c_str());
 }
 
 bool IsBatchFile(const std::string& strProgram)

@@ -2,9 +2,9 @@
 // copy of it is known, the names it makes and finds, and setup programs
 // found on the CD as the process start finds them.
 #pragma once
-#include <nlohmann/json.hpp>
 #include <stddef.h>
 #include <stdint.h>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -19,6 +19,18 @@ std::string Report(unsigned nId);
 // bytes: a copy of the launcher under any name.
 bool IsLauncherExe(const std::vector<uint8_t>& data);
 
+// Which programs of a CD folder are the launcher by their bytes, each read once.
+class CLauncherCopies
+{
+public:
+    explicit CLauncherCopies(const CCdFolder& folder) : m_folder(folder) {}
+    bool Is(const std::string& strStored);
+
+private:
+    const CCdFolder& m_folder;
+    std::map<std::string, bool> m_known;   // by stored name
+};
+
 // The launcher is some 40 KB; a setup program of many megabytes is not it.
 const size_t kMaxLauncherBytes = 4 << 20;
 
@@ -30,9 +42,6 @@ std::string InfoFileNameOf(const std::string& strExe);
 // The folder and the name of a stored name ("DISK1/SETUP.EXE").
 std::string FolderOf(const std::string& strStored);
 std::string NameOf(const std::string& strStored);
-
-// A start-up message on each of the three displays of a plan.
-void ShowOnEveryDisplay(unsigned nId, nlohmann::json* pPlan);
 
 // A name the platform takes as a full path: a drive, or a network share.
 bool IsFullPath(const std::string& str);

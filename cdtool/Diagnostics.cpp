@@ -18,7 +18,7 @@ void PrintCommandError(const std::string& strCommand, const std::string& strText
 std::string FileMessageText(const std::string& strFile, uint32_t nLine, uint32_t nColumn,
                             Severity severity, const std::string& strText)
 {
-    return FormatFinding(Finding{ strFile, nLine, nColumn, severity, strText, std::string() }) + "\n";
+    return FormatFinding(Finding{ strFile, nLine, nColumn, severity, strText, std::string(), nullptr }) + "\n";
 }
 
 void PrintFileError(const std::string& strFile, const std::string& strText)

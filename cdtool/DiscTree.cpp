@@ -61,7 +61,7 @@ void CTreeWalk::Add(const std::string& strStored, const fs::path& real, fs::file
     std::error_code ec;
     if (type == fs::file_type::directory) {
         if (std::find(m_chain.begin(), m_chain.end(), real) != m_chain.end()) {
-            Problem("disc-link-loop", strStored,
+            Problem("disc.link-loop", strStored,
                     "this link to " + Quote(strTarget) + " leads back to a folder that holds it: the disc would hold "
                     "that folder inside itself without end",
                     "replace the link by the files it should show, or remove it");
@@ -73,7 +73,7 @@ void CTreeWalk::Add(const std::string& strStored, const fs::path& real, fs::file
         uintmax_t cb = fs::file_size(real, ec);
         m_tree.entries.push_back(DiscEntry{ strStored, real.u8string(), false, ec ? 0 : cb });
     } else {
-        Problem("disc-special-file", strStored,
+        Problem("disc.special-file", strStored,
                 std::string("this is ") + SpecialKind(type) + ", not a file: a disc holds only files and folders",
                 "remove it from the CD folder");
     }
@@ -87,23 +87,23 @@ void CTreeWalk::AddLink(const std::string& strStored, const fs::path& path)
     fs::path real = fs::canonical(path, ec);
     if (ec) {
         if (ec == std::errc::too_many_symbolic_link_levels)
-            Problem("disc-link-loop", strStored, "this link to " + Quote(strTarget) + " goes round in a loop of links", strReplace);
+            Problem("disc.link-loop", strStored, "this link to " + Quote(strTarget) + " goes round in a loop of links", strReplace);
         else if (ec == std::errc::no_such_file_or_directory)
-            Problem("disc-link-broken", strStored, "this link to " + Quote(strTarget) + " points to nothing", strReplace);
+            Problem("disc.link-broken", strStored, "this link to " + Quote(strTarget) + " points to nothing", strReplace);
         else
-            Problem("disc-link-broken", strStored, "this link to " + Quote(strTarget) + " cannot be followed: " + ec.message(),
+            Problem("disc.link-broken", strStored, "this link to " + Quote(strTarget) + " cannot be followed: " + ec.message(),
                     strReplace);
         return;
     }
     if (!IsInside(real)) {
-        Problem("disc-link-outside", strStored,
+        Problem("disc.link-outside", strStored,
                 "this link points to " + Quote(strTarget) + ", outside the CD folder: nothing outside the folder goes on the disc",
                 "copy what it should show into the CD folder in place of the link");
         return;
     }
     fs::file_status status = fs::status(real, ec);
     if (ec) {
-        Problem("disc-link-broken", strStored, "this link to " + Quote(strTarget) + " cannot be followed: " + ec.message(),
+        Problem("disc.link-broken", strStored, "this link to " + Quote(strTarget) + " cannot be followed: " + ec.message(),
                 strReplace);
         return;
     }
@@ -117,7 +117,7 @@ void CTreeWalk::Walk(const std::string& strStored, const fs::path& real)
     for (fs::directory_iterator it(real, ec), end; !ec && it != end; it.increment(ec))
         children.push_back(it->path());
     if (ec) {
-        Problem("disc-unreadable", strStored, "this folder cannot be read: " + ec.message(), "give yourself the right to read it");
+        Problem("disc.unreadable", strStored, "this folder cannot be read: " + ec.message(), "give yourself the right to read it");
         return;
     }
     std::sort(children.begin(), children.end());
@@ -127,11 +127,11 @@ void CTreeWalk::Walk(const std::string& strStored, const fs::path& real)
         std::string strChild = strStored.empty() ? strName : strStored + "/" + strName;
         fs::file_status status = fs::symlink_status(child, ec);
         if (ec) {
-            Problem("disc-unreadable", strChild, "cannot be read: " + ec.message(), std::string());
+            Problem("disc.unreadable", strChild, "cannot be read: " + ec.message(), std::string());
             continue;
         }
         if (status.type() == fs::file_type::directory && IsTemporaryName(strName)) {
-            m_tree.problems.push_back(DiscProblem{ "disc-temporary", strChild, Severity::Warning,
+            m_tree.problems.push_back(DiscProblem{ "disc.temporary", strChild, Severity::Warning,
                                                    "a temporary folder of a portico-cd run that was stopped: it is left off the disc",
                                                    "remove it" });
             continue;
@@ -257,27 +257,22 @@ std::string JolietName(const std::string& strName, bool bFolder)
     return EncodeUtf8(cut);
 }
 
-std::vector<std::string> ReferencedPaths(const CCdFolder& folder, const nlohmann::json& plans)
+std::vector<std::string> ReferencedPaths(const CCdFolder& folder, const std::vector<LauncherPlan>& plans)
 {
     std::vector<std::string> shown;
-    auto add = [&](const nlohmann::json& object, const char* pszKey) {
-        if (object.is_object() && object.contains(pszKey) && object[pszKey].is_string())
-            shown.push_back(object[pszKey].get<std::string>());
-    };
-    for (const nlohmann::json& plan : plans) {
-        add(plan, "launcher");
-        add(plan, "infoFile");
-        for (const nlohmann::json& display : plan.value("displays", nlohmann::json::array()))
-            if (display.contains("bitmap"))
-                add(display["bitmap"], "path");
-        for (const nlohmann::json& click : plan.value("clicks", nlohmann::json::array())) {
-            add(click, "program");
-            add(click, "opens");
-        }
+    for (const LauncherPlan& plan : plans) {
+        shown.push_back(plan.strLauncher);
+        shown.push_back(plan.strInfoFile);
+        for (const DisplayShown& display : plan.displays)
+            shown.push_back(display.bitmap.strPath);
+        for (const ClickShown& click : plan.clicks)
+            shown.push_back(click.strFound);
     }
     std::set<std::string> paths;
     for (const std::string& strShown : shown) {
         std::string strStored;
+        if (strShown.empty())
+            continue;
         if (!StoredOf(folder, strShown, &strStored))
             continue;
         paths.insert(strStored);
@@ -307,7 +302,7 @@ void CheckDiscNames(const DiscTree& tree, const std::vector<std::string>& refere
         if (nPath > kJolietMaxPath && (nParentPath <= kJolietMaxPath || bReferenced)) {
             std::string strWhy = "its path on the disc is " + std::to_string(nPath) + " characters, and a disc's Joliet names hold "
                 + std::to_string(kJolietMaxPath) + ": Windows does not see it" + (entry.bFolder ? " or anything in it" : "");
-            pProblems->push_back(DiscProblem{ "disc-path-windows", entry.strStored, bReferenced ? Severity::Error : Severity::Warning,
+            pProblems->push_back(DiscProblem{ "disc.path-windows", entry.strStored, bReferenced ? Severity::Error : Severity::Warning,
                                               bReferenced ? "the launcher names this " + std::string(pszKind) + ", but " + strWhy : strWhy,
                                               "shorten the names of its folders, or move it nearer the top of the CD" });
             continue;
@@ -319,12 +314,12 @@ void CheckDiscNames(const DiscTree& tree, const std::vector<std::string>& refere
                                                        + std::to_string(kJolietMax) + " of a name on a disc"
                                                  : std::string("characters that a disc's Joliet names cannot hold");
         if (bReferenced)
-            pProblems->push_back(DiscProblem{ "disc-name-windows", entry.strStored, Severity::Error,
+            pProblems->push_back(DiscProblem{ "disc.name-windows", entry.strStored, Severity::Error,
                                               "the launcher names this " + std::string(pszKind) + ", but its name has " + strWhy
                                                   + ": on Windows it is \"" + strJoliet + "\" and the launcher cannot find it",
                                               strRename });
         else
-            pProblems->push_back(DiscProblem{ "disc-name-windows", entry.strStored, Severity::Warning,
+            pProblems->push_back(DiscProblem{ "disc.name-windows", entry.strStored, Severity::Warning,
                                               "its name has " + strWhy + ": on Windows it is \"" + strJoliet + "\"", std::string() });
     }
 }
@@ -332,10 +327,11 @@ void CheckDiscNames(const DiscTree& tree, const std::vector<std::string>& refere
 void AddDiscFindings(const CCdFolder& folder, const std::vector<DiscProblem>& problems, CFindings* pFindings)
 {
     for (const DiscProblem& problem : problems)
-        pFindings->Add(folder.Shown(problem.strStored), 0, 0, problem.severity, problem.strMessage, problem.strFix);
+        pFindings->Add(Finding{ folder.Shown(problem.strStored), 0, 0, problem.severity, problem.strMessage,
+                                problem.strFix, problem.pszRule });
 }
 
-void CheckDiscTree(const CCdFolder& folder, const nlohmann::json& plans, CFindings* pFindings)
+void CheckDiscTree(const CCdFolder& folder, const std::vector<LauncherPlan>& plans, CFindings* pFindings)
 {
     DiscTree tree;
     std::string strError;

@@ -3,7 +3,7 @@
 // or go round in a loop, and special files, as findings, left off the disc.
 // Also the names Windows reads from the disc's Joliet tree.
 #pragma once
-#include <nlohmann/json.hpp>
+#include "cdtool/CheckPlan.h"
 #include <stdint.h>
 #include <string>
 #include <vector>
@@ -20,7 +20,7 @@ struct DiscEntry
 };
 
 // Something that cannot go on the disc as it is, or that Windows will read
-// differently; pszRule names the rule, as "disc-link-outside".
+// differently; pszRule names the rule, as "disc.link-outside".
 struct DiscProblem
 {
     const char* pszRule;
@@ -48,7 +48,7 @@ std::string JolietName(const std::string& strName, bool bFolder);
 
 // The stored paths of the files and folders the launchers' plans name (the
 // launchers, their information files, pictures, programs and documents).
-std::vector<std::string> ReferencedPaths(const CCdFolder& folder, const nlohmann::json& plans);
+std::vector<std::string> ReferencedPaths(const CCdFolder& folder, const std::vector<LauncherPlan>& plans);
 
 // Adds a problem for each name on the disc that Joliet changes: an error
 // when the path is one the launchers name, a warning otherwise.
@@ -56,4 +56,4 @@ void CheckDiscNames(const DiscTree& tree, const std::vector<std::string>& refere
 
 // The findings of the disc's tree for check: links, special files, names.
 void AddDiscFindings(const CCdFolder& folder, const std::vector<DiscProblem>& problems, CFindings* pFindings);
-void CheckDiscTree(const CCdFolder& folder, const nlohmann::json& plans, CFindings* pFindings);
+void CheckDiscTree(const CCdFolder& folder, const std::vector<LauncherPlan>& plans, CFindings* pFindings);

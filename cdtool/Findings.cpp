@@ -2,6 +2,7 @@
 #include "cdtool/Findings.h"
 #include <algorithm>
 #include <stdio.h>
+#include <string.h>
 
 const char* SeverityName(Severity severity)
 {
@@ -13,23 +14,63 @@ const char* SeverityName(Severity severity)
     return "note";
 }
 
+std::string FillTemplate(const char* pszTemplate, RuleValues values, bool* pbEmpty)
+{
+    std::string out;
+    if (pbEmpty)
+        *pbEmpty = false;
+    for (const char* p = pszTemplate; *p; ++p) {
+        const char* pszEnd = *p == '{' ? strchr(p, '}') : nullptr;
+        const std::pair<const char*, std::string>* pValue = nullptr;
+        if (pszEnd)
+            for (const auto& v : values)
+                if (strlen(v.first) == static_cast<size_t>(pszEnd - p - 1) && !strncmp(v.first, p + 1, pszEnd - p - 1))
+                    pValue = &v;
+        if (!pValue) {
+            out += *p;
+            continue;
+        }
+        out += pValue->second;
+        if (pValue->second.empty() && pbEmpty)
+            *pbEmpty = true;
+        p = pszEnd;
+    }
+    return out;
+}
+
 void CFindings::Add(const std::string& strFile, uint32_t nLine, uint32_t nColumn, Severity severity,
                     std::string strMessage, std::string strFix)
 {
-    if (severity == Severity::Error)
+    Keep(Finding{ strFile, nLine, nColumn, severity, std::move(strMessage), std::move(strFix), nullptr });
+}
+
+void CFindings::Add(const std::string& strFile, uint32_t nLine, uint32_t nColumn, const Rule& rule,
+                    RuleValues values)
+{
+    bool bEmpty = false;
+    std::string strFix = rule.pszFix ? FillTemplate(rule.pszFix, values, &bEmpty) : std::string();
+    if (bEmpty)
+        strFix.clear();                   // no fix is clear
+    Keep(Finding{ strFile, nLine, nColumn, rule.severity, FillTemplate(rule.pszMessage, values), std::move(strFix),
+                  rule.pszId });
+}
+
+void CFindings::Keep(Finding finding)
+{
+    if (finding.severity == Severity::Error)
         ++m_nErrors;
-    else if (severity == Severity::Warning)
+    else if (finding.severity == Severity::Warning)
         ++m_nWarnings;
     auto it = std::find_if(m_perFile.begin(), m_perFile.end(),
-                           [&](const std::pair<std::string, size_t>& p) { return p.first == strFile; });
+                           [&](const std::pair<std::string, size_t>& p) { return p.first == finding.strFile; });
     if (it == m_perFile.end()) {
-        m_perFile.emplace_back(strFile, 0);
+        m_perFile.emplace_back(finding.strFile, 0);
         it = m_perFile.end() - 1;
     }
     // A file of millions of broken lines must not give millions of lines.
     if (++it->second > kMaxPerFile)
         return;
-    m_findings.push_back(Finding{ strFile, nLine, nColumn, severity, std::move(strMessage), std::move(strFix) });
+    m_findings.push_back(std::move(finding));
 }
 
 std::vector<Finding> CFindings::Sorted() const
@@ -132,6 +173,8 @@ nlohmann::json FindingsJson(const CFindings& findings)
             j["column"] = f.nColumn;
         if (!f.strFix.empty())
             j["fix"] = f.strFix;
+        if (f.pszRule)
+            j["rule"] = f.pszRule;
         out["findings"].push_back(j);
     }
     for (const auto& o : findings.Omitted())

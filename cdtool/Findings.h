@@ -4,10 +4,29 @@
 #include <nlohmann/json.hpp>
 #include <stddef.h>
 #include <stdint.h>
+#include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 enum class Severity { Error, Warning, Note };
+
+// A check's rule: each finding comes from one. Its message and fix are
+// templates whose {slot}s the finding fills in.
+struct Rule
+{
+    const char* pszId;                    // "count.not-a-number", as --json names it
+    Severity severity;
+    const char* pszMessage;
+    const char* pszFix;                   // null, or a fix that is dropped when one of its slots is empty
+};
+
+// The values of a rule's slots, by slot name.
+using RuleValues = std::initializer_list<std::pair<const char*, std::string>>;
+
+// The template with each {slot} replaced by its value (a slot without a
+// value is left as it stands); *pbEmpty tells whether a slot got "".
+std::string FillTemplate(const char* pszTemplate, RuleValues values, bool* pbEmpty = nullptr);
 
 struct Finding
 {
@@ -17,6 +36,7 @@ struct Finding
     Severity severity;
     std::string strMessage;
     std::string strFix;                   // empty when no fix is clear
+    const char* pszRule;                  // the rule's id; null for a finding of no rule
 };
 
 class CFindings
@@ -24,6 +44,11 @@ class CFindings
 public:
     void Add(const std::string& strFile, uint32_t nLine, uint32_t nColumn, Severity severity,
              std::string strMessage, std::string strFix = std::string());
+    // A finding of a rule, its templates filled with the values.
+    void Add(const std::string& strFile, uint32_t nLine, uint32_t nColumn, const Rule& rule,
+             RuleValues values = {});
+    // A finding as it was made elsewhere, its rule kept.
+    void Add(Finding finding) { Keep(std::move(finding)); }
 
     size_t Errors() const { return m_nErrors; }
     size_t Warnings() const { return m_nWarnings; }
@@ -35,6 +60,8 @@ public:
     std::vector<std::pair<std::string, size_t>> Omitted() const;
 
 private:
+    void Keep(Finding finding);
+
     std::vector<Finding> m_findings;
     std::vector<std::pair<std::string, size_t>> m_perFile;   // file, findings seen
     size_t m_nErrors = 0;

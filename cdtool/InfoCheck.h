@@ -2,14 +2,16 @@
 // profile rules, its Count, products, picture and texts, and its launcher's
 // plan worked out with the launcher's own decision code.
 #pragma once
-#include <nlohmann/json.hpp>
 #include <string>
 #include "cdtool/CdCheck.h"
+#include "cdtool/CheckPlan.h"
 
 class CCdFolder;
+class CLauncherCopies;
 
 // Reads and checks the information file strInfo (stored name) of the
-// launcher strExe, adding findings and filling *pPlan; false when the file
+// launcher strExe, adding findings and filling *pPlan (its launcher and information file named); false when the file
 // could not be read as text at all.
 bool CheckInfoFile(const CCdFolder& folder, const std::string& strExe, const std::string& strInfo,
-                   const CheckOptions& options, CFindings* pFindings, nlohmann::json* pPlan);
+                   const CheckOptions& options, CLauncherCopies& copies, CFindings* pFindings,
+                   LauncherPlan* pPlan);

@@ -14,6 +14,7 @@
 #include "cdtool/CdCheck.h"
 #include "cdtool/CdFolder.h"
 #include "cdtool/DiscTree.h"
+#include "cdtool/CheckPlan.h"
 #include "cdtool/ExternalTool.h"
 
 namespace fs = std::filesystem;
@@ -109,21 +110,21 @@ std::string CodePageName(unsigned nCodePage)
 
 // The launcher that autorun.inf is to open, and the title its window
 // shows: the only launcher, else the one named SETUP.EXE.
-bool ChooseLauncher(const nlohmann::json& plans, std::string* pstrLauncher, std::string* pstrTitle)
+bool ChooseLauncher(const std::vector<LauncherPlan>& plans, std::string* pstrLauncher, std::string* pstrTitle)
 {
-    const nlohmann::json* pChosen = nullptr;
+    const LauncherPlan* pChosen = nullptr;
     if (plans.size() == 1)
         pChosen = &plans[0];
-    for (const nlohmann::json& plan : plans)
-        if (!pChosen && UpperAscii(BaseName(plan.value("launcher", std::string()))) == "SETUP.EXE")
+    for (const LauncherPlan& plan : plans)
+        if (!pChosen && UpperAscii(BaseName(plan.strLauncher)) == "SETUP.EXE")
             pChosen = &plan;
     if (!pChosen)
         return false;
-    *pstrLauncher = BaseName(pChosen->value("launcher", std::string()));
+    *pstrLauncher = BaseName(pChosen->strLauncher);
     pstrTitle->clear();
-    for (const nlohmann::json& display : pChosen->value("displays", nlohmann::json::array()))
-        if (display.contains("title")) {
-            *pstrTitle = display.value("title", std::string());
+    for (const DisplayShown& display : pChosen->displays)
+        if (display.face != FaceShown::Message) {
+            *pstrTitle = display.face == FaceShown::Bitmap ? display.bitmapFace.szTitle : display.chooser.szTitle;
             break;
         }
     return !pstrLauncher->empty();
@@ -232,7 +233,7 @@ private:
         m_report.nStatus = nStatus;
         return false;
     }
-    bool PlanAutorun(const nlohmann::json& plans);
+    bool PlanAutorun(const std::vector<LauncherPlan>& plans);
     bool MakeIso(const fs::path& stage);
     bool MakeUsbImage();
     void Note(const std::string& strFile, const std::string& strText) { m_report.findings.Add(strFile, 0, 0, Severity::Note, strText); }
@@ -280,7 +281,7 @@ bool CMaster::CheckOutputs()
 // Works out the autorun.inf that goes on the disc, when the author has none;
 // false when there is no launcher for it to open or its label cannot be
 // written.
-bool CMaster::PlanAutorun(const nlohmann::json& plans)
+bool CMaster::PlanAutorun(const std::vector<LauncherPlan>& plans)
 {
     std::string strLauncher, strTitle, strStored;
     bool bLauncher = ChooseLauncher(plans, &strLauncher, &strTitle);
@@ -386,7 +387,7 @@ MasterReport CMaster::Run()
 {
     if (!FindTools() || !CheckOutputs())
         return std::move(m_report);
-    nlohmann::json plans;
+    std::vector<LauncherPlan> plans;
     std::string strMisuse, strError;
     CFindings checked;
     if (CheckCd(m_options.strFolder, CheckOptions{ m_options.nCodePage }, &checked, &plans, &strMisuse) == CheckResult::NoFolder) {
@@ -401,7 +402,7 @@ MasterReport CMaster::Run()
     // check's word that there is no autorun.inf is moot when the disc gets one.
     for (const Finding& f : checked.Sorted())
         if (bOwnAutorun || f.strFile != m_cd.Shown(kAutorunName))
-            m_report.findings.Add(f.strFile, f.nLine, f.nColumn, f.severity, f.strMessage, f.strFix);
+            m_report.findings.Add(f);
     if (checked.Errors() != 0 && !m_options.bForce) {
         Refuse(m_options.strFolder, "check found " + std::to_string(checked.Errors())
                + " error(s); correct them, or master anyway with --force");
@@ -409,7 +410,7 @@ MasterReport CMaster::Run()
     }
     size_t nLeftOut = 0;
     for (const DiscProblem& problem : m_tree.problems)
-        nLeftOut += strncmp(problem.pszRule, "disc-link", 9) == 0 || strcmp(problem.pszRule, "disc-special-file") == 0 ? 1 : 0;
+        nLeftOut += strncmp(problem.pszRule, "disc.link-", 10) == 0 || strcmp(problem.pszRule, "disc.special-file") == 0 ? 1 : 0;
     if (nLeftOut)
         Note(m_options.strFolder, std::to_string(nLeftOut) + " link(s) and special file(s) named above are left off both images");
     if (!PlanAutorun(plans))

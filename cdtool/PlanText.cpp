@@ -1,70 +1,102 @@
 // The plans of portico-cd check as text: what each display shows and what
 // each click does.
-#include "cdtool/CdCheck.h"
+#include <stdio.h>
+#include "cdtool/CheckFacts.h"
+#include "cdtool/CheckPlan.h"
+#include "cdtool/Findings.h"
+#include "res/resource.h"
 
-using nlohmann::json;
+namespace {
 
-std::string FormatPlans(const json& plans)
+std::string MessageText(unsigned nId)
+{
+    return "message " + std::to_string(nId) + " \"" + ReportText(nId) + "\"";
+}
+
+std::string BitmapFaceText(const DisplayShown& d)
+{
+    const BitmapShown& b = d.bitmap;
+    std::string out = ", over " + b.strFile;
+    if (b.bPicture)
+        out += " (" + std::to_string(b.cx) + " x " + std::to_string(b.cy) + ", " + std::to_string(b.nBits) + " bits)";
+    else
+        out += " (shown grey)";
+    out += ", focus colour " + ColourText(d.crFocusText) + "\n";
+    const ProductColumn& column = d.bitmapFace.column;
+    for (int i = 0; i < column.nProducts; ++i) {
+        const ProductPlace& place = column.places[i];
+        out += "    product " + std::to_string(i + 1) + " at " + std::to_string(place.rc.left) + "," +
+               std::to_string(place.rc.top) + " to " + std::to_string(place.rc.right) + "," +
+               std::to_string(place.rc.bottom) + ": ";
+        out += place.bButton ? "button " + Quote(place.szCaption) : std::string("empty place");
+        out += "\n";
+    }
+    return out;
+}
+
+std::string ChooserText(const DisplayShown& d)
+{
+    const ChooserPlan& chooser = d.chooser;
+    std::string out = ", template " + std::to_string(d.nTemplate) + "\n";
+    for (int i = 0; i < kMaxProducts; ++i) {
+        const ChooserRow& row = chooser.rows[i];
+        out += "    product " + std::to_string(i + 1) + ": ";
+        if (row.bShown)
+            out += "button " + Quote(row.szButton) + ", " + Quote(row.szDescription) + "\n";
+        else
+            out += "hidden\n";
+    }
+    out += "    Cancel: " + (chooser.bCancel ? std::string(chooser.szCancel) : std::string("the window menu's Close text")) + "\n";
+    return out;
+}
+
+std::string ClickText(const ClickShown& c)
+{
+    std::string out = "  a click on product " + std::to_string(c.nProduct) + " ";
+    switch (c.launch.action) {
+    case LaunchAction::StartSetup:
+        return out + "starts " + Quote(c.strCommand) + " " +
+               (c.launch.nShow == kShowMinimized ? "minimised" : "normal") + ", in " + c.strFolder + "\n";
+    case LaunchAction::OpenFile:
+        return out + "opens " + Quote(c.launch.szValue) + " with its program, in " + c.strFolder +
+               "; the launcher stays\n";
+    case LaunchAction::ReportNoStart:
+        return out + "shows " + MessageText(IDS_NO_START) + "\n";
+    case LaunchAction::Nothing:
+        break;
+    }
+    return out + "does nothing\n";
+}
+
+}  // namespace
+
+std::string ColourText(uint32_t cr)
+{
+    char sz[16];
+    snprintf(sz, sizeof sz, "#%02X%02X%02X", cr & 0xFF, (cr >> 8) & 0xFF, (cr >> 16) & 0xFF);
+    return sz;
+}
+
+std::string FormatPlans(const std::vector<LauncherPlan>& plans)
 {
     std::string out;
-    for (const json& plan : plans) {
-        out += plan.value("launcher", std::string()) + " reads " + plan.value("infoFile", std::string("nothing")) + "\n";
-        for (const json& d : plan.value("displays", json::array())) {
-            std::string strFace = d.value("face", std::string());
-            out += "  on " + d.value("display", std::string()) + ": ";
-            if (strFace == "message") {
-                out += "message " + std::to_string(d.value("report", 0)) + " \"" + d.value("reportText", std::string()) + "\", nothing else\n";
+    for (const LauncherPlan& plan : plans) {
+        out += plan.strLauncher + " reads " + (plan.strInfoFile.empty() ? std::string("nothing") : plan.strInfoFile) + "\n";
+        for (const DisplayShown& d : plan.displays) {
+            out += "  on " + std::string(d.pDisplay->pszName) + ": ";
+            if (d.face == FaceShown::Message) {
+                out += MessageText(d.nReport) + ", nothing else\n";
                 continue;
             }
-            if (d.contains("reportFirst"))
-                out += "first message " + std::to_string(d.value("reportFirst", 0)) + " \"" + d.value("reportText", std::string()) + "\", then ";
-            out += "the " + strFace + " face, titled \"" + d.value("title", std::string()) + "\"";
-            if (strFace == "bitmap") {
-                const json& b = d["bitmap"];
-                out += ", over " + b.value("file", std::string());
-                if (b.value("shows", std::string()) == "picture")
-                    out += " (" + std::to_string(b.value("width", 0)) + " x " + std::to_string(b.value("height", 0)) +
-                           ", " + std::to_string(b.value("bitsPerPixel", 0)) + " bits)";
-                else
-                    out += " (shown " + b.value("shows", std::string()) + ")";
-                out += ", focus colour " + d.value("focusColour", std::string()) + "\n";
-                for (const json& button : d["buttons"]) {
-                    const json& rc = button["rect"];
-                    out += "    product " + std::to_string(button.value("product", 0)) + " at " +
-                           std::to_string(rc[0].get<int>()) + "," + std::to_string(rc[1].get<int>()) + " to " +
-                           std::to_string(rc[2].get<int>()) + "," + std::to_string(rc[3].get<int>()) + ": ";
-                    out += button.contains("caption") ? "button " + Quote(button.value("caption", std::string()))
-                                                      : std::string("empty place");
-                    out += "\n";
-                }
-            } else {
-                out += ", template " + std::to_string(d.value("template", 0)) + "\n";
-                for (const json& row : d["rows"]) {
-                    out += "    product " + std::to_string(row.value("product", 0)) + ": ";
-                    if (row.value("shown", false))
-                        out += "button " + Quote(row.value("button", std::string())) + ", " +
-                               Quote(row.value("description", std::string())) + "\n";
-                    else
-                        out += "hidden\n";
-                }
-                out += "    Cancel: " + d.value("cancel", std::string()) + "\n";
-            }
+            if (d.nReport)
+                out += "first " + MessageText(d.nReport) + ", then ";
+            bool bBitmap = d.face == FaceShown::Bitmap;
+            out += std::string("the ") + (bBitmap ? "bitmap" : "chooser") + " face, titled \"" +
+                   (bBitmap ? d.bitmapFace.szTitle : d.chooser.szTitle) + "\"";
+            out += bBitmap ? BitmapFaceText(d) : ChooserText(d);
         }
-        for (const json& click : plan.value("clicks", json::array())) {
-            out += "  a click on product " + std::to_string(click.value("product", 0)) + " ";
-            std::string strAction = click.value("action", std::string());
-            if (strAction == "setup")
-                out += "starts " + Quote(click.value("command", std::string())) + " " + click.value("show", std::string()) +
-                       ", in " + click.value("folder", std::string()) + "\n";
-            else if (strAction == "open")
-                out += "opens " + Quote(click.value("file", std::string())) + " with its program, in " +
-                       click.value("folder", std::string()) + "; the launcher stays\n";
-            else if (strAction == "report")
-                out += "shows message " + std::to_string(click.value("report", 0)) + " \"" +
-                       click.value("reportText", std::string()) + "\"\n";
-            else
-                out += "does nothing\n";
-        }
+        for (const ClickShown& c : plan.clicks)
+            out += ClickText(c);
     }
     return out;
 }

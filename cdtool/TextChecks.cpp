@@ -71,7 +71,8 @@ bool LooksLikeUtf8(const std::string& str)
     return bMulti;
 }
 
-std::vector<std::string> ReadingsByCodePage(const std::string& str)
+// The readings grouped: each reading with the code pages that give it.
+static std::vector<std::pair<std::string, std::string>> ReadingGroups(const std::string& str)
 {
     std::vector<std::pair<std::string, std::string>> groups;   // reading, code pages
     // Western European first: the most common reading leads.
@@ -84,11 +85,7 @@ std::vector<std::string> ReadingsByCodePage(const std::string& str)
             tables.push_back(&table);
     for (const CodePageTable* pTable : tables) {
         const CodePageTable& table = *pTable;
-        std::string strReading;
-        for (unsigned char c : str) {
-            uint32_t u = c < 0x80 ? c : table.aUpper[c - 0x80];
-            AppendUtf8(strReading, u ? u : '?');
-        }
+        std::string strReading = AnsiToUtf8(str, table.nCodePage);
         std::string strPage = std::to_string(table.nCodePage) + " (" + table.pszName + ")";
         auto it = std::find_if(groups.begin(), groups.end(),
                                [&](const std::pair<std::string, std::string>& g) { return g.first == strReading; });
@@ -97,10 +94,38 @@ std::vector<std::string> ReadingsByCodePage(const std::string& str)
         else
             it->second += ", " + strPage;
     }
+    return groups;
+}
+
+std::vector<std::string> ReadingsByCodePage(const std::string& str)
+{
     std::vector<std::string> readings;
-    for (const auto& g : groups)
+    for (const auto& g : ReadingGroups(str))
         readings.push_back(g.second + " \"" + g.first + "\"");
     return readings;
+}
+
+std::vector<std::string> ReadingsOtherThan(const std::string& str, unsigned nCodePage)
+{
+    std::string strOwn = AnsiToUtf8(str, nCodePage);
+    std::vector<std::string> readings;
+    for (const auto& g : ReadingGroups(str))
+        if (g.first != strOwn)
+            readings.push_back(g.second + " \"" + g.first + "\"");
+    return readings;
+}
+
+bool IsDefinedIn(const std::string& str, unsigned nCodePage)
+{
+    for (const CodePageTable& table : kCodePageTables) {
+        if (table.nCodePage != nCodePage)
+            continue;
+        for (unsigned char c : str)
+            if (c >= 0x80 && !table.aUpper[c - 0x80])
+                return false;
+        return true;
+    }
+    return false;
 }
 
 // The code points of a UTF-8 text; a broken sequence counts as U+FFFD.

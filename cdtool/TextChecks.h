@@ -2,6 +2,7 @@
 // for: the nearest known name to a misspelt one, and how non-ASCII bytes
 // read in the ANSI code pages.
 #pragma once
+#include "app/CodePage.h"
 #include <string>
 #include <vector>
 
@@ -22,6 +23,15 @@ bool LooksLikeUtf8(const std::string& str);
 // characters are written as UTF-8.
 std::vector<std::string> ReadingsByCodePage(const std::string& str);
 
+// The same groups, leaving out the one of nCodePage: where the text reads
+// differently from that code page.
+std::vector<std::string> ReadingsOtherThan(const std::string& str, unsigned nCodePage);
+
+// True when nCodePage is a single-byte code page of the tables and defines
+// every byte of the text.
+bool IsDefinedIn(const std::string& str, unsigned nCodePage);
+
 // The code pages (of the single-byte ones) that have every character of a
 // UTF-8 text, as "1250, 1252"; empty when none has them all.
 std::string CodePagesWithAll(const std::string& strUtf8);
+

@@ -22,6 +22,7 @@ enum MsgSig : unsigned char
     Sig_b_v,        // BOOL ()
     Sig_v_UP,       // void (UINT, CPoint)
     Sig_v_v,        // void ()  -- commands
+    Sig_v_u,        // void (UINT nId)  -- commands of a range of control ids
 };
 
 // Notification codes and control ids are 16-bit (the halves of wParam),
@@ -30,7 +31,8 @@ struct MsgEntry
 {
     UINT   nMessage;
     WORD   nCode;                         // WM_COMMAND only: notification code
-    WORD   nId;                           // WM_COMMAND only: control id
+    WORD   nId;                           // WM_COMMAND only: the first control id
+    WORD   nLastId;                       // WM_COMMAND only: the last control id
     MsgSig nSig;
     PHANDLER   pfn;
 };
@@ -65,7 +67,7 @@ private:
         static const MsgEntry s_entries[] = {
 
 #define END_MSG_TABLE() \
-            { 0, 0, 0, SigEnd, nullptr } \
+            { 0, 0, 0, 0, SigEnd, nullptr } \
         }; \
         static const MsgTable s_table = { &TableBase::GetOwnMessageMap, s_entries }; \
         (void)sizeof(TableClass); \
@@ -75,7 +77,7 @@ private:
 // Each macro casts the handler to its exact signature first, so a handler of
 // the wrong shape fails to compile.
 #define MSG_ENTRY(msg, sig, type, fn) \
-    { msg, 0, 0, sig, reinterpret_cast<PHANDLER>(static_cast<type>(&TableClass::fn)) },
+    { msg, 0, 0, 0, sig, reinterpret_cast<PHANDLER>(static_cast<type>(&TableClass::fn)) },
 
 #define ON_WM_CREATE()            MSG_ENTRY(WM_CREATE, Sig_i_CS, int (CWnd::*)(LPCREATESTRUCT), OnCreate)
 #define ON_WM_ERASEBKGND()        MSG_ENTRY(WM_ERASEBKGND, Sig_b_DC, BOOL (CWnd::*)(CDC*), OnEraseBkgnd)
@@ -84,4 +86,9 @@ private:
 #define ON_WM_MOUSEMOVE()         MSG_ENTRY(WM_MOUSEMOVE, Sig_v_UP, void (CWnd::*)(UINT, CPoint), OnMouseMove)
 
 #define ON_BN_CLICKED(id, fn) \
-    { WM_COMMAND, BN_CLICKED, id, Sig_v_v, static_cast<PHANDLER>(&TableClass::fn) },
+    { WM_COMMAND, BN_CLICKED, id, id, Sig_v_v, static_cast<PHANDLER>(&TableClass::fn) },
+
+// One handler for the clicks of the buttons first to last: void fn(UINT nId).
+#define ON_BN_CLICKED_RANGE(first, last, fn) \
+    { WM_COMMAND, BN_CLICKED, first, last, Sig_v_u, \
+      reinterpret_cast<PHANDLER>(static_cast<void (TableClass::*)(UINT)>(&TableClass::fn)) },

@@ -6,7 +6,7 @@
 
 const MsgTable* CMsgTarget::GetOwnMessageMap()
 {
-    static const MsgEntry s_entries[] = { { 0, 0, 0, SigEnd, nullptr } };
+    static const MsgEntry s_entries[] = { { 0, 0, 0, 0, SigEnd, nullptr } };
     static const MsgTable s_table = { nullptr, s_entries };
     return &s_table;
 }
@@ -152,6 +152,9 @@ static LRESULT CallHandler(CWnd* pWnd, const MsgEntry& e, WPARAM wParam, LPARAM 
     case Sig_v_v:
         (pWnd->*e.pfn)();
         return 0;
+    case Sig_v_u:
+        (pWnd->*reinterpret_cast<void (CWnd::*)(UINT)>(e.pfn))(LOWORD(wParam));
+        return 0;
     case SigEnd:
         break;
     }
@@ -167,7 +170,7 @@ BOOL CWnd::DispatchToTable(UINT nMsg, WPARAM wParam, LPARAM lParam, LRESULT* pRe
         for (const MsgEntry* e = pTable->pEntries; e->nSig != SigEnd; ++e) {
             if (e->nMessage != nMsg)
                 continue;
-            if (nMsg == WM_COMMAND && (e->nCode != nCode || e->nId != nId))
+            if (nMsg == WM_COMMAND && (e->nCode != nCode || nId < e->nId || nId > e->nLastId))
                 continue;
             CurrentMsg saved = g_msgInHand;
             g_msgInHand = { m_hWnd, nMsg, wParam, lParam };

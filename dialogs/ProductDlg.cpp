@@ -2,16 +2,11 @@
 #include "dialogs/ProductDlg.h"
 
 BEGIN_MSG_TABLE(CProductDlg, CDialog)
-    ON_BN_CLICKED(IDC_PRODUCT1, OnProduct1)   // void OnProductN()
-    ON_BN_CLICKED(IDC_PRODUCT2, OnProduct2)
-    ON_BN_CLICKED(IDC_PRODUCT3, OnProduct3)
-    ON_BN_CLICKED(IDC_PRODUCT4, OnProduct4)
-    ON_BN_CLICKED(IDC_PRODUCT5, OnProduct5)
-    ON_BN_CLICKED(IDC_PRODUCT6, OnProduct6)
+    ON_BN_CLICKED_RANGE(IDC_PRODUCT1, IDC_PRODUCT6, OnProduct)   // void OnProduct(UINT)
 END_MSG_TABLE()
 
-CProductDlg::CProductDlg(UINT nIdTemplate, const ChooserPlan& plan, ProductLauncher pfnLaunch)
-    : CDialog(nIdTemplate), m_pPlan(&plan), m_pfnLaunch(pfnLaunch)
+CProductDlg::CProductDlg(UINT nIdTemplate, const ChooserPlan& plan, const FaceCalls& calls)
+    : CDialog(nIdTemplate), m_pPlan(&plan), m_calls(calls)
 {
 }
 
@@ -90,9 +85,9 @@ void CProductDlg::FillTexts(const ChooserPlan& plan)
     }
 }
 
-void CProductDlg::OnProduct1() { m_pfnLaunch(1); }
-void CProductDlg::OnProduct2() { m_pfnLaunch(2); }
-void CProductDlg::OnProduct3() { m_pfnLaunch(3); }
-void CProductDlg::OnProduct4() { m_pfnLaunch(4); }
-void CProductDlg::OnProduct5() { m_pfnLaunch(5); }
-void CProductDlg::OnProduct6() { m_pfnLaunch(6); }
+void CProductDlg::OnProduct(UINT nId)
+{
+    // The range holds the descriptions too.
+    if (int nProduct = ProductOfButtonId(nId))
+        m_calls.pfnLaunch(m_calls.pContext, nProduct);
+}

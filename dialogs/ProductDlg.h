@@ -14,7 +14,7 @@ public:
     enum { IDD = IDD_PRODUCTS, IDD_JA = IDD_PRODUCTS_JA };
 
     // The plan is read before the dialog starts and outlives it.
-    CProductDlg(UINT nIdTemplate, const ChooserPlan& plan, ProductLauncher pfnLaunch);
+    CProductDlg(UINT nIdTemplate, const ChooserPlan& plan, const FaceCalls& calls);
 
 protected:
     BOOL OnInitDialog() override;
@@ -24,13 +24,8 @@ protected:
     // Cancel's caption, the title, and each row's button and description.
     void FillTexts(const ChooserPlan& plan);
 
-    void OnProduct1();
-    void OnProduct2();
-    void OnProduct3();
-    void OnProduct4();
-    void OnProduct5();
-    void OnProduct6();
+    void OnProduct(UINT nId);          // a product button's click
 
     const ChooserPlan* m_pPlan;           // not owned
-    ProductLauncher m_pfnLaunch;
+    FaceCalls m_calls;
 };

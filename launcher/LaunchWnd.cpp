@@ -7,19 +7,13 @@
 BEGIN_MSG_TABLE(CLaunchWnd, CBitmapWnd)
     ON_WM_CREATE()                        // int OnCreate(LPCREATESTRUCT)
     ON_WM_MOUSEMOVE()                     // void OnMouseMove(UINT, CPoint)
-    ON_BN_CLICKED(IDC_PRODUCT1, OnProduct1)  // void OnProductN()
-    ON_BN_CLICKED(IDC_PRODUCT2, OnProduct2)
-    ON_BN_CLICKED(IDC_PRODUCT3, OnProduct3)
-    ON_BN_CLICKED(IDC_PRODUCT4, OnProduct4)
-    ON_BN_CLICKED(IDC_PRODUCT5, OnProduct5)
-    ON_BN_CLICKED(IDC_PRODUCT6, OnProduct6)
+    ON_BN_CLICKED_RANGE(IDC_PRODUCT1, IDC_PRODUCT6, OnProduct)   // void OnProduct(UINT)
 END_MSG_TABLE()
 
 static const DWORD kButtonStyle = BS_OWNERDRAW | WS_CHILD | WS_VISIBLE;
 
-CLaunchWnd::CLaunchWnd(const BitmapFaceSettings& settings, ProductLauncher pfnLaunch,
-                       ErrorReporter pfnReport)
-    : m_settings(settings), m_pfnLaunch(pfnLaunch), m_pfnReport(pfnReport)
+CLaunchWnd::CLaunchWnd(const BitmapFaceSettings& settings, const FaceCalls& calls)
+    : m_settings(settings), m_calls(calls)
 {
     for (CWnd*& pStop : m_pTabStops)
         pStop = nullptr;
@@ -66,7 +60,7 @@ void CLaunchWnd::CreateButtons()
     LayoutProductColumn(rcClient.right, m_settings.bNewLook, &column);
     // Shown during creation, so before the window is: it has no owner yet.
     if (column.bTooMany)
-        m_pfnReport(IDS_TOO_MANY);
+        m_calls.pfnReport(m_calls.pContext, IDS_TOO_MANY);
 
     for (int i = 0; i < column.nProducts; ++i) {
         const ProductPlace& place = column.places[i];
@@ -112,9 +106,9 @@ void CLaunchWnd::OnMouseMove(UINT nFlags, CPoint pt)
         SetFocus();
 }
 
-void CLaunchWnd::OnProduct1() { m_pfnLaunch(1); }
-void CLaunchWnd::OnProduct2() { m_pfnLaunch(2); }
-void CLaunchWnd::OnProduct3() { m_pfnLaunch(3); }
-void CLaunchWnd::OnProduct4() { m_pfnLaunch(4); }
-void CLaunchWnd::OnProduct5() { m_pfnLaunch(5); }
-void CLaunchWnd::OnProduct6() { m_pfnLaunch(6); }
+void CLaunchWnd::OnProduct(UINT nId)
+{
+    // The range holds the descriptions too.
+    if (int nProduct = ProductOfButtonId(nId))
+        m_calls.pfnLaunch(m_calls.pContext, nProduct);
+}

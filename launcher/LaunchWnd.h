@@ -8,16 +8,13 @@
 #include "launcher/FocusRing.h"
 #include "res/Products.h"
 
-// Shows a string-table message as an error and returns once it is dismissed.
-using ErrorReporter = void (*)(UINT nIdMessage);
-
 class CLaunchWnd : public CBitmapWnd
 {
     DECLARE_MSG_TABLE()
 public:
     // The window keeps a copy of the settings, read before it is made; its
-    // title is set by its creation. pfnReport reports a Count above six.
-    CLaunchWnd(const BitmapFaceSettings& settings, ProductLauncher pfnLaunch, ErrorReporter pfnReport);
+    // title is set by its creation. The calls' report tells of a Count above six.
+    CLaunchWnd(const BitmapFaceSettings& settings, const FaceCalls& calls);
     // The frame's Create, with the window made centred on the work area (it
     // has no owner) instead of at rc's corner: moving it there once made
     // costs a round of messages at start-up. rc gives the size.
@@ -30,18 +27,12 @@ protected:
 
     int  OnCreate(LPCREATESTRUCT pcs);
     void OnMouseMove(UINT nFlags, CPoint pt);
-    void OnProduct1();
-    void OnProduct2();
-    void OnProduct3();
-    void OnProduct4();
-    void OnProduct5();
-    void OnProduct6();
+    void OnProduct(UINT nId);          // a product button's click
 
 private:
     void CreateButtons();
 
     BitmapFaceSettings m_settings;
-    ProductLauncher m_pfnLaunch;
-    ErrorReporter m_pfnReport;
+    FaceCalls m_calls;
     CWnd* m_pTabStops[kRingSize];         // 0-5 owned product buttons or null; 6 is this window
 };

@@ -4,7 +4,8 @@
 #   run-fixtures.sh FIXTURES-DIR CHECKER...
 # CHECKER is the command that runs the checker: build/native/portico-cd, or
 # "wine build/windows/portico-cd.exe" for the Windows build, which must print
-# the same. Each folder is named relative to FIXTURES-DIR, as an author would.
+# the same. Each folder is named relative to FIXTURES-DIR, as an author would,
+# after the options in NAME.args when there is one.
 set -u
 dir=$1
 shift
@@ -13,7 +14,9 @@ status=0
 count=0
 for expected in *.expected; do
     name=${expected%.expected}
-    actual=$("$@" check "$name" 2>&1; echo "exit $?")
+    args=()
+    [ -f "$name.args" ] && read -r -a args <"$name.args"
+    actual=$("$@" check "${args[@]}" "$name" 2>&1; echo "exit $?")
     if ! diff -u --label "$expected" --label "$name (actual)" "$expected" - <<<"$actual"; then
         status=1
     fi

@@ -50,10 +50,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t cbData)
                 Require(strlen(plan.szValue) <= 254 && strlen(plan.szFolder) <= 3);
             }
             ProductColumn column;
-            PlanProductColumn(settings, 639, true, 1252, StepSingleByte, &column);
+            PlanProductColumn(settings, ReadProductCount(settings), 639, true, 1252, StepSingleByte, &column);
             Require(column.nProducts <= kMaxProducts);
             ChooserPlan chooser;
-            PlanChooser(settings, &chooser);
+            PlanChooser(settings, ReadProductCount(settings), &chooser);
         }
     }
     return 0;

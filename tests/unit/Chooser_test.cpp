@@ -4,6 +4,7 @@
 #include <limits.h>
 #include <string.h>
 #include "dialogs/ChooserLayout.h"
+#include "res/Products.h"
 #include "res/resource.h"
 
 TEST(ChooserRows, OnlyCountsZeroToFiveMoveAnything)
@@ -20,6 +21,16 @@ TEST(ChooserRows, OnlyCountsZeroToFiveMoveAnything)
         EXPECT_EQ(c.rows, RowsToFill(c.count)) << c.count;
     }
     EXPECT_EQ(IDC_PRODUCT6, ProductButtonId(6));
+}
+
+TEST(ChooserRows, OnlyButtonIdsNameAProduct)
+{
+    struct Case { unsigned id; int product; } cases[] = {
+        { IDC_PRODUCT1, 1 }, { IDC_PRODUCT4, 4 }, { IDC_PRODUCT6, 6 },
+        { IDC_DESC1, 0 }, { IDC_DESC6, 0 }, { IDC_PRODUCT1 - 1, 0 }, { IDC_PRODUCT6 + 2, 0 }, { 0, 0 },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.product, ProductOfButtonId(c.id)) << c.id;
 }
 
 TEST(ChooserRows, CancelTakesTheRowPastTheCountAndTheMarginBelowStays)

@@ -133,16 +133,17 @@ TEST(DibReader, AcceptedFilesBecomeTheirPackedBitmap)
 }
 
 // Counts read calls and where they land, over the memory binding.
-class RecordingIo : public DibIo
+class RecordingIo
 {
 public:
     RecordingIo(const Bytes& file) : m_io(file.data(), file.size()) {}
-    uint32_t ReadAt(uint32_t nPos, uint8_t* pDest, uint32_t cb) override
+    uint32_t ReadAt(uint32_t nPos, uint8_t* pDest, uint32_t cb)
     {
         m_reads.push_back({nPos, pDest, cb});
         return m_io.ReadAt(nPos, pDest, cb);
     }
-    uint8_t* GrowBlock(uint32_t cb) override { return m_io.GrowBlock(cb); }
+    uint8_t* GrowBlock(uint32_t cb) { return m_io.GrowBlock(cb); }
+    operator DibIo() { return DibIoOf(this); }
 
     struct Read { uint32_t nPos; uint8_t* pDest; uint32_t cb; };
     std::vector<Read> m_reads;

@@ -9,14 +9,14 @@
 #include "app/LaunchFlow.h"
 #include "res/resource.h"
 #include "tests/unit/Cp932.h"
+#include "tests/unit/ProfileSettings.h"
 
 namespace {
 
-// What the launch did, recorded by the calls below, and what they answer.
+// What carrying a plan out did, recorded by the platform's calls below, and
+// what they answer.
 struct Platform
 {
-    std::map<std::string, std::string> settings;   // "Section/Key" -> value
-    std::vector<std::string> reads;
     unsigned nWinExecResult = 33;
     uint32_t nLastError = 0;
     std::map<std::string, std::string> files;      // name -> found path
@@ -33,24 +33,6 @@ struct Platform
     int nCloses = 0;
 
     static Platform& Of(void* p) { return *static_cast<Platform*>(p); }
-
-    SettingsSource Settings()
-    {
-        SettingsSource s;
-        s.pContext = this;
-        s.pfnReadSetting = [](void* p, const char* s, const char* k, char* v) {
-            Platform& me = Of(p);
-            std::string key = std::string(s) + "/" + k;
-            me.reads.push_back(key);
-            auto it = me.settings.find(key);
-            std::string value = it == me.settings.end() ? "" : it->second.substr(0, 254);
-            strcpy(v, value.c_str());
-            return !value.empty();
-        };
-        s.pfnReadInteger = nullptr;       // the launch reads no integers
-        s.pfnSameNoCase = [](const char* a, const char* b) { return strcasecmp(a, b) == 0; };
-        return s;
-    }
 
     LaunchCalls Calls()
     {
@@ -86,17 +68,14 @@ struct Platform
 class LaunchFlow : public ::testing::Test
 {
 protected:
-    void Launch(int nProduct, const char* pszCmdLine = "", size_t nMax = kMaxProcessCommand)
+    // Carries out the start of a setup program.
+    void Launch(const char* pszSetup, int nShow = kShowNormal, const char* pszCmdLine = "",
+                size_t nMax = kMaxProcessCommand)
     {
+        LaunchPlan plan = { LaunchAction::StartSetup, "A", "", nShow, "" };
+        strcpy(plan.szValue, pszSetup);
         LaunchFacts facts = { "D:\\LAUNCH.CD", pszCmdLine, StepSingleByte, nMax };
-        RunProductLaunch(nProduct, facts, m.Settings(), m.Calls());
-    }
-    bool Read(const std::string& key) const
-    {
-        for (const std::string& r : m.reads)
-            if (r == key)
-                return true;
-        return false;
+        CarryOutLaunch(plan, facts, m.Calls());
     }
     Platform m;
 };
@@ -130,114 +109,109 @@ TEST(BuildSetupCommand, HasNoLengthLimit)
     delete[] psz;
 }
 
-TEST_F(LaunchFlow, AbsentProductKeyDoesNothingAtAll)
+// Values in, plan out: what a click on a product does, from the file's text.
+TEST(PlanProductLaunch, SetupWinsOverOpenAndMinimizeIsYesWithoutRegardToCase)
 {
-    m.settings["Products/Product1"] = "One";
-    m.settings["Two/Setup"] = "SETUP.EXE";   // a section no key names
-    Launch(2, "/s");
-    EXPECT_EQ(std::vector<std::string>{ "Products/Product2" }, m.reads);
-    EXPECT_TRUE(m.execs.empty());
-    EXPECT_TRUE(m.opens.empty());
-    EXPECT_TRUE(m.errors.empty());
-    EXPECT_EQ(0, m.nCloses);
+    struct Case {
+        const char* pszProduct;               // product 1's section, after [Products]
+        int nProduct;
+        LaunchAction action;
+        const char* pszValue;
+        int nShow;
+        const char* pszFolder;
+        const char* pszSection;
+    } cases[] = {
+        { "[Two]\nSetup=SETUP.EXE\n", 2, LaunchAction::Nothing, "", kShowNormal, "", "" },   // no Product2
+        { "[One]\nSetup=SETUP.EXE\nMinimize=yes\nOpen=README.TXT\n", 1, LaunchAction::StartSetup, "SETUP.EXE",
+          kShowMinimized, "", "One" },
+        { "[One]\nSetup=A.EXE\nMinimize=Yes\n", 1, LaunchAction::StartSetup, "A.EXE", kShowMinimized, "", "One" },
+        { "[One]\nSetup=A.EXE\nMinimize=YES\n", 1, LaunchAction::StartSetup, "A.EXE", kShowMinimized, "", "One" },
+        { "[One]\nSetup=A.EXE\nMinimize=1\n", 1, LaunchAction::StartSetup, "A.EXE", kShowNormal, "", "One" },
+        { "[One]\nSetup=A.EXE\nMinimize=TRUE\n", 1, LaunchAction::StartSetup, "A.EXE", kShowNormal, "", "One" },
+        { "[One]\nSetup=A.EXE\nMinimize=YES!\n", 1, LaunchAction::StartSetup, "A.EXE", kShowNormal, "", "One" },
+        { "[One]\nSetup=A.EXE\n", 1, LaunchAction::StartSetup, "A.EXE", kShowNormal, "", "One" },
+        // A document opens in the information file's folder; Minimize is not for it.
+        { "[One]\nOpen=README.TXT\nMinimize=yes\n", 1, LaunchAction::OpenFile, "README.TXT", kShowNormal, "D:\\CD\\",
+          "One" },
+        { "[One]\nSetup=\nOpen=README.TXT\n", 1, LaunchAction::OpenFile, "README.TXT", kShowNormal, "D:\\CD\\", "One" },
+        { "[One]\nButton=Nothing\n", 1, LaunchAction::ReportNoStart, "", kShowNormal, "", "One" },
+        { "[Other]\nSetup=A.EXE\n", 1, LaunchAction::ReportNoStart, "", kShowNormal, "", "One" },   // no [One]
+    };
+    for (const Case& c : cases) {
+        CProfileSettings settings(std::string("[Products]\nProduct1=One\n") + c.pszProduct);
+        LaunchPlan plan;
+        PlanProductLaunch(c.nProduct, "D:\\CD\\LAUNCH.CD", StepSingleByte, settings.Source(), &plan);
+        EXPECT_EQ(c.action, plan.action) << c.pszProduct;
+        EXPECT_STREQ(c.pszValue, plan.szValue) << c.pszProduct;
+        EXPECT_EQ(c.nShow, plan.nShow) << c.pszProduct;
+        EXPECT_STREQ(c.pszFolder, plan.szFolder) << c.pszProduct;
+        EXPECT_STREQ(c.pszSection, plan.szSection) << c.pszProduct;
+    }
 }
 
-TEST_F(LaunchFlow, SetupStartsWithTheCommandLineAndClosesTheLauncher)
+// Carrying a plan out: a setup program starts with the command line and
+// closes the launcher; a document opens and the launcher stays; 1002 is
+// reported; nothing at all happens without a product key.
+TEST_F(LaunchFlow, EachPlanIsCarriedOutByItsCalls)
 {
-    m.settings["Products/Product3"] = "Tools";
-    m.settings["Tools/Setup"] = "SETUP.EXE";
-    m.settings["Tools/Minimize"] = "yes";
-    m.settings["Tools/Open"] = "README.TXT";
-    Launch(3, "/s /v");
+    LaunchPlan setup = { LaunchAction::StartSetup, "Tools", "SETUP.EXE", kShowMinimized, "" };
+    LaunchFacts facts = { "D:\\LAUNCH.CD", "/s /v", StepSingleByte, kMaxProcessCommand };
+    CarryOutLaunch(setup, facts, m.Calls());
     ASSERT_EQ(1u, m.execs.size());
     EXPECT_EQ("SETUP.EXE /s /v", m.execs[0].command);
     EXPECT_EQ(kShowMinimized, m.execs[0].show);
     EXPECT_EQ(1, m.nCloses);
-    EXPECT_TRUE(m.errors.empty());
-    EXPECT_TRUE(m.opens.empty());
-    EXPECT_FALSE(Read("Tools/Open")) << "Open is read only without Setup";
-    EXPECT_TRUE(m.starts.empty());
-}
 
-TEST_F(LaunchFlow, MinimizeIsYesWithoutRegardToCase)
-{
-    struct Case { const char* value; int show; } cases[] = {
-        { "yes", kShowMinimized }, { "Yes", kShowMinimized }, { "YES", kShowMinimized },
-        { "1", kShowNormal }, { "TRUE", kShowNormal }, { "YES!", kShowNormal }, { nullptr, kShowNormal },
-    };
-    for (const Case& c : cases) {
-        m = Platform();
-        m.settings["Products/Product1"] = "A";
-        m.settings["A/Setup"] = "A.EXE";
-        if (c.value)
-            m.settings["A/Minimize"] = c.value;
-        Launch(1);
-        ASSERT_EQ(1u, m.execs.size());
-        EXPECT_EQ(c.show, m.execs[0].show) << (c.value ? c.value : "(absent)");
-        EXPECT_EQ("A.EXE ", m.execs[0].command);
-    }
-}
-
-TEST_F(LaunchFlow, OpenUsesTheInformationFilesFolderAndKeepsTheLauncherOpen)
-{
-    m.settings["Products/Product1"] = "Docs";
-    m.settings["Docs/Open"] = "README.TXT";
-    m.settings["Docs/Minimize"] = "yes";
-    Launch(1, "/s /v");
+    m = Platform();
+    LaunchPlan open = { LaunchAction::OpenFile, "Docs", "README.TXT", kShowNormal, "D:\\" };
+    CarryOutLaunch(open, facts, m.Calls());
     ASSERT_EQ(1u, m.opens.size());
     EXPECT_EQ("README.TXT", m.opens[0].file);
     EXPECT_EQ("D:\\", m.opens[0].folder);
-    EXPECT_TRUE(m.execs.empty());
-    EXPECT_TRUE(m.errors.empty());
     EXPECT_EQ(0, m.nCloses);
-    EXPECT_FALSE(Read("Docs/Minimize"));
-}
 
-TEST_F(LaunchFlow, NeitherSetupNorOpenReports1002)
-{
-    m.settings["Products/Product1"] = "Empty";
-    m.settings["Empty/Button"] = "Nothing";
-    Launch(1);
+    m = Platform();
+    LaunchPlan report = { LaunchAction::ReportNoStart, "Empty", "", kShowNormal, "" };
+    CarryOutLaunch(report, facts, m.Calls());
     EXPECT_EQ(std::vector<unsigned>{ IDS_NO_START }, m.errors);
-    EXPECT_TRUE(m.execs.empty());
-    EXPECT_TRUE(m.opens.empty());
+    EXPECT_EQ(0, m.nCloses);
+
+    m = Platform();
+    LaunchPlan nothing = { LaunchAction::Nothing, "", "", kShowNormal, "" };
+    CarryOutLaunch(nothing, facts, m.Calls());
+    EXPECT_TRUE(m.execs.empty() && m.opens.empty() && m.errors.empty() && m.starts.empty());
     EXPECT_EQ(0, m.nCloses);
 }
 
 TEST_F(LaunchFlow, FailedStartReports1003AndASecondClickTriesAgain)
 {
-    m.settings["Products/Product1"] = "A";
-    m.settings["A/Setup"] = "MISSING.EXE";
     m.nWinExecResult = 2;
     m.nLastError = 2;
-    Launch(1);
-    Launch(1);
+    Launch("MISSING.EXE");
+    Launch("MISSING.EXE");
     EXPECT_EQ(2u, m.execs.size());
     EXPECT_EQ((std::vector<unsigned>{ IDS_START_FAILED, IDS_START_FAILED }), m.errors);
     EXPECT_EQ(0, m.nCloses);
     EXPECT_TRUE(m.starts.empty()) << "only elevation falls back to the shell";
 
     m.nWinExecResult = 33;               // the program has appeared meanwhile
-    Launch(1);
+    Launch("MISSING.EXE");
     EXPECT_EQ(3u, m.execs.size());
     EXPECT_EQ(1, m.nCloses);
 }
 
 TEST_F(LaunchFlow, CommandTooLongToStartReports1003InsteadOfBeingCut)
 {
-    m.settings["Products/Product1"] = "A";
-    m.settings["A/Setup"] = "A.EXE";     // "A.EXE " is 6 characters
+    // "A.EXE " is 6 characters.
     std::string fits(kMaxProcessCommand - 6, 'x');
-    Launch(1, fits.c_str());
+    Launch("A.EXE", kShowNormal, fits.c_str());
     ASSERT_EQ(1u, m.execs.size());
     EXPECT_EQ(kMaxProcessCommand, m.execs[0].command.size());
     EXPECT_EQ(1, m.nCloses);
 
     m = Platform();
-    m.settings["Products/Product1"] = "A";
-    m.settings["A/Setup"] = "A.EXE";
     std::string tooLong(kMaxProcessCommand - 5, 'x');
-    Launch(1, tooLong.c_str());
+    Launch("A.EXE", kShowNormal, tooLong.c_str());
     EXPECT_TRUE(m.execs.empty());
     EXPECT_EQ(std::vector<unsigned>{ IDS_START_FAILED }, m.errors);
     EXPECT_EQ(0, m.nCloses);
@@ -245,13 +219,10 @@ TEST_F(LaunchFlow, CommandTooLongToStartReports1003InsteadOfBeingCut)
 
 TEST_F(LaunchFlow, ElevationRequiredStartsTheSameCommandThroughTheShell)
 {
-    m.settings["Products/Product2"] = "B";
-    m.settings["B/Setup"] = "\"Disk 1\\setup.exe\" -q";
-    m.settings["B/Minimize"] = "YES";
     m.files["Disk 1\\setup.exe"] = "D:\\Disk 1\\setup.exe";
     m.nWinExecResult = 11;               // what WinExec answers for error 740
     m.nLastError = kErrorElevationRequired;
-    Launch(2, "/s /v ");
+    Launch("\"Disk 1\\setup.exe\" -q", kShowMinimized, "/s /v ");
     ASSERT_EQ(1u, m.starts.size());
     EXPECT_EQ("D:\\Disk 1\\setup.exe", m.starts[0].program);
     EXPECT_EQ("-q /s /v ", m.starts[0].parameters);
@@ -270,13 +241,11 @@ TEST_F(LaunchFlow, DeclinedPromptAndOtherFailuresReport1003)
     };
     for (const Case& c : cases) {
         m = Platform();
-        m.settings["Products/Product1"] = "A";
-        m.settings["A/Setup"] = "SETUP.EXE";
         m.files["SETUP.EXE"] = "D:\\SETUP.EXE";
         m.nWinExecResult = 11;
         m.nLastError = c.nError;
         m.bShellStartResult = c.bShellStarts;
-        Launch(1);
+        Launch("SETUP.EXE");
         EXPECT_EQ(c.nStarts, m.starts.size()) << c.nError;
         EXPECT_EQ(std::vector<unsigned>{ IDS_START_FAILED }, m.errors) << c.nError;
         EXPECT_EQ(0, m.nCloses) << c.nError;

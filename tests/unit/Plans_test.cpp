@@ -36,7 +36,7 @@ TEST(PlanProductColumn, ButtonsWhereKeyAndButton2AreBoth)
 {
     CProfileSettings settings(kFile);
     ProductColumn column;
-    PlanProductColumn(settings.Source(), 639, true, 1252, StepSingleByte, &column);
+    PlanProductColumn(settings.Source(), ReadProductCount(settings.Source()), 639, true, 1252, StepSingleByte, &column);
     EXPECT_EQ(4, column.nProducts);
     EXPECT_FALSE(column.bTooMany);
     EXPECT_EQ(0xFF002Cu, column.crFocus) << "r=300 is 44; g and b keep their defaults";
@@ -51,7 +51,7 @@ TEST(PlanProductColumn, ButtonsWhereKeyAndButton2AreBoth)
     EXPECT_EQ(438, column.places[3].rc.bottom);
 
     // On code page 932 the \n stays as it is.
-    PlanProductColumn(settings.Source(), 639, true, 932, StepSingleByte, &column);
+    PlanProductColumn(settings.Source(), ReadProductCount(settings.Source()), 639, true, 932, StepSingleByte, &column);
     EXPECT_STREQ("Install the\\nDemo", column.places[0].szCaption);
 }
 
@@ -59,7 +59,7 @@ TEST(PlanProductColumn, CountAboveSixIsReportedAndCut)
 {
     CProfileSettings settings("[Products]\nCount=9\n");
     ProductColumn column;
-    PlanProductColumn(settings.Source(), 639, false, 1252, StepSingleByte, &column);
+    PlanProductColumn(settings.Source(), ReadProductCount(settings.Source()), 639, false, 1252, StepSingleByte, &column);
     EXPECT_TRUE(column.bTooMany);
     EXPECT_EQ(6, column.nProducts);
     EXPECT_EQ(0xFF00FFu, column.crFocus);
@@ -74,8 +74,10 @@ TEST(ReadBitmapFace, TitleBitmapNameAndColumn)
     std::string strFile = kFile;
     strFile.insert(strFile.find("Count=4\n"), "Bitmap=" + std::string(254, 'b') + "\n");
     CProfileSettings settings(strFile);
+    StartReads reads;
+    ReadStartReads(settings.Source(), &reads);
     BitmapFaceSettings face;
-    ReadBitmapFace(settings.Source(), false, 1252, StepSingleByte, &face);
+    ReadBitmapFace(settings.Source(), reads, false, 1252, StepSingleByte, &face);
     EXPECT_EQ(std::string(253, 'b'), face.szBitmap);
     EXPECT_STREQ("My CD", face.szTitle);
     EXPECT_FALSE(face.bNewLook);
@@ -83,17 +85,42 @@ TEST(ReadBitmapFace, TitleBitmapNameAndColumn)
     EXPECT_STREQ("Install the\r\nDemo", face.column.places[0].szCaption);
 
     CProfileSettings plain("[Products]\nBitmap=BACK.BMP\n");
-    ReadBitmapFace(plain.Source(), true, 1252, StepSingleByte, &face);
+    ReadStartReads(plain.Source(), &reads);
+    EXPECT_TRUE(reads.bBitmap);
+    EXPECT_EQ(6, reads.nCount);
+    ReadBitmapFace(plain.Source(), reads, true, 1252, StepSingleByte, &face);
     EXPECT_STREQ("BACK.BMP", face.szBitmap);
     EXPECT_STREQ("Velmar Setup", face.szTitle) << "no Caption: the default title";
     EXPECT_EQ(6, face.column.nProducts);
+}
+
+// Start-up reads Count and Bitmap; the face it then builds reads neither again.
+TEST(StartReads, EachFaceTakesCountAndBitmapFromStartUp)
+{
+    std::string strFile = kFile;
+    strFile.insert(strFile.find("Count=4\n"), "Bitmap=BACK.BMP\n");
+    CProfileSettings settings(strFile);
+    CReadRecorder counting(settings.Source());
+    StartReads reads;
+    ReadStartReads(counting.Source(), &reads);
+    EXPECT_EQ(1, counting.Count("Count"));
+    EXPECT_EQ(1, counting.Count("Bitmap"));
+    EXPECT_TRUE(reads.bBitmap);
+    BitmapFaceSettings face;
+    ReadBitmapFace(counting.Source(), reads, true, 1252, StepSingleByte, &face);
+    ChooserPlan chooser;
+    PlanChooser(counting.Source(), reads.nCount, &chooser);
+    EXPECT_EQ(1, counting.Count("Count"));
+    EXPECT_EQ(1, counting.Count("Bitmap"));
+    EXPECT_EQ(4, face.column.nProducts);
+    EXPECT_EQ(4, chooser.nCount);
 }
 
 TEST(PlanChooser, RowsTextsAndPlaceholders)
 {
     CProfileSettings settings(kFile);
     ChooserPlan plan;
-    PlanChooser(settings.Source(), &plan);
+    PlanChooser(settings.Source(), ReadProductCount(settings.Source()), &plan);
     EXPECT_EQ(4, plan.nCount);
     EXPECT_EQ(IDC_PRODUCT5, plan.nFirstHiddenId);
     EXPECT_TRUE(plan.bTitle);
@@ -118,33 +145,11 @@ TEST(PlanChooser, NegativeCountShowsEveryRowUnfilled)
 {
     CProfileSettings settings("[Products]\nCount=-1\nProduct1=A\n[A]\nButton=&A\n");
     ChooserPlan plan;
-    PlanChooser(settings.Source(), &plan);
+    PlanChooser(settings.Source(), ReadProductCount(settings.Source()), &plan);
     EXPECT_EQ(0, plan.nFirstHiddenId);
     EXPECT_STREQ(kDefaultTitle, plan.szTitle);
     for (const ChooserRow& row : plan.rows) {
         EXPECT_TRUE(row.bShown);
         EXPECT_STREQ("??", row.szButton);
     }
-}
-
-TEST(PlanProductLaunch, WhatEachClickDoes)
-{
-    CProfileSettings settings(kFile);
-    LaunchPlan plan;
-    PlanProductLaunch(1, "D:\\CD\\SETUP.CD", StepSingleByte, settings.Source(), &plan);
-    EXPECT_EQ(LaunchAction::StartSetup, plan.action);
-    EXPECT_STREQ("DISK1\\SETUP.EXE /q", plan.szValue);
-    EXPECT_EQ(kShowMinimized, plan.nShow);
-
-    PlanProductLaunch(2, "D:\\CD\\SETUP.CD", StepSingleByte, settings.Source(), &plan);
-    EXPECT_EQ(LaunchAction::OpenFile, plan.action);
-    EXPECT_STREQ("DOCS\\README.TXT", plan.szValue);
-    EXPECT_STREQ("D:\\CD\\", plan.szFolder);
-
-    PlanProductLaunch(3, "D:\\CD\\SETUP.CD", StepSingleByte, settings.Source(), &plan);
-    EXPECT_EQ(LaunchAction::Nothing, plan.action);
-
-    PlanProductLaunch(4, "D:\\CD\\SETUP.CD", StepSingleByte, settings.Source(), &plan);
-    EXPECT_EQ(LaunchAction::ReportNoStart, plan.action) << "a section that does not exist has no start";
-    EXPECT_STREQ("Gone", plan.szSection);
 }

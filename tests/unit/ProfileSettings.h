@@ -2,6 +2,8 @@
 // the plain plans are tested on the files an author writes.
 #pragma once
 #include <string>
+#include <utility>
+#include <vector>
 #include "app/ProfileFile.h"
 
 class CProfileSettings
@@ -15,4 +17,39 @@ public:
 
 private:
     CProfileFile m_file;
+};
+
+// A SettingsSource that passes each read on and records it: section, key.
+class CReadRecorder
+{
+public:
+    explicit CReadRecorder(const SettingsSource& source) : m_inner(source) {}
+    SettingsSource Source()
+    {
+        return { this,
+                 [](void* pContext, const char* pszSection, const char* pszKey, char* pszValue) {
+                     auto* p = static_cast<CReadRecorder*>(pContext);
+                     p->reads.emplace_back(pszSection, pszKey);
+                     return p->m_inner.pfnReadSetting(p->m_inner.pContext, pszSection, pszKey, pszValue);
+                 },
+                 [](void* pContext, const char* pszSection, const char* pszKey, int nDefault) {
+                     auto* p = static_cast<CReadRecorder*>(pContext);
+                     p->reads.emplace_back(pszSection, pszKey);
+                     return p->m_inner.pfnReadInteger(p->m_inner.pContext, pszSection, pszKey, nDefault);
+                 },
+                 m_inner.pfnSameNoCase };
+    }
+    // How often a key was read, in any section.
+    int Count(const char* pszKey) const
+    {
+        int n = 0;
+        for (const auto& r : reads)
+            n += r.second == pszKey;
+        return n;
+    }
+
+    std::vector<std::pair<std::string, std::string>> reads;
+
+private:
+    SettingsSource m_inner;
 };

@@ -51,10 +51,12 @@ class CDerivedFrame : public CBaseFrame
     DECLARE_MSG_TABLE()
 protected:
     void OnClick8() { g_log.push_back("derived click 8"); }
+    void OnRange(UINT nId) { g_log.push_back("derived range " + std::to_string(nId)); }
 };
 
 BEGIN_MSG_TABLE(CDerivedFrame, CBaseFrame)
     ON_BN_CLICKED(8, OnClick8)
+    ON_BN_CLICKED_RANGE(20, 22, OnRange)
 END_MSG_TABLE()
 
 class CDrawnButton : public CButton
@@ -106,8 +108,11 @@ TEST_F(ClassLib, TableChainReachesBaseHandlersAndCracksArguments)
     ::SendMessageA(hWnd, WM_COMMAND, MAKEWPARAM(8, BN_CLICKED), 0);
     ::SendMessageA(hWnd, WM_COMMAND, MAKEWPARAM(8, BN_SETFOCUS), 0);   // other code: not a click
     ::SendMessageA(hWnd, WM_COMMAND, MAKEWPARAM(9, BN_CLICKED), 0);    // no entry
+    for (WORD nId : { 19, 20, 22, 23 })                                 // the range's ends and past them
+        ::SendMessageA(hWnd, WM_COMMAND, MAKEWPARAM(nId, BN_CLICKED), 0);
+    ::SendMessageA(hWnd, WM_COMMAND, MAKEWPARAM(21, BN_SETFOCUS), 0);
     std::vector<std::string> expected = { "base create", "base move 4 -5,17", "base click 7",
-                                          "derived click 8" };
+                                          "derived click 8", "derived range 20", "derived range 22" };
     EXPECT_EQ(expected, g_log);
     EXPECT_EQ(pWnd, CWnd::ObjectOf(hWnd));
     ::DestroyWindow(hWnd);

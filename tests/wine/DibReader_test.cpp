@@ -81,4 +81,33 @@ TEST(DibReaderWin, FailuresReturnNoBlockAndCloseTheFile)
     EXPECT_TRUE(ReadBitmapFile("Z:\\no\\such\\folder\\missing.bmp") == nullptr);
 }
 
+// Beyond OpenFile's 127 characters the file is found part by part from the
+// current folder, as the platform finds names: any case, "." and "..", a
+// dot at the end of a part.
+TEST(DibReaderWin, LongPathsAreFoundFromTheCurrentFolder)
+{
+    std::string strTop = TempFolder() + "portico-dib-" + std::string(100, 'd');
+    std::string strPics = strTop + "\\Pics";
+    ASSERT_TRUE(CreateDirectoryA(strTop.c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS);
+    ASSERT_TRUE(CreateDirectoryA(strPics.c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS);
+    std::string strFile = strPics + "\\Back.bmp";
+    ASSERT_TRUE(WriteFileBytes(strFile, FileHeader(0).Add(InfoHeader(2, 2, 24)).Pattern(16, 2).Str()));
+    char szSaved[MAX_PATH];
+    ASSERT_NE(0u, GetCurrentDirectoryA(MAX_PATH, szSaved));
+    ASSERT_TRUE(SetCurrentDirectoryA(strTop.c_str()));
+    const char* const names[] = { "PICS\\BACK.BMP", "pics/./back.bmp", "Pics\\..\\Pics\\Back.bmp.",
+                                  "Nowhere\\..\\Pics\\Back.bmp" };
+    for (const char* pszName : names) {
+        std::string strLong = std::string(pszName) + std::string(130 - strlen(pszName), ' ');
+        // The blanks at the end take the name past OpenFile; the platform drops them.
+        CGlobalBlock block(ReadBitmapFile(strLong.c_str()));
+        EXPECT_TRUE(static_cast<HGLOBAL>(block) != nullptr) << pszName;
+    }
+    EXPECT_TRUE(ReadBitmapFile((std::string("Pics\\Back.bmp\\x") + std::string(130, ' ')).c_str()) == nullptr);
+    SetCurrentDirectoryA(szSaved);
+    DeleteFileA(strFile.c_str());
+    RemoveDirectoryA(strPics.c_str());
+    RemoveDirectoryA(strTop.c_str());
+}
+
 }  // namespace

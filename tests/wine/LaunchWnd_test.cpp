@@ -11,6 +11,9 @@
 
 namespace {
 
+// Faces whose clicks and reports go nowhere.
+const FaceCalls kNoCalls = { nullptr, [](void*, int) {}, [](void*, unsigned) {} };
+
 class LaunchWndInProcess : public ::testing::Test
 {
 protected:
@@ -22,8 +25,10 @@ protected:
             "Product1=A\r\nProduct2=B\r\n[A]\r\nButton2=First\r\n[B]\r\nButton2=Second\r\n"));
         // Read as the launcher reads them, by the platform's profile calls.
         lstrcpyA(theApp.m_szInfoFile, m_strInfo.c_str());
-        ReadBitmapFace(CLaunchApp::Settings(), true, GetACP(), StepCharNextA, &m_face);
-        m_pWnd = new CLaunchWnd(m_face, [](int) {}, [](UINT) {});
+        StartReads reads;
+        ReadStartReads(CLaunchApp::Settings(), &reads);
+        ReadBitmapFace(CLaunchApp::Settings(), reads, true, GetACP(), StepCharNextA, &m_face);
+        m_pWnd = new CLaunchWnd(m_face, kNoCalls);
         ASSERT_TRUE(m_pWnd);
         RECT rc = { 0, 0, 649, 468 };
         ASSERT_TRUE(m_pWnd->Create(nullptr, m_face.szTitle, WS_POPUP | WS_CAPTION | WS_SYSMENU, rc,

@@ -11,13 +11,16 @@
 
 namespace {
 
+// Faces whose clicks and reports go nowhere.
+const FaceCalls kNoCalls = { nullptr, [](void*, int) {}, [](void*, unsigned) {} };
+
 // Records what the dialog looks like once OnInitDialog is done, then ends it
 // before it is shown.
 class CInspectedDlg : public CProductDlg
 {
 public:
     CInspectedDlg(UINT nIdTemplate, const ChooserPlan& plan)
-        : CProductDlg(nIdTemplate, plan, [](int) {}) {}
+        : CProductDlg(nIdTemplate, plan, kNoCalls) {}
 
     std::string m_strFace;
     LONG m_nFontHeight = 0;
@@ -71,7 +74,7 @@ protected:
     // profile calls.
     const ChooserPlan& Plan()
     {
-        PlanChooser(CLaunchApp::Settings(), &m_plan);
+        PlanChooser(CLaunchApp::Settings(), ReadProductCount(CLaunchApp::Settings()), &m_plan);
         return m_plan;
     }
 

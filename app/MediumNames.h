@@ -1,0 +1,55 @@
+// Names on the medium: how the launcher's calls find a name relative to a
+// folder, as plain logic. A seam finds one part of the name in one folder:
+// the platform's file calls in the launcher, a listing of the CD folder in
+// portico-cd.
+#pragma once
+#include <stddef.h>
+#include "classlib/CharStep.h"
+
+// The folder the launcher's call starts a relative name from.
+enum class NameBase
+{
+    LauncherFolder,                       // the program search's first place, the information file's folder
+    CurrentFolder,                        // the file calls: the bitmap
+};
+
+// Why a name gives no entry.
+enum class NameMiss
+{
+    None,                                 // found
+    Empty,                                // no part to look for
+    FullPath,                             // a drive or a network share: no name on this medium
+    NotThere,                             // a part is missing, or a file stands where a folder is needed
+};
+
+struct MediumFolders
+{
+    void* pContext;                       // handed back to each call as it is
+    // Finds pszPart (bytes in nCodePage) in the folder entry pszFolder without
+    // regard to case; writes the part's entry (the folder's joined with the
+    // part as stored) into pszEntry, cbEntry bytes, and whether it is a folder.
+    // A part ".." is the folder above pszFolder.
+    bool (*pfnFindPart)(void* pContext, const char* pszFolder, const char* pszPart, unsigned nCodePage,
+                        char* pszEntry, size_t cbEntry, bool* pbFolder);
+};
+
+struct NameQuery
+{
+    const char* pszName;                  // as the information file gives it
+    unsigned nCodePage;                   // the users' ANSI code page
+    const char* pszLauncherFolder;        // folder entries, as the seam names them
+    const char* pszCurrentFolder;
+    NameBase base;
+    CharStepper step;                     // CharNextA on Windows
+};
+
+// A name the platform takes as a full path: a drive, or a network share.
+bool IsFullPathName(const char* pszName);
+
+// Finds the name part by part from its base folder: "\" and "/" separate
+// parts, "." stays, ".." takes the part before it away (as the platform
+// makes a full path, whether that part exists or not), and blanks and dots at
+// the end of a part are dropped, as the platform drops them. A ".." above
+// the base folder goes to the seam as a part.
+NameMiss LookUpName(const NameQuery& query, const MediumFolders& medium, char* pszEntry, size_t cbEntry,
+                    bool* pbFolder);
