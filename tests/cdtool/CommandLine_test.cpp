@@ -41,6 +41,7 @@ TEST(CommandLine, MisuseAndWrongFilesInOneForm)
     const std::string strCd = dir.Path("cd");
     ASSERT_TRUE(std::filesystem::create_directory(strCd));
     ASSERT_TRUE(WriteFileBytes(dir.Path("bad.png"), "\x01\x02\x03"));
+    const std::string strPng = dir.Path("bad.png");
     const std::string strNone = dir.Path("none");
     struct Case
     {
@@ -57,6 +58,19 @@ TEST(CommandLine, MisuseAndWrongFilesInOneForm)
                          "preview, picture, master and sign\n" },
         { { "--frob" }, 2, "portico-cd: error: unknown option --frob\n" },
         { { "check", "--jsn", strCd }, 2, "portico-cd check: error: unknown option --jsn; did you mean --json?\n" },
+        { { "--verison" }, 2, "portico-cd: error: unknown option --verison; did you mean --version?\n" },
+        { { "--verison", "check", strCd }, 2, "portico-cd: error: unknown option --verison; did you mean --version?\n" },
+        // An unknown option comes before what it causes: its value taken
+        // for the program, a required option missed, a value shown.
+        { { "sign", "--password", "x", strPng }, 2,
+          "portico-cd sign: error: unknown option --password; did you mean --password-file?\n" },
+        { { "sign", "--password=s3cret", strPng, "--pfx", strPng }, 2,
+          "portico-cd sign: error: unknown option --password; did you mean --password-file?\n" },
+        { { "sign", "--pxf", strPng, strPng }, 2, "portico-cd sign: error: unknown option --pxf; did you mean --pfx?\n" },
+        { { "check", "--js" }, 2, "portico-cd check: error: unknown option --js; did you mean --json?\n" },
+        { { "master", "--code", strCd, dir.Path("cd.iso") }, 2,
+          "portico-cd master: error: unknown option --code; did you mean --code-page?\n" },
+        { { "sign", strPng, "--pfx", strPng, "-x" }, 2, "portico-cd sign: error: unknown option -x\n" },
         { { "check" }, 2, "portico-cd check: error: CD-FOLDER is required\n" },
         { { "check", strCd, "more" }, 2, "portico-cd check: error: the following argument was not expected: more\n" },
         { { "check", strNone }, 2, "portico-cd check: error: " + strNone + ": no such folder\n" },
