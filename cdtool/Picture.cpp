@@ -306,6 +306,29 @@ std::string PictureReportText(const PictureOptions& options, const PictureReport
 std::string PictureWarningText(const PictureOptions& options, const PictureReport& r)
 {
     std::string strText;
+    // What the launcher's centring leaves outside its window, as check will say.
+    Rect rcBitmap = CentreImage(kClient, r.cxBitmap, r.cyBitmap);
+    std::string strCut;
+    auto cut = [&strCut](int n, const char* pszUnit, const char* pszWhere) {
+        if (n > 0)
+            strCut += (strCut.empty() ? "" : ", ") + std::to_string(n) + " " + pszUnit + (n == 1 ? " " : "s ")
+                + pszWhere;
+    };
+    cut(kClient.left - rcBitmap.left, "column", "on the left");
+    cut(rcBitmap.right - kClient.right, "column", "on the right");
+    cut(kClient.top - rcBitmap.top, "row", "at the top");
+    cut(rcBitmap.bottom - kClient.bottom, "row", "at the bottom");
+    Rect rcShown = r.rcOnScreen;
+    bool bMarginOnly = rcShown.left >= kClient.left && rcShown.top >= kClient.top && rcShown.right <= kClient.right
+        && rcShown.bottom <= kClient.bottom;
+    if (!strCut.empty())
+        strText += FileMessageText(options.strOutput, 0, 0, Severity::Warning,
+                                   "the bitmap is " + SizeText(r.cxBitmap, r.cyBitmap) + " pixels, larger than the "
+                                   + "launcher's " + SizeText(kClient.Width(), kClient.Height())
+                                   + " window, which centres it and cuts " + strCut
+                                   + (bMarginOnly ? " (of the margin only)" : "") + "; --size "
+                                   + std::to_string(kClient.Width()) + "x" + std::to_string(kClient.Height())
+                                   + " at most keeps all of it");
     if (!EndsInBmp(options.strOutput))
         strText += FileMessageText(options.strOutput, 0, 0, Severity::Warning,
                                    "the file is a BMP bitmap, but its name does not end in .bmp");

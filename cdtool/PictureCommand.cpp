@@ -71,7 +71,8 @@ void AddPictureCommand(CLI::App& app, int* pnStatus)
     }, "WxH");
     pCommand->add_option("--size", pArgs->strSize,
         "The picture's area, instead of " + strDefault + ": 639x439 is the whole window. An area "
-        "that fits left of the buttons is centred there; a larger one over the whole window")
+        "that fits left of the buttons is centred there; a larger one over the whole window, which cuts what "
+        "is beyond 639x439")
         ->check(size);
     CLI::Validator colour([](std::string& s) {
         Rgb cr;

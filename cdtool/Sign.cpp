@@ -33,6 +33,67 @@ std::string SignerSubject(const std::string& strVerifyOutput)
     return strVerifyOutput.substr(nAt, nEnd == std::string::npos ? std::string::npos : nEnd - nAt);
 }
 
+// osslsigncode's own lines, without OpenSSL's error queue ("40604D4F...:error:
+// 11800071:PKCS12 routines:...") and its closing "Failed", which tell an
+// author nothing.
+std::string ToolLines(const std::string& strOutput)
+{
+    std::string strKept;
+    size_t nFrom = 0;
+    while (nFrom < strOutput.size()) {
+        size_t nEnd = strOutput.find('\n', nFrom);
+        if (nEnd == std::string::npos)
+            nEnd = strOutput.size();
+        std::string strLine = strOutput.substr(nFrom, nEnd - nFrom);
+        nFrom = nEnd + 1;
+        while (!strLine.empty() && (strLine.back() == '\r' || strLine.back() == ' '))
+            strLine.pop_back();
+        size_t nHex = strLine.find_first_not_of("0123456789ABCDEF");
+        bool bQueue = nHex >= 8 && nHex != std::string::npos && strLine.compare(nHex, 7, ":error:") == 0;
+        if (!strLine.empty() && !bQueue && strLine != "Failed")
+            strKept += strLine + "\n";
+    }
+    return strKept;
+}
+
+// The first of osslsigncode's lines that starts with strStart, or "".
+std::string LineStarting(const std::string& strLines, const std::string& strStart)
+{
+    for (size_t nAt = 0; nAt < strLines.size();) {
+        size_t nEnd = strLines.find('\n', nAt);
+        if (strLines.compare(nAt, strStart.size(), strStart) == 0)
+            return strLines.substr(nAt, nEnd - nAt);
+        nAt = nEnd + 1;
+    }
+    return std::string();
+}
+
+// Why osslsigncode failed, in one line about the file at fault: the .pfx
+// that the password does not open or that is no PKCS#12 file, the launcher
+// that is no Windows program; else its own lines, indented below.
+void DescribeFailure(const SignOptions& options, const std::string& strOutput, SignResult* pResult)
+{
+    std::string strLines = ToolLines(strOutput);
+    auto has = [&strOutput](const char* psz) { return strOutput.find(psz) != std::string::npos; };
+    if (has("mac verify failure") || has("Failed to parse PKCS#12")) {
+        pResult->strFile = options.strPfx;
+        pResult->strText = options.strPasswordFile.empty()
+            ? "could not be opened without a password; name a file that holds it with --password-file FILE"
+            : "could not be opened with the password in " + options.strPasswordFile + ": is it the right one?";
+    } else if (has("Failed to extract PKCS#12")) {
+        pResult->strFile = options.strPfx;
+        pResult->strText = "not a PKCS#12 (.pfx) file; export the certificate with its private key as one";
+    } else if (has("unsupported input file type")) {
+        std::string strWhy = LineStarting(strLines, "Corrupt ");
+        pResult->strFile = options.strExe;
+        pResult->strText = "not a Windows program that can be signed" + (strWhy.empty() ? "" : " (" + strWhy + ")")
+            + "; sign the launcher that goes on the disc";
+    } else {
+        pResult->strFile = options.strExe;
+        pResult->strText = "osslsigncode could not sign it" + TailOfOutput(strLines);
+    }
+}
+
 }  // namespace
 
 SignResult SignLauncher(const SignOptions& options)
@@ -82,9 +143,7 @@ SignResult SignLauncher(const SignOptions& options)
         return result;
     }
     if (run.nExit != 0) {
-        result.strText = "osslsigncode could not sign it" + TailOfOutput(run.strOutput);
-        if (options.strPasswordFile.empty() && run.strOutput.find("password") != std::string::npos)
-            result.strText += "\n    (a .pfx file with a password needs --password-file)";
+        DescribeFailure(options, run.strOutput, &result);
         return result;
     }
     // Read back from the signed file: who it names, not who we meant. Its

@@ -112,21 +112,45 @@ Misnamed UnknownCommand(const std::string& strWord)
     return { "", str + "the commands are " + CommandList() };
 }
 
-// CLI11's message in the form of the rest: a positional argument's name
-// left out before what is wrong with it (the value names itself), and
-// lower case at the start, as compilers write.
+// The first word the command did not take, when it looks like an option; or "".
+std::string UnknownOption(const CLI::App& command)
+{
+    for (const std::string& str : command.remaining())
+        if (str.size() > 1 && str[0] == '-')
+            return str;
+    return std::string();
+}
+
+// "unknown option --pasword; did you mean --password-file?": a guess when
+// the word starts one option's name, as git takes "--dry" for "--dry-run",
+// or is a typo of one. A value given with '=' is left out, for it may be a
+// password.
+std::string UnknownOptionText(const CLI::App& command, const std::string& strWord)
+{
+    std::string strName = strWord.substr(0, strWord.find('='));
+    std::vector<std::string> names;
+    for (const CLI::Option* pOption : command.get_options())
+        for (const std::string& strLong : pOption->get_lnames())
+            names.push_back("--" + strLong);
+    std::vector<std::string> starts;
+    for (const std::string& str : names)
+        if (strName.size() >= 3 && str.size() > strName.size() && str.compare(0, strName.size(), strName) == 0)
+            starts.push_back(str);
+    std::string strGuess = starts.size() == 1 ? starts[0] : Nearest(strName, names);
+    return "unknown option " + strName + (strGuess.empty() ? "" : "; did you mean " + strGuess + "?");
+}
+
+// CLI11's message in the form of the rest: an unknown option first, as what
+// follows it (a value taken for an argument, a required option missed) is
+// its consequence; a positional argument's name left out before what is
+// wrong with it (the value names itself); and lower case at the start, as
+// compilers write.
 std::string ParseErrorText(const CLI::App& command, const CLI::ParseError& e)
 {
     std::string str = e.what();
-    std::vector<std::string> extras = command.remaining();
-    if (dynamic_cast<const CLI::ExtrasError*>(&e) && !extras.empty() && extras[0][0] == '-') {
-        std::vector<std::string> names;
-        for (const CLI::Option* pOption : command.get_options())
-            for (const std::string& strName : pOption->get_lnames())
-                names.push_back("--" + strName);
-        std::string strNearest = Nearest(extras[0], names);
-        return "unknown option " + extras[0] + (strNearest.empty() ? "" : "; did you mean " + strNearest + "?");
-    }
+    std::string strUnknown = UnknownOption(command);
+    if (!strUnknown.empty())
+        return UnknownOptionText(command, strUnknown);
     // "--size: 1 required TEXT:WxH missing"
     size_t nColon = str.find(": 1 required ");
     if (dynamic_cast<const CLI::ArgumentMismatch*>(&e) && nColon != std::string::npos
@@ -188,14 +212,17 @@ int main(int argc, char** argv)
     } catch (const CLI::ParseError& e) {
         // Misuse exits 2, as grep and shellcheck do.
         std::vector<CLI::App*> commands = app.get_subcommands();
-        if (commands.empty()) {
+        std::string strUnknown = UnknownOption(app);
+        if (!strUnknown.empty()) {
+            PrintCommandError("", UnknownOptionText(app, strUnknown));
+        } else if (commands.empty()) {
             // Options are read before the missing command is found.
             const char* pszOption = nullptr;
             for (int i = argc - 1; i > 0; --i)
                 if (argv[i][0] == '-')
                     pszOption = argv[i];
             if (pszOption)
-                PrintCommandError("", std::string("unknown option ") + pszOption);
+                PrintCommandError("", UnknownOptionText(app, pszOption));
             else if (dynamic_cast<const CLI::RequiredError*>(&e))
                 PrintCommandError("", "no command given; the commands are " + CommandList()
                                           + " (portico-cd --help says what each does)");

@@ -12,8 +12,16 @@
 # screenshots instead.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-if [ $# -lt 1 ] || [ ! -d "$1" ]; then
+if [ $# -lt 1 ] || [ $# -gt 2 ]; then
     echo "usage: $0 FOLDER [NAME.CD]" >&2
+    exit 2
+fi
+if [ ! -e "$1" ]; then
+    echo "$0: error: $1: no such folder" >&2
+    exit 2
+fi
+if [ ! -d "$1" ]; then
+    echo "$0: error: $1: a file, not a folder" >&2
     exit 2
 fi
 folder=$(cd "$1" && pwd)

@@ -891,6 +891,8 @@ TEST(PictureCommandLine, ExitStatusAndMessages)
     ASSERT_TRUE(WriteFileBytes(dir.Path("bad.png"), "\x01\x02\x03"));
     ASSERT_TRUE(WriteJpeg(dir.Path("turned.jpg"), PhotoLike(50, 40), 90, ExifWithOrientation(6)));
     const std::string in = dir.Path("in.png");
+    ASSERT_TRUE(WritePng(dir.Path("big.png"), PhotoLike(700, 500)));
+    const std::string big = dir.Path("big.png");
     struct Case
     {
         std::vector<std::string> args;
@@ -912,6 +914,17 @@ TEST(PictureCommandLine, ExitStatusAndMessages)
           { "40 x 50 pixels at (200, 194)", "\nturned 90 degrees clockwise, as its EXIF orientation (6) says\n" }, "" },
         { { in, dir.Path("out.png"), "--size", "100x80" }, 0, { "wrote " + dir.Path("out.png") },
           dir.Path("out.png") + ": warning: the file is a BMP bitmap, but its name does not end in .bmp\n" },
+        // An area larger than the window is cut by the launcher's centring:
+        // said at once, with the margin told apart from the picture.
+        { { big, dir.Path("CUT.BMP"), "--fill", "--size", "700x500" }, 0, { "700 x 500 pixels at (-30, -30)" },
+          dir.Path("CUT.BMP") + ": warning: the bitmap is 700 x 500 pixels, larger than the launcher's 639 x 439 "
+          "window, which centres it and cuts 30 columns on the left, 31 columns on the right, 30 rows at the top, "
+          "31 rows at the bottom; --size 639x439 at most keeps all of it\n" },
+        { { big, dir.Path("WIDE.BMP"), "--size", "640x100" }, 0, { "140 x 100 pixels at (250, 169)" },
+          dir.Path("WIDE.BMP") + ": warning: the bitmap is 640 x 100 pixels, larger than the launcher's 639 x 439 "
+          "window, which centres it and cuts 1 column on the right (of the margin only); --size 639x439 at most "
+          "keeps all of it\n" },
+        { { big, dir.Path("WHOLE.BMP"), "--size", "639x439" }, 0, { "wrote " + dir.Path("WHOLE.BMP") + ": 639 x 439" }, "" },
         { { dir.Path("bad.png"), dir.Path("B.BMP") }, 1, {}, dir.Path("bad.png") + ": error: not a PNG, JPEG or BMP picture\n" },
         { { in, in }, 1, {}, "portico-cd picture: error: " + in + " is the picture " + in
                              + " itself; name another file for the bitmap\n" },
@@ -934,6 +947,7 @@ TEST(PictureCommandLine, ExitStatusAndMessages)
     ASSERT_TRUE(out.Ok());
     EXPECT_EQ(639, out.Width()) << "a small area is padded to the client area";
     EXPECT_EQ(Text(Rgb{ 0x10, 0x20, 0x30 }), Text(out.At(0, 0)));
-    EXPECT_EQ((std::vector<std::string>{ "BIG.BMP", "OUT.BMP", "T.BMP", "bad.png", "in.png", "out.png", "turned.jpg" }),
+    EXPECT_EQ((std::vector<std::string>{ "BIG.BMP", "CUT.BMP", "OUT.BMP", "T.BMP", "WHOLE.BMP", "WIDE.BMP", "bad.png",
+                                         "big.png", "in.png", "out.png", "turned.jpg" }),
               dir.Names());
 }

@@ -34,13 +34,15 @@ private:
 
 // A stand-in that, asked to sign, writes its arguments, one a line, to ARGS
 // beside it and, unless it is to fail, the input with "+signed" appended as
-// the output; asked to verify, it names the signer as osslsigncode does.
-void WriteStandIn(const ScratchDir& dir, bool bFail)
+// the output; failing, it prints strFailure; asked to verify, it names the
+// signer as osslsigncode does.
+void WriteStandIn(const ScratchDir& dir, bool bFail,
+                  const std::string& strFailure = "Failed to read key or certificates\n")
 {
     std::string strScript = "#!/bin/sh\n"
         "if [ \"$1\" = verify ]; then printf 'Signer #0:\\n\\t\\tSubject: /CN=Stand-in Author/O=Example\\n'; exit 1; fi\n"
         "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" + dir.Path("ARGS") + "'\n"
-        + (bFail ? std::string("echo 'Failed to read key or certificates'; exit 1\n")
+        + (bFail ? "printf '%s' '" + strFailure + "'; exit 1\n"
                  : std::string("while [ $# -gt 0 ]; do case \"$1\" in -in) in=$2;; -out) out=$2;; esac; shift; done\n"
                                "cat \"$in\" > \"$out\" && printf '+signed' >> \"$out\"\n"));
     ASSERT_TRUE(WriteFileBytes(dir.Path("osslsigncode"), strScript));
@@ -110,6 +112,59 @@ TEST(Sign, FailureLeavesTheLauncherAsItWas)
     EXPECT_NE(std::string::npos, result.strText.find("Failed to read key or certificates")) << result.strText;
     EXPECT_EQ("MZ", ReadFileBytes(dir.Path("SETUP.EXE")));
     EXPECT_EQ((std::vector<std::string>{ "ARGS", "SETUP.EXE", "author.pfx", "osslsigncode" }), dir.Names());
+}
+
+// osslsigncode's failures as it prints them, each told in one line about
+// the file at fault, without OpenSSL's error queue.
+TEST(Sign, FailuresNameTheFileAtFault)
+{
+    const char kQueue[] = "40604D4FA37F0000:error:11800071:PKCS12 routines:PKCS12_parse:mac verify failure:"
+                          "../crypto/pkcs12/p12_kiss.c:71:\nFailed\n";
+    struct Case
+    {
+        std::string strOutput;
+        bool bPassword;
+        const char* pszFile;            // the file the message is about
+        std::string strText;
+    };
+    const Case kCases[] = {
+        { "Failed to parse PKCS#12 file: author.pfx (Wrong password?)\nFailed to read key or certificates\n"
+              + std::string(kQueue), true, "author.pfx", "could not be opened with the password in PASS: is it the right one?" },
+        { "Failed to parse PKCS#12 file: author.pfx (Wrong password?)\n" + std::string(kQueue), false, "author.pfx",
+          "could not be opened without a password; name a file that holds it with --password-file FILE" },
+        { "Failed to extract PKCS#12 data: author.pfx\nFailed to read key or certificates\n"
+          "40C0EA50F07F0000:error:068000A8:asn1 encoding routines:asn1_check_tlen:wrong tag:x.c:1225:\nFailed\n", true,
+          "author.pfx", "not a PKCS#12 (.pfx) file; export the certificate with its private key as one" },
+        { "Initialization error or unsupported input file type.\n"
+          "40602EF9FA7F0000:error:0680008E:asn1 encoding routines:asn1_d2i_read_bio:not enough data:x.c:283:\nFailed\n",
+          true, "SETUP.EXE", "not a Windows program that can be signed; sign the launcher that goes on the disc" },
+        { "Corrupt DOS file - too short\nInitialization error or unsupported input file type.\nFailed\n", true, "SETUP.EXE",
+          "not a Windows program that can be signed (Corrupt DOS file - too short); sign the launcher that goes on the disc" },
+        { "Unable to open output file\n4070AAAA997F0000:error:80000002:system library:x.c:1:\nFailed\n", true, "SETUP.EXE",
+          "osslsigncode could not sign it\n    Unable to open output file" },
+    };
+    for (const Case& c : kCases) {
+        ScratchDir dir;
+        WriteStandIn(dir, true, c.strOutput);
+        ASSERT_TRUE(WriteFileBytes(dir.Path("SETUP.EXE"), "MZ"));
+        ASSERT_TRUE(WriteFileBytes(dir.Path("author.pfx"), "\x30\x82"));
+        ASSERT_TRUE(WriteFileBytes(dir.Path("PASS"), "wrong\n"));
+        PathFirst path(dir.Dir());
+        SignOptions o;
+        o.strExe = dir.Path("SETUP.EXE");
+        o.strPfx = dir.Path("author.pfx");
+        if (c.bPassword)
+            o.strPasswordFile = dir.Path("PASS");
+        SignResult result = SignLauncher(o);
+        EXPECT_EQ(1, result.nStatus) << c.strOutput;
+        EXPECT_EQ(dir.Path(c.pszFile), result.strFile) << c.strOutput;
+        std::string strText = c.strText;
+        size_t nAt = strText.find(" PASS:");
+        if (nAt != std::string::npos)
+            strText.replace(nAt + 1, 4, dir.Path("PASS"));
+        EXPECT_EQ(strText, result.strText) << c.strOutput;
+        EXPECT_EQ("MZ", ReadFileBytes(dir.Path("SETUP.EXE")));
+    }
 }
 
 TEST(Sign, MissingOsslsigncodeNamesItsPackage)
