@@ -3,6 +3,8 @@
 #include <windows.h>
 #include <shellapi.h>
 #include "app/LaunchApp.h"
+#include "app/MediumNames.h"
+#include "app/MediumWin.h"
 #include "classlib/Dialog.h"
 #include "dialogs/ErrorReport.h"
 
@@ -22,13 +24,12 @@ static uint32_t LastErrorCall(void*)
     return ::GetLastError();
 }
 
-// Appends a folder and a separator to a search list being built.
-static char* AppendFolder(char* p, const char* pszFolder)
+// Ends a folder that a call wrote at p (n bytes, 0 or MAX_PATH and more when
+// it wrote none) with the list's separator.
+static char* EndFolder(char* p, DWORD n)
 {
-    size_t n = ::lstrlenA(pszFolder);
-    if (!n)
+    if (n == 0 || n >= MAX_PATH)
         return p;
-    ::CopyMemory(p, pszFolder, n);
     p[n] = ';';
     return p + n + 1;
 }
@@ -36,48 +37,30 @@ static char* AppendFolder(char* p, const char* pszFolder)
 // Finds a program where the process start looks for it, in its documented
 // order: the launcher's own folder, the current folder, the system folder,
 // the 16-bit system folder, the Windows folder, then PATH; ".exe" is added
-// to a name without an extension. Only used on Vista and later, where the
-// elevation fallback can happen.
+// to a name without an extension. The first place goes through the lookup
+// of names on the medium, which the checker walks too; the search then
+// repeats it, so a miss there changes nothing. Only used on Vista and later,
+// where the elevation fallback can happen.
 static bool FindProgramCall(void*, const char* pszName, char* pszPath, size_t cbPath)
 {
     char szOwn[MAX_PATH];
-    char szCurrent[MAX_PATH];
-    char szSystem[MAX_PATH];
+    char szName[MAX_PATH];
+    bool bOwn = GetLauncherFolder(szOwn);
+    if (bOwn && ProgramSearchName(pszName, szName, sizeof szName) && FindOnMedium(szName, szOwn, pszPath, cbPath))
+        return true;
     char szWindows[MAX_PATH];
-    char szSystem16[MAX_PATH + 8];
-    DWORD nOwn = ::GetModuleFileNameA(nullptr, szOwn, MAX_PATH);
-    if (nOwn == 0 || nOwn >= MAX_PATH)
-        szOwn[0] = '\0';
-    char* pszSlash = nullptr;
-    for (char* p = szOwn; *p; p = ::CharNextA(p))
-        if (*p == '\\')
-            pszSlash = p;
-    if (pszSlash)
-        *pszSlash = '\0';
-    DWORD n = ::GetCurrentDirectoryA(MAX_PATH, szCurrent);
-    if (n == 0 || n >= MAX_PATH)
-        szCurrent[0] = '\0';
-    n = ::GetSystemDirectoryA(szSystem, MAX_PATH);
-    if (n == 0 || n >= MAX_PATH)
-        szSystem[0] = '\0';
-    n = ::GetWindowsDirectoryA(szWindows, MAX_PATH);
-    if (n == 0 || n >= MAX_PATH)
-        szWindows[0] = '\0';
-    szSystem16[0] = '\0';
-    if (szWindows[0])
-        ::wsprintfA(szSystem16, "%s\\system", szWindows);
+    DWORD nWindows = ::GetWindowsDirectoryA(szWindows, MAX_PATH);
 
     DWORD nEnv = ::GetEnvironmentVariableA("PATH", nullptr, 0);
-    size_t cbList = 5 * (MAX_PATH + 9) + nEnv + 1;
-    char* pszList = new char[cbList];
+    char* pszList = new char[5 * (MAX_PATH + 9) + nEnv + 1];
     if (!pszList)
         return false;
-    char* p = pszList;
-    p = AppendFolder(p, szOwn);
-    p = AppendFolder(p, szCurrent);
-    p = AppendFolder(p, szSystem);
-    p = AppendFolder(p, szSystem16);
-    p = AppendFolder(p, szWindows);
+    char* p = EndFolder(pszList, bOwn ? ::wsprintfA(pszList, "%s", szOwn) : 0);
+    p = EndFolder(p, ::GetCurrentDirectoryA(MAX_PATH, p));
+    p = EndFolder(p, ::GetSystemDirectoryA(p, MAX_PATH));
+    if (nWindows && nWindows < MAX_PATH) {
+        p += ::wsprintfA(p, "%s\\system;%s;", szWindows, szWindows);
+    }
     *p = '\0';
     if (nEnv && ::GetEnvironmentVariableA("PATH", p, nEnv) >= nEnv)
         *p = '\0';                        // PATH changed in between: go without it

@@ -2,6 +2,7 @@
 #include "app/LaunchApp.h"
 #include "app/FacePlans.h"
 #include "app/InfoFile.h"
+#include "app/MediumWin.h"
 #include "app/Startup.h"
 #include "classlib/DC.h"
 #include "dialogs/ErrorReport.h"
@@ -74,6 +75,16 @@ BOOL CLaunchApp::FindInfoFile(LPSTR pszBuffer, int nCapacity)
     StripExtension(pszBuffer);
     if (!AppendIfRoom(pszBuffer, nCapacity, ".CD"))
         return FALSE;
+    // The file is found on the medium by the lookup the checker walks (a
+    // folder of that name is none); whether it can be read is the open's
+    // to say, as the lookup only asks for the entry.
+    char* pszSlash = FindLastBackslash(pszBuffer);
+    char szFound[MAX_PATH];
+    *pszSlash = '\0';
+    bool bThere = FindOnMedium(pszSlash + 1, pszBuffer, szFound, sizeof szFound);
+    *pszSlash = '\\';
+    if (!bThere)
+        return FALSE;
     OFSTRUCT of;
     if (::OpenFile(pszBuffer, &of, OF_EXIST) != HFILE_ERROR)
         return TRUE;
@@ -142,7 +153,11 @@ static const FaceCalls s_faceCalls = { &theApp, LaunchProductCall, ReportErrorCa
 
 void CLaunchApp::CreateLauncherWindow()
 {
-    BitmapFaceSettings face;
+    // Each face's settings are larger than a page of stack, and the launcher
+    // is built without stack probes: they live in static storage (one face
+    // per run).
+    static BitmapFaceSettings s_face;
+    BitmapFaceSettings& face = s_face;
     ReadBitmapFace(Settings(), m_reads, m_bNewLook != FALSE, m_nCodePage, StepCharNextA, &face);
     WindowSize size = LauncherWindowSize(m_bNewLook != FALSE, ::GetSystemMetrics(SM_CXBORDER),
                                          ::GetSystemMetrics(SM_CYBORDER),
@@ -162,7 +177,8 @@ void CLaunchApp::CreateLauncherWindow()
 
 void CLaunchApp::RunChooserDialog()
 {
-    ChooserPlan plan;
+    static ChooserPlan s_plan;            // see CreateLauncherWindow
+    ChooserPlan& plan = s_plan;
     PlanChooser(Settings(), m_reads.nCount, &plan);
     CProductDlg* pDlg = new CProductDlg(static_cast<UINT>(ChooserTemplate(m_nCodePage)), plan,
                                         s_faceCalls);

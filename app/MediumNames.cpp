@@ -89,3 +89,20 @@ NameMiss LookUpName(const NameQuery& query, const MediumFolders& medium, char* p
     *pbFolder = bFolder;
     return NameMiss::None;
 }
+
+bool ProgramSearchName(const char* pszName, char* pszOut, size_t cbOut)
+{
+    const char* p = pszName;
+    if (*p == '.')
+        p += p[1] == '.' ? 2 : 1;
+    if (IsSeparator(*p) || IsFullPathName(pszName))
+        return false;
+    // No trail byte is a dot, so the bytes are searched.
+    size_t n = strlen(pszName);
+    bool bExtension = strchr(pszName, '.') != nullptr;
+    if (n + (bExtension ? 0 : 4) >= cbOut)
+        return false;
+    memcpy(pszOut, pszName, n);
+    memcpy(pszOut + n, bExtension ? "" : ".exe", bExtension ? 1 : 5);
+    return true;
+}

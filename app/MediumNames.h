@@ -53,3 +53,10 @@ bool IsFullPathName(const char* pszName);
 // the base folder goes to the seam as a part.
 NameMiss LookUpName(const NameQuery& query, const MediumFolders& medium, char* pszEntry, size_t cbEntry,
                     bool* pbFolder);
+
+// The name the program search looks for in each of its folders, into pszOut
+// (cbOut bytes): ".exe" added when the name has no "." at all, as the search
+// adds it. False for a name the search does not look for in its folders (one
+// from the current folder, ".\" or "..\", from the drive's top, or a full
+// path) and for one that does not fit.
+bool ProgramSearchName(const char* pszName, char* pszOut, size_t cbOut);

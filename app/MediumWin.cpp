@@ -1,6 +1,7 @@
 // Names on the medium through the platform's file calls (see MediumWin.h).
 #include "app/MediumWin.h"
 #include <windows.h>
+#include "app/MediumNames.h"
 #include "classlib/WinApp.h"
 
 // One part in one folder: the platform compares the names itself.
@@ -22,19 +23,30 @@ static bool FindPartCall(void*, const char* pszFolder, const char* pszPart, unsi
     return true;
 }
 
-bool FindOnMedium(const char* pszName, NameBase base, char* pszPath, size_t cbPath)
+char* FindLastBackslash(char* pszPath)
 {
-    char szOwn[MAX_PATH];
-    DWORD nOwn = ::GetModuleFileNameA(nullptr, szOwn, MAX_PATH);
-    if (nOwn == 0 || nOwn >= MAX_PATH)
-        return false;
-    char* pszSlash = szOwn;
-    for (char* p = szOwn; *p; p = ::CharNextA(p))
+    char* pszSlash = pszPath;
+    for (char* p = pszPath; *p; p = ::CharNextA(p))
         if (*p == '\\')
             pszSlash = p;
-    *pszSlash = '\0';
+    return pszSlash;
+}
+
+bool GetLauncherFolder(char* pszFolder)
+{
+    DWORD nOwn = ::GetModuleFileNameA(nullptr, pszFolder, MAX_PATH);
+    if (nOwn == 0 || nOwn >= MAX_PATH) {
+        pszFolder[0] = '\0';
+        return false;
+    }
+    *FindLastBackslash(pszFolder) = '\0';
+    return true;
+}
+
+bool FindOnMedium(const char* pszName, const char* pszFolder, char* pszPath, size_t cbPath)
+{
     // The current folder is the platform's: relative names start there.
-    NameQuery query = { pszName, 0, szOwn, "", base, StepCharNextA };
+    NameQuery query = { pszName, 0, pszFolder, "", NameBase::LauncherFolder, StepCharNextA };
     static const MediumFolders s_medium = { nullptr, FindPartCall };
     bool bFolder = false;
     return LookUpName(query, s_medium, pszPath, cbPath, &bFolder) == NameMiss::None && !bFolder;

@@ -2,9 +2,16 @@
 // find each part, from the launcher's folder or the current one.
 #pragma once
 #include <stddef.h>
-#include "app/MediumNames.h"
+
+// The path's last backslash, stepping over double-byte characters whole;
+// the path itself when it has none.
+char* FindLastBackslash(char* pszPath);
+
+// The launcher's folder, from its module, into pszFolder (MAX_PATH bytes);
+// false when the module's path does not fit.
+bool GetLauncherFolder(char* pszFolder);
 
 // Finds a file named in the information file on the medium as LookUpName
-// does, the launcher's folder taken from its module; the path to open into
+// does, from pszFolder ("" for the current folder); the path to open into
 // pszPath (cbPath bytes). False for a folder, a missing file and a full path.
-bool FindOnMedium(const char* pszName, NameBase base, char* pszPath, size_t cbPath);
+bool FindOnMedium(const char* pszName, const char* pszFolder, char* pszPath, size_t cbPath);

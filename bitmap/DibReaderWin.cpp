@@ -1,6 +1,7 @@
 // The bitmap reader's Windows binding: the 16-bit-style file calls for the
 // file, and a movable global block that the pixel bits are read straight into.
 #include "bitmap/DibReaderWin.h"
+#include "app/MediumNames.h"
 #include "app/MediumWin.h"
 #include "bitmap/DibReader.h"
 #include "classlib/GlobalBlock.h"
@@ -95,12 +96,12 @@ static HFILE OpenBitmapFile(LPCSTR pszFileName)
     for (LPCSTR p = pszFileName; *p; p = ::CharNextA(p))
         if (*p == '\\' || *p == '/' || *p == ':')
             bBare = FALSE;
+    char szFolder[MAX_PATH] = "";
     char szPath[MAX_PATH];
     LPCSTR pszOpen = szPath;
     if (IsFullPathName(pszFileName))
         pszOpen = pszFileName;
-    else if (!FindOnMedium(pszFileName, bBare ? NameBase::LauncherFolder : NameBase::CurrentFolder, szPath,
-                           sizeof szPath))
+    else if ((bBare && !GetLauncherFolder(szFolder)) || !FindOnMedium(pszFileName, szFolder, szPath, sizeof szPath))
         return HFILE_ERROR;
     HANDLE h = ::CreateFileA(pszOpen, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                              FILE_ATTRIBUTE_NORMAL, nullptr);

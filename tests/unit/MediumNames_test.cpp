@@ -86,3 +86,37 @@ TEST(LookUpName, FindsThePlatformsEntryOrSaysWhyNot)
         }
     }
 }
+
+TEST(ProgramSearchName, AddsTheExtensionAndLeavesOutNamesTheSearchDoesNotLookFor)
+{
+    struct Case { const char* pszName; const char* pszSearched; } cases[] = {
+        { "setup", "setup.exe" },
+        { "Disk1\\setup", "Disk1\\setup.exe" },
+        { "setup.com", "setup.com" },
+        { "disk.1\\setup", "disk.1\\setup" },    // a dot anywhere keeps the name as it is
+        { ".setup", ".setup" },
+        { "..setup", "..setup" },
+        { "\x95\\setup", "\x95\\setup.exe" },    // a trail byte of code page 932
+        { ".\\setup.exe", nullptr },             // from the current folder only
+        { "..\\setup.exe", nullptr },
+        { "./setup.exe", nullptr },
+        { "\\setup.exe", nullptr },              // the drive's top
+        { "/setup.exe", nullptr },
+        { "D:setup.exe", nullptr },
+        { "\\\\server\\share\\setup.exe", nullptr },
+    };
+    for (const Case& c : cases) {
+        char szOut[32] = "";
+        bool bSearched = ProgramSearchName(c.pszName, szOut, sizeof szOut);
+        EXPECT_EQ(c.pszSearched != nullptr, bSearched) << c.pszName;
+        if (c.pszSearched) {
+            EXPECT_STREQ(c.pszSearched, szOut) << c.pszName;
+        }
+    }
+    // The room the extension needs counts, and the terminator's.
+    char szTen[10];
+    EXPECT_TRUE(ProgramSearchName("abcde", szTen, sizeof szTen));
+    EXPECT_FALSE(ProgramSearchName("abcdef", szTen, sizeof szTen));
+    EXPECT_TRUE(ProgramSearchName("abcde.ghi", szTen, sizeof szTen));
+    EXPECT_FALSE(ProgramSearchName("abcde.ghij", szTen, sizeof szTen));
+}

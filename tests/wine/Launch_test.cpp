@@ -55,12 +55,13 @@ protected:
         DeleteFileA((m_strDir + "probe.log").c_str());
         RemoveDirectoryA(m_strDir.c_str());
     }
-    std::string WaitForLog()
+    std::string WaitForLog() { return WaitForLogIn(m_strDir); }
+    static std::string WaitForLogIn(const std::string& strDir)
     {
         std::string log;
         for (int i = 0; i < 250 && log.find("\n\n") == std::string::npos; ++i) {
             Sleep(20);
-            log = ReadFileBytes(m_strDir + "probe.log");
+            log = ReadFileBytes(strDir + "probe.log");
         }
         return log;
     }
@@ -91,6 +92,31 @@ TEST_F(LaunchFallback, QuotedNameWithoutParameters)
     std::string log = WaitForLog();
     EXPECT_EQ(m_strDir + "Disk Setup.exe", Field(log, "exe"));
     EXPECT_EQ(std::to_string(SW_SHOWNORMAL), Field(log, "show"));
+}
+
+// The launcher's own folder comes first, found without regard to case and
+// with ".exe" added; a name from the current folder skips it.
+TEST_F(LaunchFallback, LauncherFolderFirstUnlessNamedFromTheCurrentFolder)
+{
+    char szExe[MAX_PATH];
+    GetModuleFileNameA(nullptr, szExe, MAX_PATH);
+    std::string strOwn = Folder(szExe);
+    ASSERT_TRUE(CopyFileA((strOwn + "probe.exe").c_str(), (strOwn + "Disk Setup.exe").c_str(), FALSE));
+    DeleteFileA((strOwn + "probe.log").c_str());
+    struct Case { const char* pszCommand; bool bOwn; } cases[] = {
+        { "disk setup -a", true },
+        { ".\\Disk Setup -a", false },
+    };
+    for (const Case& c : cases) {
+        std::string strDir = c.bOwn ? strOwn : m_strDir;
+        EXPECT_TRUE(StartSetupCommand(c.pszCommand, SW_SHOWNORMAL, m_calls)) << c.pszCommand;
+        std::string log = WaitForLogIn(strDir);
+        EXPECT_EQ(0, lstrcmpiA((strDir + "Disk Setup.exe").c_str(), Field(log, "exe").c_str()))
+            << c.pszCommand << ": " << Field(log, "exe");
+        DeleteFileA((strDir + "probe.log").c_str());
+    }
+    DeleteFileA((strOwn + "Disk Setup.exe").c_str());
+    DeleteFileA((strOwn + "probe.log").c_str());
 }
 
 // What the shell cannot start, as when the user declines the prompt, is a
