@@ -153,8 +153,11 @@ void CheckKey(InfoFileCheck& info, const std::string& strSection, const ProfileK
     TextView value = ViewOf(info, key.value);
     for (size_t i = 0; i < value.n; ++i) {
         if (value.p[i] == ';' && (i == 0 || value.p[i - 1] == ' ' || value.p[i - 1] == '\t')) {
-            info.Add(key.nLine, info.ValueColumn(key) + static_cast<uint32_t>(i), kInlineComment,
-                     { { "key", name.Copy() }, { "value", Quote(value.Copy()) } });
+            uint32_t nColumn = info.ValueColumn(key) + static_cast<uint32_t>(i);
+            if (info.Keeps())
+                info.Add(key.nLine, nColumn, kInlineComment, { { "key", name.Copy() }, { "value", Quote(value.Copy()) } });
+            else
+                info.Add(key.nLine, nColumn, kInlineComment);
             break;
         }
     }
