@@ -1,7 +1,8 @@
 #!/bin/bash
 # portico-cd check against cat of the same files: the example CD (its
-# information files, picture, autorun.inf and programs), then information
-# files from 1 KB to 50 MB, each the median of alternating runs.
+# information files, picture, autorun.inf and programs), information files
+# from 1 KB to 50 MB, then the growth with the lines of a read section, each
+# the median of alternating runs.
 # Usage: bench/check-bench.sh [build folder]   (default build/bench; the
 # example CD's programs come from build/windows, built if missing)
 set -eu
@@ -68,27 +69,39 @@ for label, target in (("1 KB", 1 << 10), ("10 KB", 10 << 10), ("100 KB", 100 << 
     print("%-8s %12.2f %12.2f %8.2f %14.2f" % (label, check * 1e3, cat * 1e3, check / cat,
                                               check * 1e3 / (os.path.getsize(info) / (1 << 20))))
 
-# Growth: lines in [Products], which check reads key by key. Linear reading
-# grows tenfold from each size to the next.
-print("%-10s %12s %12s %8s %8s" % ("lines", "check ms", "cat ms", "ratio", "growth"))
-last = None
-for label, count in (("10 k", 10000), ("100 k", 100000), ("1 M", 1000000)):
-    folder = os.path.join(work, "lines-" + label.replace(" ", ""))
+# Growth: lines in [Products], which check reads key by key. Each line
+# is 4 bytes, so that a million of them fit in the 4 MB that check reads
+# of an information file (kMaxTextFileBytes in cdtool/CdFolder.h): keys of
+# 1296 names of two characters (the rest of them repeated), and comment
+# lines. Linear checking grows tenfold from each size to the next, less
+# where starting the process still counts. The last row is over the bound:
+# check reads its first 4 MB, cat all of it.
+def names(count):
+    digits = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ"
+    return "".join("%s%s=\n" % (digits[i // 36 % 36], digits[i % 36]) for i in range(count))
+
+print("%-10s %-9s %9s %12s %12s %8s %8s" % ("lines", "kind", "MB", "check ms", "cat ms", "ratio", "growth"))
+rows = [(kind, label, count, body) for kind, body in (("keys", names), ("comments", lambda n: ";c\r\n" * n))
+        for label, count in (("10 k", 10000), ("100 k", 100000), ("1 M", 1000000))]
+rows.append(("long keys", "1 M", 1000000,
+             lambda n: "".join("Key%d=a value in a read section\r\n" % i for i in range(n))))
+last = {}
+for kind, label, count, body in rows:
+    folder = os.path.join(work, "lines-%s-%d" % (kind.replace(" ", "-"), count))
     os.makedirs(folder)
     info = os.path.join(folder, "SETUP.CD")
     with open(info, "w", newline="") as f:
-        f.write(head.replace("[A]", "".join("Key%d=a value in a read section\r\n" % i for i in range(count)) + "[A]"))
+        f.write(head.replace("[A]", body(count) + "[A]"))
     for name in ("SETUP.EXE", "A.TXT"):
         open(os.path.join(folder, name), "w").close()
     with open(os.path.join(folder, "autorun.inf"), "w", newline="") as f:
         f.write("[autorun]\r\nopen=SETUP.EXE\r\n")
-    runs = 11 if count <= 100000 else 3
+    runs = 11 if count <= 100000 else 5
     check, cat = compare([checker, "check", folder], ["cat", info], runs)
-    # check reads an information file only up to its bound (kMaxTextFileBytes
-    # in cdtool/CdFolder.h, 4 MB); cat reads it all.
     size = os.path.getsize(info)
-    note = "  (%d MB: check reads the first 4 MB)" % (size >> 20) if size > (4 << 20) else ""
-    print("%-10s %12.2f %12.2f %8.2f %8s%s" % (label, check * 1e3, cat * 1e3, check / cat,
-                                              "%.1f" % (check / last) if last else "-", note))
-    last = check
+    note = "  (over the bound: check reads the first 4 MB)" if size > (4 << 20) else ""
+    growth = "%.1f" % (check / last[kind]) if kind in last else "-"
+    print("%-10s %-9s %9.2f %12.2f %12.2f %8.1f %8s%s" % (label, kind, size / (1 << 20), check * 1e3, cat * 1e3,
+                                                       check / cat, growth, note))
+    last[kind] = check
 PY

@@ -27,10 +27,10 @@ enum class FaceShown { Message, Bitmap, Chooser };
 
 struct DisplayShown
 {
-    const CommonDisplay* pDisplay;
-    FaceShown face;
+    const CommonDisplay* pDisplay = nullptr;
+    FaceShown face = FaceShown::Message;
     unsigned nReport = 0;                 // Message: its message; Bitmap: a message first, or 0
-    BitmapFaceSettings bitmapFace;        // Bitmap: the title and the laid-out column
+    BitmapFaceSettings bitmapFace = {};   // Bitmap: the title and the laid-out column
     BitmapShown bitmap;
     uint32_t crFocusText = 0;             // Bitmap: the caption's colour while its button has the focus
     ChooserPlan chooser;                  // Chooser

@@ -41,36 +41,59 @@ std::string FillTemplate(const char* pszTemplate, RuleValues values, bool* pbEmp
 void CFindings::Add(const std::string& strFile, uint32_t nLine, uint32_t nColumn, Severity severity,
                     std::string strMessage, std::string strFix)
 {
-    Keep(Finding{ strFile, nLine, nColumn, severity, std::move(strMessage), std::move(strFix), nullptr });
+    if (Count(strFile, severity))
+        m_findings.push_back(Finding{ strFile, nLine, nColumn, severity, std::move(strMessage), std::move(strFix),
+                                      nullptr });
 }
 
 void CFindings::Add(const std::string& strFile, uint32_t nLine, uint32_t nColumn, const Rule& rule,
                     RuleValues values)
 {
+    // Past the cap a finding is only counted: its texts are never made.
+    if (!Count(strFile, rule.severity))
+        return;
     bool bEmpty = false;
     std::string strFix = rule.pszFix ? FillTemplate(rule.pszFix, values, &bEmpty) : std::string();
     if (bEmpty)
         strFix.clear();                   // no fix is clear
-    Keep(Finding{ strFile, nLine, nColumn, rule.severity, FillTemplate(rule.pszMessage, values), std::move(strFix),
-                  rule.pszId });
+    m_findings.push_back(Finding{ strFile, nLine, nColumn, rule.severity, FillTemplate(rule.pszMessage, values),
+                                  std::move(strFix), rule.pszId });
 }
 
-void CFindings::Keep(Finding finding)
+void CFindings::Add(Finding finding)
 {
-    if (finding.severity == Severity::Error)
+    if (Count(finding.strFile, finding.severity))
+        m_findings.push_back(std::move(finding));
+}
+
+size_t CFindings::FileIndex(const std::string& strFile) const
+{
+    // Findings come file by file: the last one's file is nearly always the one.
+    if (m_nLastFile < m_perFile.size() && m_perFile[m_nLastFile].first == strFile)
+        return m_nLastFile;
+    for (size_t i = 0; i < m_perFile.size(); ++i)
+        if (m_perFile[i].first == strFile)
+            return m_nLastFile = i;
+    return m_perFile.size();
+}
+
+bool CFindings::Keeps(const std::string& strFile) const
+{
+    size_t i = FileIndex(strFile);
+    return i == m_perFile.size() || m_perFile[i].second < kMaxPerFile;
+}
+
+bool CFindings::Count(const std::string& strFile, Severity severity)
+{
+    if (severity == Severity::Error)
         ++m_nErrors;
-    else if (finding.severity == Severity::Warning)
+    else if (severity == Severity::Warning)
         ++m_nWarnings;
-    auto it = std::find_if(m_perFile.begin(), m_perFile.end(),
-                           [&](const std::pair<std::string, size_t>& p) { return p.first == finding.strFile; });
-    if (it == m_perFile.end()) {
-        m_perFile.emplace_back(finding.strFile, 0);
-        it = m_perFile.end() - 1;
-    }
+    size_t i = FileIndex(strFile);
+    if (i == m_perFile.size())
+        m_perFile.emplace_back(strFile, 0);
     // A file of millions of broken lines must not give millions of lines.
-    if (++it->second > kMaxPerFile)
-        return;
-    m_findings.push_back(std::move(finding));
+    return ++m_perFile[i].second <= kMaxPerFile;
 }
 
 std::vector<Finding> CFindings::Sorted() const

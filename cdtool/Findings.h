@@ -48,7 +48,10 @@ public:
     void Add(const std::string& strFile, uint32_t nLine, uint32_t nColumn, const Rule& rule,
              RuleValues values = {});
     // A finding as it was made elsewhere, its rule kept.
-    void Add(Finding finding) { Keep(std::move(finding)); }
+    void Add(Finding finding);
+    // Whether the next finding of that file is kept. A rule whose values
+    // cost work can skip making them when not: Add only counts it then.
+    bool Keeps(const std::string& strFile) const;
 
     size_t Errors() const { return m_nErrors; }
     size_t Warnings() const { return m_nWarnings; }
@@ -60,12 +63,15 @@ public:
     std::vector<std::pair<std::string, size_t>> Omitted() const;
 
 private:
-    void Keep(Finding finding);
+    // Counts a finding of the file; true when it is to be kept.
+    bool Count(const std::string& strFile, Severity severity);
+    size_t FileIndex(const std::string& strFile) const;
 
     std::vector<Finding> m_findings;
     std::vector<std::pair<std::string, size_t>> m_perFile;   // file, findings seen
     size_t m_nErrors = 0;
     size_t m_nWarnings = 0;
+    mutable size_t m_nLastFile = 0;      // m_perFile's entry of the last finding
 };
 
 const char* SeverityName(Severity severity);

@@ -5,6 +5,7 @@
 #include <set>
 #include <stdint.h>
 #include <string>
+#include <unordered_map>
 #include <vector>
 #include "app/LaunchFlow.h"
 #include "app/ProfileFile.h"
@@ -26,6 +27,8 @@ struct InfoFileCheck
     {
         findings.Add(strShown, nLine, nColumn, rule, values);
     }
+    // Whether a next finding is kept: past the cap, rules skip making its values.
+    bool Keeps() const { return findings.Keeps(strShown); }
     uint32_t NameColumn(const ProfileKey& key) const { return key.name.nOffset - key.nLineStart + 1; }
     uint32_t ValueColumn(const ProfileKey& key) const { return key.value.nOffset - key.nLineStart + 1; }
     std::string Name(const ProfileKey& key) const { return profile.TextOf(key.name); }
@@ -50,6 +53,9 @@ struct InfoFileCheck
     CProfileFile profile;
     SettingsSource settings = {};
     std::set<std::string> productSections;   // upper-cased names that Product1-6 give
+    // The nearest known key to each unknown upper-cased name, of [Products]
+    // and of a product's section.
+    std::unordered_map<std::string, std::string> nearestKeys[2];
     bool bMarkBreaksProducts = false;
     bool bOtherPagesNoted = false;        // the note on other code pages is given once per file
     bool bHasBitmap = false;              // Bitmap is set: the bitmap face, where colours allow

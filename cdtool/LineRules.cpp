@@ -1,8 +1,9 @@
 // The rules over the lines of an information file: text or not, its
 // encoding, section headers and keys as the platform's profile rules read them.
 #include <algorithm>
+#include <array>
 #include <iterator>
-#include <map>
+#include <unordered_map>
 #include <string.h>
 #include "app/InfoFile.h"
 #include "app/LauncherKeys.h"
@@ -67,13 +68,16 @@ const Rule kValueCut = {
     "the value of {key} is {length} characters long; the launcher reads only its first 254",
     "shorten it to 254 characters" };
 
-std::vector<std::string> KeysOfKind(SectionKind kind)
+// The names the launcher reads in sections of the kind, made once.
+const std::vector<std::string>& KeysOfKind(SectionKind kind)
 {
-    std::vector<std::string> names;
-    for (size_t i = 0; i < kLauncherKeyCount; ++i)
-        if (kLauncherKeys[i].section == kind)
-            names.push_back(kLauncherKeys[i].pszName);
-    return names;
+    static const std::array<std::vector<std::string>, 2> kinds = [] {
+        std::array<std::vector<std::string>, 2> names;
+        for (size_t i = 0; i < kLauncherKeyCount; ++i)
+            names[kLauncherKeys[i].section == SectionKind::Product].push_back(kLauncherKeys[i].pszName);
+        return names;
+    }();
+    return kinds[kind == SectionKind::Product];
 }
 
 const Rule kNoProducts = { "file.no-products-section", Severity::Error,
@@ -83,67 +87,96 @@ const Rule kProductsMisspelt = { "file.products-misspelt", Severity::Error,
                                  "[{section}] is no [Products] section, and there is none: the launcher finds no products",
                                  "did you mean [Products]?" };
 
-// Keys of the section kind: names the launcher reads, with the nearest known one.
-void CheckKnownKey(InfoFileCheck& info, const ProfileKey& key, const std::string& strName,
-                   const std::string& strSection, SectionKind kind)
+// A key's name or value where it stands in the file's text.
+struct TextView
 {
-    std::vector<std::string> known = KeysOfKind(kind);
+    const char* p;
+    size_t n;
+    char First() const { return n ? p[0] : '\0'; }
+    std::string Copy() const { return std::string(p, n); }
+};
+
+TextView ViewOf(const InfoFileCheck& info, const ProfileSpan& span)
+{
+    return { info.profile.Text().data() + span.nOffset, span.nLength };
+}
+
+// Keys of the section kind: names the launcher reads, with the nearest known one.
+void CheckKnownKey(InfoFileCheck& info, const ProfileKey& key, TextView name, const std::string& strSection,
+                   SectionKind kind)
+{
+    const std::vector<std::string>& known = KeysOfKind(kind);
     bool bKnown = std::any_of(known.begin(), known.end(), [&](const std::string& k) {
-        return SameNameNoCase(k.data(), k.size(), strName.data(), strName.size());
+        return SameNameNoCase(k.data(), k.size(), name.p, name.n);
     });
     if (bKnown)
         return;
+    std::string strName = name.Copy();
     std::string strUpper = UpperAscii(strName);
     bool bLaterProduct = kind == SectionKind::Products && strUpper.rfind("PRODUCT", 0) == 0 &&
                          strUpper.size() > 7 && strUpper.find_first_not_of("0123456789", 7) == std::string::npos;
-    if (bLaterProduct)
+    if (bLaterProduct) {
         info.Add(key.nLine, info.NameColumn(key), kProductPastSix, { { "key", strName } });
-    else
+    } else if (!info.Keeps()) {
+        info.Add(key.nLine, info.NameColumn(key), kUnknownKey);
+    } else {
+        // Each distinct name is compared with the known ones once.
+        auto& nearest = info.nearestKeys[kind == SectionKind::Product];
+        auto it = nearest.find(strUpper);
+        if (it == nearest.end())
+            it = nearest.emplace(strUpper, NearestName(strName, known)).first;
         info.Add(key.nLine, info.NameColumn(key), kUnknownKey,
-                 { { "key", Quote(strName) }, { "section", strSection }, { "near", NearestName(strName, known) } });
+                 { { "key", Quote(strName) }, { "section", strSection }, { "near", it->second } });
+    }
 }
 
-void CheckKey(InfoFileCheck& info, const ProfileSection& section, const ProfileKey& key, const SectionKind* pKind)
+void CheckKey(InfoFileCheck& info, const std::string& strSection, const ProfileKey& key, const SectionKind* pKind)
 {
-    std::string strName = info.Name(key);
-    std::string strSection = info.SectionName(section);
-    if (strName.empty() && !key.bHasValue)
+    TextView name = ViewOf(info, key.name);
+    if (!name.n && !key.bHasValue)
         return;
-    if (strName[0] == ';')
+    if (name.First() == ';')
         return;                           // a comment line
-    if (strName[0] == '#') {
+    if (name.First() == '#') {
         info.Add(key.nLine, info.NameColumn(key), kHashComment);
         return;
     }
     if (!key.bHasValue) {
-        info.Add(key.nLine, info.NameColumn(key), strName[0] == '[' ? kOpenHeader : kNoEquals);
+        info.Add(key.nLine, info.NameColumn(key), name.First() == '[' ? kOpenHeader : kNoEquals);
         return;
     }
     if (!pKind)
         return;
-    CheckKnownKey(info, key, strName, strSection, *pKind);
+    CheckKnownKey(info, key, name, strSection, *pKind);
 
     // Inline comments: the platform keeps them in the value.
-    std::string strValue = info.Value(key);
-    for (size_t i = 0; i < strValue.size(); ++i) {
-        if (strValue[i] == ';' && (i == 0 || strValue[i - 1] == ' ' || strValue[i - 1] == '\t')) {
-            info.Add(key.nLine, info.ValueColumn(key) + static_cast<uint32_t>(i), kInlineComment,
-                     { { "key", strName }, { "value", Quote(strValue) } });
+    TextView value = ViewOf(info, key.value);
+    for (size_t i = 0; i < value.n; ++i) {
+        if (value.p[i] == ';' && (i == 0 || value.p[i - 1] == ' ' || value.p[i - 1] == '\t')) {
+            uint32_t nColumn = info.ValueColumn(key) + static_cast<uint32_t>(i);
+            if (info.Keeps())
+                info.Add(key.nLine, nColumn, kInlineComment, { { "key", name.Copy() }, { "value", Quote(value.Copy()) } });
+            else
+                info.Add(key.nLine, nColumn, kInlineComment);
             break;
         }
     }
 
-    // The 254-character cut.
-    char sz[256];
-    size_t nRead = info.profile.ReadString(strSection.c_str(), strName.c_str(), sz, 255);
-    size_t nWhole = strValue.size();
-    if (nWhole >= 2 && (strValue[0] == '"' || strValue[0] == '\'') && strValue.back() == strValue[0])
+    // The 254-character cut: only a value longer than that can be cut.
+    size_t nWhole = value.n;
+    if (nWhole >= 2 && (value.p[0] == '"' || value.p[0] == '\'') && value.p[nWhole - 1] == value.p[0])
         nWhole -= 2;
-    if (&key == info.profile.FindKey(strSection.c_str(), strName.c_str()) && nWhole > nRead && nWhole > 254)
-        info.Add(key.nLine, info.ValueColumn(key) + 254, kValueCut,
-                 { { "key", strName }, { "length", std::to_string(nWhole) } });
+    if (nWhole > 254) {
+        std::string strName = name.Copy();
+        char sz[256];
+        size_t nRead = info.profile.ReadString(strSection.c_str(), strName.c_str(), sz, 255);
+        if (&key == info.profile.FindKey(strSection.c_str(), strName.c_str()) && nWhole > nRead)
+            info.Add(key.nLine, info.ValueColumn(key) + 254, kValueCut,
+                     { { "key", strName }, { "length", std::to_string(nWhole) } });
+    }
 
-    CheckValueText(info, key, strName, strValue);
+    if (std::any_of(value.p, value.p + value.n, [](char c) { return static_cast<unsigned char>(c) > 0x7F; }))
+        CheckValueText(info, key, name.Copy(), value.Copy());
 }
 
 // A header meant as [Products], in a file without one: reported as such.
@@ -217,7 +250,8 @@ void CheckEncoding(InfoFileCheck& info)
 void CheckLines(InfoFileCheck& info)
 {
     const std::vector<ProfileKey>& keys = info.profile.Keys();
-    std::map<std::string, const ProfileSection*> seenSections;
+    std::unordered_map<std::string, const ProfileSection*> seenSections;
+    std::string strKeyUpper;
     for (const ProfileSection& section : info.profile.Sections()) {
         std::string strName = info.SectionName(section);
         std::string strUpper = UpperAscii(strName);
@@ -227,10 +261,13 @@ void CheckLines(InfoFileCheck& info)
         if (!bImplicit) {
             auto it = seenSections.find(strUpper);
             if (it != seenSections.end()) {
-                info.Add(section.nLine, 1, kSectionAgain,
-                         { { "section", strName }, { "first", std::to_string(it->second->nLine) } });
+                if (info.Keeps())
+                    info.Add(section.nLine, 1, kSectionAgain,
+                             { { "section", strName }, { "first", std::to_string(it->second->nLine) } });
+                else
+                    info.Add(section.nLine, 1, kSectionAgain);
             } else {
-                seenSections[strUpper] = &section;
+                seenSections.emplace(strUpper, &section);
                 if (strUpper == "PRODUCTS")
                     pKind = &kind;
                 else if (info.productSections.count(strUpper))
@@ -239,29 +276,35 @@ void CheckLines(InfoFileCheck& info)
                     info.Add(section.nLine, 2, kSectionUnread, { { "section", strName } });
             }
         }
-        std::map<std::string, const ProfileKey*> seenKeys;
+        std::unordered_map<std::string, const ProfileKey*> seenKeys;
         for (uint32_t i = 0; i < section.nKeys; ++i) {
             const ProfileKey& key = keys[section.nFirstKey + i];
-            std::string strKey = info.Name(key);
+            TextView name = ViewOf(info, key.name);
             if (bImplicit) {
-                if (!strKey.empty() && strKey[0] != ';' &&
+                if (name.n && name.First() != ';' &&
                     !(info.profile.Encoding() == ProfileEncoding::Utf8Mark && key.nLine == 1))
                     info.Add(key.nLine, info.NameColumn(key), kBeforeSection);
                 continue;
             }
-            if (key.bHasValue && !strKey.empty() && strKey[0] != ';' && pKind) {
-                std::string strKeyUpper = UpperAscii(strKey);
+            if (key.bHasValue && name.n && name.First() != ';' && pKind) {
+                strKeyUpper.assign(name.p, name.n);
+                for (char& c : strKeyUpper)
+                    if (c >= 'a' && c <= 'z')
+                        c = static_cast<char>(c - 'a' + 'A');
                 auto it = seenKeys.find(strKeyUpper);
                 if (it != seenKeys.end()) {
-                    info.Add(key.nLine, info.NameColumn(key), kKeyAgain,
-                             { { "key", strKey }, { "section", strName },
-                               { "first", std::to_string(it->second->nLine) },
-                               { "value", Quote(info.Value(*it->second)) } });
+                    if (info.Keeps())
+                        info.Add(key.nLine, info.NameColumn(key), kKeyAgain,
+                                 { { "key", name.Copy() }, { "section", strName },
+                                   { "first", std::to_string(it->second->nLine) },
+                                   { "value", Quote(info.Value(*it->second)) } });
+                    else
+                        info.Add(key.nLine, info.NameColumn(key), kKeyAgain);
                     continue;
                 }
-                seenKeys[strKeyUpper] = &key;
+                seenKeys.emplace(strKeyUpper, &key);
             }
-            CheckKey(info, section, key, pKind);
+            CheckKey(info, strName, key, pKind);
         }
     }
 }

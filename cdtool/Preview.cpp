@@ -49,11 +49,11 @@ bool PreviewLauncherShots(const PreviewTools& tools, const std::string& strCdFol
 
     // The sessions: each look on both displays, the chooser once.
     std::vector<PreviewSession> sessions;
-    for (const PreviewLook& look : kPreviewLooks) {
-        for (const PreviewDisplay* pDisplay : { &kTrueColour, &k256Colours }) {
+    for (const WindowLook& look : kWindowLookTable) {
+        for (const CommonDisplay* pDisplay : { &TrueColourDisplay(), &PaletteDisplay() }) {
             PreviewSession s;
             s.strName = std::string(pDisplay->pszTag) + "-" + look.pszTag;
-            s.strTab = pDisplay == &kTrueColour ? std::string("button1-") + look.pszTag : "";
+            s.strTab = pDisplay == &TrueColourDisplay() ? std::string("button1-") + look.pszTag : "";
             s.pDisplay = pDisplay;
             s.pLook = &look;
             s.strDir = "cd";
@@ -63,8 +63,8 @@ bool PreviewLauncherShots(const PreviewTools& tools, const std::string& strCdFol
     if (bChooser) {
         PreviewSession s;
         s.strName = "chooser";
-        s.pDisplay = &kTrueColour;
-        s.pLook = &kPreviewLooks[0];
+        s.pDisplay = &TrueColourDisplay();
+        s.pLook = &kWindowLookTable[0];
         s.strDir = "chooser";
         sessions.push_back(s);
     }
@@ -131,14 +131,14 @@ bool PreviewLauncherShots(const PreviewTools& tools, const std::string& strCdFol
     std::string strBitmap;
     bool bBitmapRead = false;
     for (const PreviewPicture& p : pictures) {
-        if (p.pSession->pDisplay != &kTrueColour || p.strFace != "bitmap" || p.strName != p.pSession->strName)
+        if (p.pSession->pDisplay != &TrueColourDisplay() || p.strFace != "bitmap" || p.strName != p.pSession->strName)
             continue;
         if (!bBitmapRead && !ReadShownBitmap(strCdFolder, strShown, &table, &size, &strBitmap, &strWhy)) {
             pLines->push_back("note: no computed 256-colour picture: " + strWhy);
             break;
         }
         bBitmapRead = true;
-        const std::string strName = strStem + "-" + k256Colours.pszTag + "-" + p.pSession->pLook->pszTag;
+        const std::string strName = strStem + "-" + PaletteDisplay().pszTag + "-" + p.pSession->pLook->pszTag;
         if (!Compute256Colours(tools, ready / (strStem + "-" + p.strName + ".png"), PictureInShot(*p.pSession->pLook, size),
                                table, stage, ready / (strName + ".png"), &strWhy)) {
             pLines->push_back("note: no computed 256-colour picture: " + strWhy);

@@ -47,10 +47,10 @@ std::vector<PreviewPicture> ReadManifest(const PreviewSession& s)
 
 std::string FinalName(const PreviewPicture& p)
 {
-    if (p.pSession->pDisplay != &k256Colours)
+    if (p.pSession->pDisplay != &PaletteDisplay())
         return p.strName;
     std::string strName = p.strName;
-    strName.insert(std::string(k256Colours.pszTag).size(), kWineRunTag);
+    strName.insert(std::string(PaletteDisplay().pszTag).size(), kWineRunTag);
     return strName;
 }
 
@@ -69,14 +69,14 @@ std::string Describe(const PreviewPicture& p, const PreviewLauncher& launcher)
     if (s.strDir == "chooser")
         return strWhat + ", run on a copy of " + launcher.strInfoName
             + " whose [Products] section starts with an empty Bitmap= (as on 16 colours or fewer), "
-            + s.pDisplay->pszText + "; the same in both looks (the launcher's chooser does not depend on "
+            + s.pDisplay->pszName + "; the same in both looks (the launcher's chooser does not depend on "
             "the look, and Wine draws a dialog's frame alike in both)";
-    std::string strText = strWhat + ", " + s.pDisplay->pszText + ", " + s.pLook->pszText;
+    std::string strText = strWhat + ", " + s.pDisplay->pszName + ", " + s.pLook->pszText;
     // Only a picture suffers from Wine's drawing with the static colours.
-    if (s.pDisplay == &k256Colours && p.strFace == "bitmap")
+    if (s.pDisplay == &PaletteDisplay() && p.strFace == "bitmap")
         strText += ": Wine's own run, for the launcher's code path on a palette display (Wine draws every "
                    "colour as the nearest of the 20 static ones, unlike Windows)";
-    else if (s.pDisplay == &k256Colours)
+    else if (s.pDisplay == &PaletteDisplay())
         strText += ": Wine's own run";
     return strText;
 }
@@ -126,7 +126,7 @@ bool ReadShownBitmap(const std::string& strCdFolder, const std::string& strInfoT
     return true;
 }
 
-PixelRect PictureInShot(const PreviewLook& look, DibSize size)
+PixelRect PictureInShot(const WindowLook& look, DibSize size)
 {
     bool bNewLook = IsNewLook(look.dwVersion);
     WindowSize window = LauncherWindowSize(bNewLook, kWineBorder, kWineBorder, kWineCaption);

@@ -38,7 +38,7 @@ bool ReadShownBitmap(const std::string& strCdFolder, const std::string& strInfoT
 
 // Where the picture lies in a shot of the bitmap face: centred in the
 // client area, as the launcher puts it, and left of the product buttons.
-PixelRect PictureInShot(const PreviewLook& look, DibSize size);
+PixelRect PictureInShot(const WindowLook& look, DibSize size);
 
 // The 256-colour picture computed from the true-colour one, with work as
 // the folder for ImageMagick's files.

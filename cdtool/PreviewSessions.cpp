@@ -45,9 +45,25 @@ void UnwatchChild(int nPid)
             g_anChildren[i] = 0;
 }
 
+const CommonDisplay& TrueColourDisplay()
+{
+    for (const CommonDisplay& d : kCommonDisplayTable)
+        if (!d.bPalette && d.nBits >= 24 && d.pszXvfbDepth)
+            return d;
+    return kCommonDisplayTable[0];
+}
+
+const CommonDisplay& PaletteDisplay()
+{
+    for (const CommonDisplay& d : kCommonDisplayTable)
+        if (d.bPalette && d.pszXvfbDepth)
+            return d;
+    return kCommonDisplayTable[0];
+}
+
 namespace {
 
-std::string LookRegistry(const PreviewLook& look)
+std::string LookRegistry(const WindowLook& look)
 {
     // Wine reports the version to every program of the prefix; the launcher's
     // dialogs get the keyboard focus as they do from a desktop; and Wine
@@ -72,7 +88,7 @@ void StartPreviewSession(const PreviewTools& tools, const std::string& strExe, c
         WriteTextFile(reg.string(), LookRegistry(*s.pLook));
     WindowSize size = LauncherWindowSize(IsNewLook(s.pLook->dwVersion), kWineBorder, kWineBorder, kWineCaption);
     std::vector<std::string> args = {
-        "--depth", s.pDisplay->pszDepth, "--one-server", "--reg", reg.string(), "--root", tools.strWineRoot,
+        "--depth", s.pDisplay->pszXvfbDepth, "--one-server", "--reg", reg.string(), "--root", tools.strWineRoot,
         "--drive-d", drive.string(), "--name", strRunName, "--timeout", "300", "--",
         tools.strShots, s.out.string(), strExe, s.strDir, s.strName,
         std::to_string(size.cx) + "x" + std::to_string(size.cy),

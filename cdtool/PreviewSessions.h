@@ -6,7 +6,20 @@
 #include <string>
 #include <vector>
 #include "cdtool/ExternalTool.h"
-#include "cdtool/PreviewTables.h"
+#include "app/CdModel.h"
+
+// The displays preview shows, from the one table of them: true colour, and
+// the palette display, on which Wine draws a picture with its static colours.
+const CommonDisplay& TrueColourDisplay();
+const CommonDisplay& PaletteDisplay();
+
+// Wine's default metrics (SM_CXBORDER, SM_CYBORDER, SM_CYCAPTION), which
+// the launcher sizes its window from, and the frame Wine draws around the
+// client area: 3 pixels, and the client edge's 2 more in the new look.
+inline constexpr int kWineBorder = 1;
+inline constexpr int kWineCaption = 19;
+inline constexpr int kWineFrame = 3;
+inline constexpr int kWineClientEdge = 2;
 
 // What preview runs.
 struct PreviewTools
@@ -40,8 +53,8 @@ struct PreviewSession
 {
     std::string strName;                  // its first picture: "truecolour-new"
     std::string strTab;                   // the picture after Tab, or ""
-    const PreviewDisplay* pDisplay;
-    const PreviewLook* pLook;
+    const CommonDisplay* pDisplay;
+    const WindowLook* pLook;
     std::string strDir;                   // on drive D:: "cd" or "chooser"
     std::filesystem::path out;            // its pictures and their manifest
     std::filesystem::path log;            // what the rig printed

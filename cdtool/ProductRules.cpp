@@ -1,6 +1,7 @@
 // The rules over the products: each ProductN names a section that is there,
 // and the focus colour of their buttons is one the author can mean.
 #include <algorithm>
+#include <unordered_set>
 #include "app/InfoFile.h"
 #include "cdtool/CdFolder.h"
 #include "cdtool/CheckFacts.h"
@@ -54,6 +55,8 @@ void CheckFocusColour(InfoFileCheck& info)
 
 void CheckProducts(InfoFileCheck& info)
 {
+    std::vector<std::string> names;
+    bool bNamesMade = false;
     for (int n = 1; n <= std::min(info.nCount, static_cast<int>(kMaxProducts)); ++n) {
         const ProfileKey* pKey = info.ProductKey(n);
         if (!pKey)
@@ -61,10 +64,20 @@ void CheckProducts(InfoFileCheck& info)
         std::string strSection = info.ProductSection(n);
         if (strSection.empty() || info.profile.FindSection(strSection.c_str()))
             continue;
-        std::vector<std::string> names;
-        for (const ProfileSection& s : info.profile.Sections())
-            if (s.nLine && UpperAscii(info.SectionName(s)) != "PRODUCTS")
-                names.push_back(info.SectionName(s));
+        if (!info.Keeps()) {
+            info.Add(pKey->nLine, info.ValueColumn(*pKey), kNoSection);
+            continue;
+        }
+        // The file's section names, each once, for the nearest to each missing one.
+        if (!bNamesMade) {
+            std::unordered_set<std::string> seen;
+            for (const ProfileSection& s : info.profile.Sections()) {
+                std::string strName = info.SectionName(s);
+                if (s.nLine && UpperAscii(strName) != "PRODUCTS" && seen.insert(strName).second)
+                    names.push_back(std::move(strName));
+            }
+            bNamesMade = true;
+        }
         std::string strNear = NearestName(strSection, names);
         info.Add(pKey->nLine, info.ValueColumn(*pKey), kNoSection,
                  { { "n", std::to_string(n) }, { "section", strSection }, { "report", Report(IDS_NO_START) },

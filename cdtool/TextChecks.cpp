@@ -6,25 +6,29 @@
 #include "cdtool/CdFolder.h"
 #include "cdtool/CodePageTables.h"
 
-// Edit distance with swaps of neighbours counted as one edit.
-static size_t Distance(const std::string& a, const std::string& b)
+// Edit distance with swaps of neighbours counted as one edit, over three
+// rows of the table (rows: 3 * (b.size() + 1) entries).
+static size_t Distance(const std::string& a, const std::string& b, size_t* rows)
 {
     const size_t n = a.size();
     const size_t m = b.size();
-    std::vector<std::vector<size_t>> d(n + 1, std::vector<size_t>(m + 1));
-    for (size_t i = 0; i <= n; ++i)
-        d[i][0] = i;
+    size_t* before = rows;                // row i - 2
+    size_t* last = rows + (m + 1);        // row i - 1
+    size_t* row = rows + 2 * (m + 1);     // row i
     for (size_t j = 0; j <= m; ++j)
-        d[0][j] = j;
+        last[j] = j;
     for (size_t i = 1; i <= n; ++i) {
+        row[0] = i;
         for (size_t j = 1; j <= m; ++j) {
             size_t nCost = a[i - 1] == b[j - 1] ? 0 : 1;
-            d[i][j] = std::min({ d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + nCost });
+            row[j] = std::min({ last[j] + 1, row[j - 1] + 1, last[j - 1] + nCost });
             if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1])
-                d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
+                row[j] = std::min(row[j], before[j - 2] + 1);
         }
+        std::swap(before, last);
+        std::swap(last, row);
     }
-    return d[n][m];
+    return last[m];
 }
 
 std::string NearestName(const std::string& strName, const std::vector<std::string>& names)
@@ -33,17 +37,27 @@ std::string NearestName(const std::string& strName, const std::vector<std::strin
     if (strName.empty() || strName.size() > 64)
         return std::string();
     std::string strUpper = UpperAscii(strName);
-    std::string strBest;
+    // A name further than this is never taken, whichever is nearest; and
+    // the lengths alone put a name at least their difference away.
+    const size_t nLimit = std::max<size_t>(1, strUpper.size() / 3);
+    const std::string* pBest = nullptr;
     size_t nBest = SIZE_MAX;
+    std::vector<size_t> rows;
     for (const std::string& name : names) {
-        size_t n = Distance(strUpper, UpperAscii(name));
+        size_t nGap = name.size() > strUpper.size() ? name.size() - strUpper.size() : strUpper.size() - name.size();
+        if (nGap > nLimit || nGap >= nBest)
+            continue;
+        rows.resize(3 * (name.size() + 1));
+        size_t n = Distance(strUpper, UpperAscii(name), rows.data());
         if (n < nBest) {
             nBest = n;
-            strBest = name;
+            pBest = &name;
         }
     }
-    size_t nAllowed = std::max<size_t>(1, std::min(strUpper.size(), strBest.size()) / 3);
-    return nBest <= nAllowed ? strBest : std::string();
+    if (!pBest)
+        return std::string();
+    size_t nAllowed = std::max<size_t>(1, std::min(strUpper.size(), pBest->size()) / 3);
+    return nBest <= nAllowed ? *pBest : std::string();
 }
 
 bool HasNonAscii(const std::string& str)

@@ -71,17 +71,15 @@ void CheckValueText(InfoFileCheck& info, const ProfileKey& key, const std::strin
         return;
     ProfileEncoding encoding = info.profile.Encoding();
     if (encoding == ProfileEncoding::Utf16LE || encoding == ProfileEncoding::Utf16BE) {
+        if (!info.Keeps()) {
+            info.Add(key.nLine, info.ValueColumn(key), kUnicodeText);
+            return;
+        }
         std::string strPages = CodePagesWithAll(strValue);
         info.Add(key.nLine, info.ValueColumn(key), kUnicodeText,
                  { { "key", strName }, { "value", Quote(strValue) },
                    { "pages", strPages.empty() ? std::string("no single-byte code page has all of it")
                                                : "it shows whole only on code pages " + strPages } });
-        return;
-    }
-    std::vector<std::string> readings = ReadingsByCodePage(strValue);
-    if (LooksLikeUtf8(strValue)) {
-        info.Add(key.nLine, info.ValueColumn(key), kUtf8Text,
-                 { { "key", strName }, { "readings", readings.front() + (readings.size() > 1 ? ", ..." : "") } });
         return;
     }
     auto join = [](const std::vector<std::string>& parts) {
@@ -90,18 +88,31 @@ void CheckValueText(InfoFileCheck& info, const ProfileKey& key, const std::strin
             str += (i ? "; " : "") + parts[i];
         return str;
     };
+    bool bUtf8 = LooksLikeUtf8(strValue);
     unsigned nCodePage = info.options.nCodePage;
-    if (info.options.bCodePageNamed && IsDefinedIn(strValue, nCodePage)) {
+    if (!bUtf8 && info.options.bCodePageNamed && IsDefinedIn(strValue, nCodePage)) {
         // Text valid in the named code page is clean; the others are named once per file.
+        if (info.bOtherPagesNoted)
+            return;
         std::vector<std::string> others = ReadingsOtherThan(strValue, nCodePage);
-        if (!info.bOtherPagesNoted && !others.empty()) {
+        if (!others.empty()) {
             info.bOtherPagesNoted = true;
             info.Add(key.nLine, info.ValueColumn(key), kOtherCodePages,
                      { { "page", std::to_string(nCodePage) }, { "key", strName }, { "readings", join(others) } });
         }
         return;
     }
-    info.Add(key.nLine, info.ValueColumn(key), kCodePageText, { { "key", strName }, { "readings", join(readings) } });
+    // Past the findings' cap the readings in every code page are not worth making.
+    if (!info.Keeps()) {
+        info.Add(key.nLine, info.ValueColumn(key), bUtf8 ? kUtf8Text : kCodePageText);
+        return;
+    }
+    std::vector<std::string> readings = ReadingsByCodePage(strValue);
+    if (bUtf8)
+        info.Add(key.nLine, info.ValueColumn(key), kUtf8Text,
+                 { { "key", strName }, { "readings", readings.front() + (readings.size() > 1 ? ", ..." : "") } });
+    else
+        info.Add(key.nLine, info.ValueColumn(key), kCodePageText, { { "key", strName }, { "readings", join(readings) } });
 }
 
 void CheckColumnTexts(InfoFileCheck& info, const ProductColumn& column)

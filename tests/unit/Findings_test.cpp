@@ -1,5 +1,5 @@
-// The checker's rules: templates filled from a finding's values, and a fix
-// dropped when a value it needs is missing.
+// The checker's rules: templates filled from a finding's values, a fix
+// dropped when a value it needs is missing, and the cap on a file's findings.
 #include <gtest/gtest.h>
 #include "cdtool/Findings.h"
 
@@ -34,4 +34,36 @@ TEST(RuleTemplates, FindingsCarryTheRuleAndLoseAFixWithoutItsValue)
     EXPECT_EQ("CD/SETUP.CD:4:7: error: Count=0: no products", FormatFinding(sorted[1]));
     EXPECT_STREQ("count.zero", sorted[1].pszRule);
     EXPECT_EQ(2u, findings.Errors());
+}
+
+// Past the cap a file's findings are counted, not kept, and rules are told
+// so; the other files keep theirs. Interleaved files, as a CD's checks add them.
+TEST(FindingsCap, CountsWhatItNoLongerKeepsPerFile)
+{
+    const Rule error = { "a.error", Severity::Error, "error {n}", nullptr };
+    const Rule warning = { "a.warning", Severity::Warning, "warning {n}", nullptr };
+    const size_t kOver = 5;
+    CFindings findings;
+    for (size_t i = 0; i < CFindings::kMaxPerFile + kOver; ++i) {
+        EXPECT_EQ(i < CFindings::kMaxPerFile, findings.Keeps("A/SETUP.CD")) << i;
+        findings.Add("A/SETUP.CD", static_cast<uint32_t>(i + 1), 1, i % 2 ? warning : error,
+                     { { "n", std::to_string(i) } });
+        if (i % 40 == 0)
+            findings.Add("B/autorun.inf", static_cast<uint32_t>(i + 1), 0, warning, { { "n", std::to_string(i) } });
+    }
+    EXPECT_FALSE(findings.Keeps("A/SETUP.CD"));
+    EXPECT_TRUE(findings.Keeps("B/autorun.inf"));
+    EXPECT_TRUE(findings.Keeps("C/SETUP.CD"));
+    EXPECT_EQ((CFindings::kMaxPerFile + kOver + 1) / 2, findings.Errors());
+    EXPECT_EQ((CFindings::kMaxPerFile + kOver) / 2 + 3, findings.Warnings());
+
+    std::vector<Finding> sorted = findings.Sorted();
+    ASSERT_EQ(CFindings::kMaxPerFile + 3, sorted.size());
+    EXPECT_EQ("A/SETUP.CD:100:1: warning: warning 99", FormatFinding(sorted[CFindings::kMaxPerFile - 1]));
+    EXPECT_EQ("B/autorun.inf:1: warning: warning 0", FormatFinding(sorted[CFindings::kMaxPerFile]));
+    std::vector<std::pair<std::string, size_t>> omitted = { { "A/SETUP.CD", kOver } };
+    EXPECT_EQ(omitted, findings.Omitted());
+    std::string strText = FindingsText(findings);
+    EXPECT_EQ("A/SETUP.CD: note: 5 more findings in this file are not shown\n",
+              strText.substr(strText.rfind('\n', strText.size() - 2) + 1));
 }
