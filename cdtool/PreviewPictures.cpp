@@ -72,6 +72,9 @@ std::string Describe(const PreviewPicture& p, const PreviewLauncher& launcher)
             + s.pDisplay->pszName + "; the same in both looks (the launcher's chooser does not depend on "
             "the look, and Wine draws a dialog's frame alike in both)";
     std::string strText = strWhat + ", " + s.pDisplay->pszName + ", " + s.pLook->pszText;
+    if (p.strFace == "dialog" && s.pLook != &kWindowLookTable[0])
+        strText += "; the same as in the new look (the launcher's chooser does not depend on the look, and Wine "
+                   "draws a dialog's frame alike in both)";
     // Only a picture suffers from Wine's drawing with the static colours.
     if (s.pDisplay == &PaletteDisplay() && p.strFace == "bitmap")
         strText += ": Wine's own run, for the launcher's code path on a palette display (Wine draws every "
