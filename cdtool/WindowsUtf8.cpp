@@ -42,7 +42,7 @@ void Utf8Arguments(int* pArgc, char*** pArgv)
 
 namespace {
 
-UINT s_nOldOutputCp = 0;
+UINT s_nOldOutputCp = 0;                  // 0: the console's code page was not changed
 
 // The console's code page outlives the program: the user's own is given back.
 void RestoreConsole()
@@ -50,7 +50,8 @@ void RestoreConsole()
     // Before the runtime's own flush at exit, which comes after this.
     fflush(stdout);
     fflush(stderr);
-    ::SetConsoleOutputCP(s_nOldOutputCp);
+    if (s_nOldOutputCp)
+        ::SetConsoleOutputCP(s_nOldOutputCp);
 }
 
 bool IsConsole(DWORD nStd)
@@ -63,16 +64,23 @@ bool IsConsole(DWORD nStd)
 
 void Utf8Console()
 {
-    if (!IsConsole(STD_OUTPUT_HANDLE) && !IsConsole(STD_ERROR_HANDLE))
+    bool bOut = IsConsole(STD_OUTPUT_HANDLE);
+    bool bErr = IsConsole(STD_ERROR_HANDLE);
+    if (!bOut && !bErr)
         return;
-    s_nOldOutputCp = ::GetConsoleOutputCP();
-    if (s_nOldOutputCp == CP_UTF8 || !::SetConsoleOutputCP(CP_UTF8))
-        return;
+    UINT nOld = ::GetConsoleOutputCP();
+    if (nOld != CP_UTF8 && ::SetConsoleOutputCP(CP_UTF8))
+        s_nOldOutputCp = nOld;
     atexit(RestoreConsole);
     // A console takes each write as whole characters: the output goes in
     // large writes, not a byte at a time, so no character is split; what is
-    // left is written when the program exits.
-    setvbuf(stdout, nullptr, _IOFBF, 1 << 16);
-    setvbuf(stderr, nullptr, _IOFBF, 1 << 12);
-    _setmode(_fileno(stderr), _O_BINARY);
+    // left is written when the program exits. A text-mode stream would be
+    // handed to the console as ANSI text: the error stream writes bytes, as
+    // check's output already does.
+    if (bOut)
+        setvbuf(stdout, nullptr, _IOFBF, 1 << 16);
+    if (bErr) {
+        setvbuf(stderr, nullptr, _IOFBF, 1 << 12);
+        _setmode(_fileno(stderr), _O_BINARY);
+    }
 }
