@@ -99,7 +99,7 @@ std::string CheckAutorun(const CCdFolder& folder, CLauncherCopies& copies, CFind
     }
     std::string strInfo;
     bool bInfoFolder = false;
-    bool bHasInfo = folder.Find(InfoFileNameOf(search.strFound), &strInfo, &bInfoFolder);
+    bool bHasInfo = folder.FindInfoFile(search.strFound, &strInfo, &bInfoFolder);
     if (!copies.Is(search.strFound) && !bHasInfo) {
         findings.Add(strShown, nLine, nColumn, kOtherProgram, { { "program", Quote(sz) } });
         return std::string();

@@ -58,7 +58,7 @@ void CCdCheck::CheckLauncher(const std::string& strExe, std::vector<LauncherPlan
     bool bFolder = false;
     LauncherPlan plan;
     plan.strLauncher = m_folder.Shown(strExe);
-    if (!m_folder.Find(strInfoName, &strInfo, &bFolder)) {
+    if (!m_folder.FindInfoFile(strExe, &strInfo, &bFolder)) {
         m_findings.Add(m_folder.Shown(strExe), 0, 0, kNoInfoFile,
                        { { "info", NameOf(strInfoName) }, { "report", Report(IDS_NO_INFO_FILE) } });
     } else if (bFolder) {
@@ -89,7 +89,7 @@ void CCdCheck::Run(std::vector<LauncherPlan>* pPlans)
             continue;
         std::string strInfo;
         bool bFolder = false;
-        if (IsLauncher(entry.strName) || m_folder.Find(InfoFileNameOf(entry.strName), &strInfo, &bFolder))
+        if (IsLauncher(entry.strName) || m_folder.FindInfoFile(entry.strName, &strInfo, &bFolder))
             add(entry.strName);
     }
     if (launchers.empty()) {

@@ -14,6 +14,7 @@
 #endif
 #include "app/MediumNames.h"
 #include "app/ProfileFile.h"
+#include "cdtool/CheckFacts.h"
 #include "cdtool/TextChecks.h"
 
 namespace fs = std::filesystem;
@@ -149,6 +150,11 @@ bool CCdFolder::Find(const std::string& strRelative, std::string* pstrStored, bo
     return true;
 }
 
+bool CCdFolder::FindInfoFile(const std::string& strExe, std::string* pstrStored, bool* pbFolder) const
+{
+    return Find(InfoFileNameOf(Utf8ToAnsi(strExe, m_nCodePage)), pstrStored, pbFolder);
+}
+
 std::string CCdFolder::Shown(const std::string& strStored) const
 {
     std::string str = strStored;
@@ -224,7 +230,12 @@ bool ReadWholeFile(const std::string& strPath, std::vector<uint8_t>* pData, std:
         *pstrError = TooLargeText(cbFile, cbMax, false);
         return false;
     }
-    int fd = open(strPath.c_str(), kReadFlags);
+#ifdef _WIN32
+    // The wide call: a narrow one would read the name in the ANSI code page.
+    int fd = _wopen(path.c_str(), kReadFlags);
+#else
+    int fd = open(path.c_str(), kReadFlags);
+#endif
     if (fd < 0) {
         *pstrError = strerror(errno);
         return false;

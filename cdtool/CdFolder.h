@@ -28,6 +28,10 @@ public:
     // lookup (LookUpName) walks it, over this folder's listing.
     bool Find(const std::string& strRelative, std::string* pstrStored, bool* pbFolder) const;
 
+    // Finds the information file of the launcher stored as strExe: the
+    // launcher makes its name from its own, which it gets in the code page.
+    bool FindInfoFile(const std::string& strExe, std::string* pstrStored, bool* pbFolder) const;
+
     // The name as shown in findings: the folder as given, then the name.
     std::string Shown(const std::string& strStored) const;
     // The name to open.

@@ -43,8 +43,8 @@ int RunCheck(const CheckArgs& args)
     }
     if (args.bJson) {
         nlohmann::json out = FindingsJson(findings);
-        out["launchers"] = PlansJson(plans);
-        // Bytes that are no UTF-8 (texts of an ANSI file) are written as U+FFFD.
+        out["launchers"] = PlansJson(plans, args.nCodePage);
+        // Bytes that are still no UTF-8 (in a finding) are written as U+FFFD.
         std::string str = out.dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
         fwrite(str.data(), 1, str.size(), stdout);
         fputc('\n', stdout);

@@ -1,4 +1,5 @@
 // The plans of portico-cd check as JSON, for pipelines.
+#include "app/CodePage.h"
 #include "cdtool/CheckFacts.h"
 #include "cdtool/CheckPlan.h"
 #include "res/resource.h"
@@ -14,10 +15,22 @@ json RectJson(const Rect& rc)
     return { rc.left, rc.top, rc.right, rc.bottom };
 }
 
-json BitmapJson(const BitmapShown& b)
+// The information file's texts are in the users' code page; the names found
+// on the CD (paths, programs) are UTF-8 already.
+class CText
+{
+public:
+    explicit CText(unsigned nCodePage) : m_nCodePage(nCodePage) {}
+    std::string operator()(const std::string& strAnsi) const { return AnsiToUtf8(strAnsi, m_nCodePage); }
+
+private:
+    unsigned m_nCodePage;
+};
+
+json BitmapJson(const BitmapShown& b, const CText& text)
 {
     json bitmap;
-    bitmap["file"] = b.strFile;
+    bitmap["file"] = text(b.strFile);
     if (!b.strPath.empty())
         bitmap["path"] = b.strPath;
     if (b.bRead) {
@@ -30,7 +43,7 @@ json BitmapJson(const BitmapShown& b)
     return bitmap;
 }
 
-json DisplayJson(const DisplayShown& d)
+json DisplayJson(const DisplayShown& d, const CText& text)
 {
     json display;
     display["display"] = d.pDisplay->pszName;
@@ -43,12 +56,12 @@ json DisplayJson(const DisplayShown& d)
     case FaceShown::Bitmap: {
         const ProductColumn& column = d.bitmapFace.column;
         display["face"] = "bitmap";
-        display["title"] = d.bitmapFace.szTitle;
+        display["title"] = text(d.bitmapFace.szTitle);
         if (d.nReport) {
             display["reportFirst"] = d.nReport;
             display["reportText"] = ReportText(d.nReport);
         }
-        display["bitmap"] = BitmapJson(d.bitmap);
+        display["bitmap"] = BitmapJson(d.bitmap, text);
         display["focusColour"] = ColourText(d.crFocusText);
         json buttons = json::array();
         for (int i = 0; i < column.nProducts; ++i) {
@@ -58,7 +71,7 @@ json DisplayJson(const DisplayShown& d)
             button["rect"] = RectJson(place.rc);
             if (place.bButton) {
                 button["id"] = place.nId;
-                button["caption"] = place.szCaption;
+                button["caption"] = text(place.szCaption);
             } else {
                 button["empty"] = true;
             }
@@ -71,8 +84,8 @@ json DisplayJson(const DisplayShown& d)
         const ChooserPlan& chooser = d.chooser;
         display["face"] = "chooser";
         display["template"] = d.nTemplate;
-        display["title"] = chooser.szTitle;
-        display["cancel"] = chooser.bCancel ? std::string(chooser.szCancel) : std::string("the window menu's Close text");
+        display["title"] = text(chooser.szTitle);
+        display["cancel"] = chooser.bCancel ? text(chooser.szCancel) : std::string("the window menu's Close text");
         json rows = json::array();
         for (int i = 0; i < kMaxProducts; ++i) {
             const ChooserRow& row = chooser.rows[i];
@@ -81,8 +94,8 @@ json DisplayJson(const DisplayShown& d)
             r["shown"] = row.bShown;
             if (row.bShown) {
                 r["id"] = ProductButtonId(i + 1);
-                r["button"] = row.szButton;
-                r["description"] = row.szDescription;
+                r["button"] = text(row.szButton);
+                r["description"] = text(row.szDescription);
             }
             rows.push_back(r);
         }
@@ -93,7 +106,7 @@ json DisplayJson(const DisplayShown& d)
     return display;
 }
 
-json ClickJson(const ClickShown& c)
+json ClickJson(const ClickShown& c, const CText& text)
 {
     json click;
     click["product"] = c.nProduct;
@@ -108,7 +121,7 @@ json ClickJson(const ClickShown& c)
         break;
     case LaunchAction::StartSetup:
         click["action"] = "setup";
-        click["command"] = c.strCommand;
+        click["command"] = text(c.strCommand);
         click["arguments"] = kArguments;
         click["show"] = c.launch.nShow == kShowMinimized ? "minimised" : "normal";
         click["folder"] = c.strFolder;
@@ -117,7 +130,7 @@ json ClickJson(const ClickShown& c)
         break;
     case LaunchAction::OpenFile:
         click["action"] = "open";
-        click["file"] = c.launch.szValue;
+        click["file"] = text(c.launch.szValue);
         click["folder"] = c.strFolder;
         if (!c.strFound.empty())
             click["opens"] = c.strFound;
@@ -128,8 +141,9 @@ json ClickJson(const ClickShown& c)
 
 }  // namespace
 
-json PlansJson(const std::vector<LauncherPlan>& plans)
+json PlansJson(const std::vector<LauncherPlan>& plans, unsigned nCodePage)
 {
+    CText text(nCodePage);
     json out = json::array();
     for (const LauncherPlan& plan : plans) {
         json p;
@@ -137,11 +151,11 @@ json PlansJson(const std::vector<LauncherPlan>& plans)
         if (!plan.strInfoFile.empty())
             p["infoFile"] = plan.strInfoFile;
         for (const DisplayShown& d : plan.displays)
-            p["displays"].push_back(DisplayJson(d));
+            p["displays"].push_back(DisplayJson(d, text));
         if (plan.bClicks) {
             p["clicks"] = json::array();
             for (const ClickShown& c : plan.clicks)
-                p["clicks"].push_back(ClickJson(c));
+                p["clicks"].push_back(ClickJson(c, text));
         }
         out.push_back(p);
     }

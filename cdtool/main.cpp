@@ -8,6 +8,7 @@
 #include <vector>
 #include "cdtool/Commands.h"
 #include "cdtool/Diagnostics.h"
+#include "cdtool/WindowsUtf8.h"
 #include "PorticoVersion.h"
 
 namespace {
@@ -182,6 +183,10 @@ std::string CommandName(const CLI::App& app)
 
 int main(int argc, char** argv)
 {
+#ifdef _WIN32
+    Utf8Arguments(&argc, &argv);
+    Utf8Console();
+#endif
     CLI::App app{"portico-cd: the authors' kit for a CD with the Portico launcher at its top.", "portico-cd"};
     app.require_subcommand(1);
     app.set_version_flag("-V,--version", "portico-cd " PORTICO_VERSION, "Print the version and exit");

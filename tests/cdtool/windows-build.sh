@@ -1,11 +1,13 @@
 #!/bin/bash
 # The Windows build of portico-cd, which has check only: its help lists
 # check alone, and the Linux build's other commands are answered as not in
-# this build (exit 2), not as a missing command.
-#   windows-build.sh WINE PORTICO-CD.EXE
+# this build (exit 2), not as a missing command. On a console, what it
+# prints reads as it does through a pipe, in any language.
+#   windows-build.sh WINE PORTICO-CD.EXE FIXTURES-DIR
 set -u
 wine=$1
 exe=$2
+fixtures=$3
 status=0
 fail() { echo "FAIL: $*" >&2; status=1; }
 
@@ -33,5 +35,15 @@ done
 run chek
 [ "$rc" -eq 2 ] && [ "$out" = "portico-cd: error: 'chek' is not a portico-cd command; did you mean check?" ] \
     || fail "chek: exit $rc: '$out'"
-[ "$status" -eq 0 ] && echo "the Windows build's help and commands: as expected"
+# Wine's console on a terminal (script gives it one) shows the text in the
+# console's code page; its line wraps and cursor moves are left out by
+# comparing without blanks and escape sequences.
+bare() { sed 's/\x1b\[[0-9;?]*[a-zA-Z]//g; s/\x1b[][][^\x07]*\x07//g' | tr -d ' \r\n'; }
+cd "$fixtures" || exit 2
+for args in "check --code-page 1252 names-wide-Ωcafé" "check names-wide-Ωcafé/nothere"; do
+    piped=$("$wine" "$exe" $args 2>&1 | bare)
+    shown=$(script -qec "'$wine' '$exe' $args" /dev/null </dev/null | bare)
+    [ -n "$piped" ] && [ "$shown" = "$piped" ] || fail "$args on a console: '$shown', not '$piped'"
+done
+[ "$status" -eq 0 ] && echo "the Windows build's help, commands and console: as expected"
 exit $status
