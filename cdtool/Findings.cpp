@@ -153,13 +153,12 @@ std::string FindingsText(const CFindings& findings)
     return out;
 }
 
-std::string Quote(const std::string& str)
+std::string Escape(const std::string& str, size_t nMax)
 {
-    const size_t kMax = 60;
-    std::string out = "\"";
+    std::string out;
     size_t n = 0;
     for (unsigned char c : str) {
-        if (n++ == kMax) {
+        if (n++ == nMax) {
             out += "...";
             break;
         }
@@ -181,7 +180,12 @@ std::string Quote(const std::string& str)
             out += static_cast<char>(c);
         }
     }
-    return out + "\"";
+    return out;
+}
+
+std::string Quote(const std::string& str)
+{
+    return "\"" + Escape(str, 60) + "\"";
 }
 
 nlohmann::json FindingsJson(const CFindings& findings)

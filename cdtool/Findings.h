@@ -90,3 +90,5 @@ nlohmann::json FindingsJson(const CFindings& findings);
 // A value quoted for a message: in double quotes, with control characters
 // and bytes above 0x7E written as \xNN, cut to about 60 characters.
 std::string Quote(const std::string& str);
+// The same without the quotes, for a value that follows its "KEY=".
+std::string Escape(const std::string& str, size_t nMax = 60);

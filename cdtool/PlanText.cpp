@@ -46,7 +46,8 @@ std::string ChooserText(const DisplayShown& d)
         else
             out += "hidden\n";
     }
-    out += "    Cancel: " + (chooser.bCancel ? std::string(chooser.szCancel) : std::string("the window menu's Close text")) + "\n";
+    out += "    Cancel: " +
+           (chooser.bCancel ? Quote(chooser.szCancel) : std::string("the window menu's Close text")) + "\n";
     return out;
 }
 
@@ -91,8 +92,8 @@ std::string FormatPlans(const std::vector<LauncherPlan>& plans)
             if (d.nReport)
                 out += "first " + MessageText(d.nReport) + ", then ";
             bool bBitmap = d.face == FaceShown::Bitmap;
-            out += std::string("the ") + (bBitmap ? "bitmap" : "chooser") + " face, titled \"" +
-                   (bBitmap ? d.bitmapFace.szTitle : d.chooser.szTitle) + "\"";
+            out += std::string("the ") + (bBitmap ? "bitmap" : "chooser") + " face, titled " +
+                   Quote(bBitmap ? d.bitmapFace.szTitle : d.chooser.szTitle);
             out += bBitmap ? BitmapFaceText(d) : ChooserText(d);
         }
         for (const ClickShown& c : plan.clicks)

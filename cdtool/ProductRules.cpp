@@ -48,7 +48,7 @@ void CheckFocusColour(InfoFileCheck& info)
         if (!pKey || IsColourValue(strValue))
             continue;
         info.Add(pKey->nLine, info.ValueColumn(*pKey), kColourValue,
-                 { { "key", channels[i].pszKey }, { "value", strValue },
+                 { { "key", channels[i].pszKey }, { "value", Escape(strValue) },
                    { "read", std::to_string(values[i] & 0xFF) }, { "colour", ColourText(crText) } });
     }
 }

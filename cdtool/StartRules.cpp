@@ -83,7 +83,7 @@ void CheckSetup(InfoFileCheck& info, ClickShown& click)
     if (!strMinimize.empty() && !info.profile.SameText(strMinimize.c_str(), "YES") &&
         !info.profile.SameText(strMinimize.c_str(), "NO")) {
         const ProfileKey* pMin = info.Key(pszSection, "Minimize");
-        info.Add(pMin->nLine, info.ValueColumn(*pMin), kMinimize, { { "value", strMinimize } });
+        info.Add(pMin->nLine, info.ValueColumn(*pMin), kMinimize, { { "value", Escape(strMinimize) } });
     }
     if (const ProfileKey* pOpen = info.Key(pszSection, "Open"))
         info.Add(pOpen->nLine, info.NameColumn(*pOpen), kOpenUnread, { { "section", pszSection } });

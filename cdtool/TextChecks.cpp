@@ -85,22 +85,45 @@ bool LooksLikeUtf8(const std::string& str)
     return bMulti;
 }
 
-// The readings grouped: each reading with the code pages that give it.
-static std::vector<std::pair<std::string, std::string>> ReadingGroups(const std::string& str)
+// A code page a reading is given for, and its name.
+struct PageName
 {
-    std::vector<std::pair<std::string, std::string>> groups;   // reading, code pages
-    // Western European first: the most common reading leads.
-    std::vector<const CodePageTable*> tables;
+    unsigned nCodePage;
+    const char* pszName;
+};
+
+// The single-byte pages of the tables, Western European first: the most
+// common reading leads.
+static std::vector<PageName> SingleBytePages()
+{
+    std::vector<PageName> pages;
     for (const CodePageTable& table : kCodePageTables)
         if (table.nCodePage == 1252)
-            tables.push_back(&table);
+            pages.push_back({ table.nCodePage, table.pszName });
     for (const CodePageTable& table : kCodePageTables)
         if (table.nCodePage != 1252)
-            tables.push_back(&table);
-    for (const CodePageTable* pTable : tables) {
-        const CodePageTable& table = *pTable;
-        std::string strReading = AnsiToUtf8(str, table.nCodePage);
-        std::string strPage = std::to_string(table.nCodePage) + " (" + table.pszName + ")";
+            pages.push_back({ table.nCodePage, table.pszName });
+    return pages;
+}
+
+// Every ANSI code page the launcher can meet, in the same order after 1252.
+static std::vector<PageName> AllPages()
+{
+    static const PageName kOthers[] = { { 874, "Thai" },   { 932, "Japanese" }, { 936, "Simplified Chinese" },
+                                        { 949, "Korean" }, { 950, "Traditional Chinese" } };
+    std::vector<PageName> pages = SingleBytePages();
+    pages.insert(pages.begin() + 1, std::begin(kOthers), std::end(kOthers));
+    return pages;
+}
+
+// The readings grouped: each reading with the code pages that give it.
+static std::vector<std::pair<std::string, std::string>> ReadingGroups(const std::string& str,
+                                                                      const std::vector<PageName>& pages)
+{
+    std::vector<std::pair<std::string, std::string>> groups;   // reading, code pages
+    for (const PageName& page : pages) {
+        std::string strReading = AnsiToUtf8(str, page.nCodePage);
+        std::string strPage = std::to_string(page.nCodePage) + " (" + page.pszName + ")";
         auto it = std::find_if(groups.begin(), groups.end(),
                                [&](const std::pair<std::string, std::string>& g) { return g.first == strReading; });
         if (it == groups.end())
@@ -114,7 +137,7 @@ static std::vector<std::pair<std::string, std::string>> ReadingGroups(const std:
 std::vector<std::string> ReadingsByCodePage(const std::string& str)
 {
     std::vector<std::string> readings;
-    for (const auto& g : ReadingGroups(str))
+    for (const auto& g : ReadingGroups(str, SingleBytePages()))
         readings.push_back(g.second + " \"" + g.first + "\"");
     return readings;
 }
@@ -123,23 +146,42 @@ std::vector<std::string> ReadingsOtherThan(const std::string& str, unsigned nCod
 {
     std::string strOwn = AnsiToUtf8(str, nCodePage);
     std::vector<std::string> readings;
-    for (const auto& g : ReadingGroups(str))
+    for (const auto& g : ReadingGroups(str, AllPages()))
         if (g.first != strOwn)
             readings.push_back(g.second + " \"" + g.first + "\"");
     return readings;
 }
 
+size_t UndefinedAt(const std::string& str, unsigned nCodePage, size_t* pcb)
+{
+    const CCodePage* pPage = CCodePage::Find(nCodePage);
+    for (size_t i = 0; i < str.size();) {
+        size_t n = pPage ? pPage->UnitLength(str.data() + i, str.size() - i) : 1;
+        unsigned char c = static_cast<unsigned char>(str[i]);
+        bool bDefined = c < 0x80;
+        if (!bDefined && pPage && !(n == 1 && pPage->IsLeadByte(c))) {
+            std::u16string wide;
+            pPage->ToWide(str.data() + i, n, wide);
+            char16_t w = wide[0];
+            // Undefined units come out as C1 controls, private-use characters
+            // or the page's default character, which does not convert back.
+            char back[2];
+            bDefined = !(w >= 0x80 && w <= 0x9F) && !(w >= 0xE000 && w <= 0xF8FF) &&
+                       pPage->CharBytes(w, back) == n && std::equal(back, back + n, str.data() + i);
+        }
+        if (!bDefined) {
+            *pcb = n;
+            return i;
+        }
+        i += n;
+    }
+    return std::string::npos;
+}
+
 bool IsDefinedIn(const std::string& str, unsigned nCodePage)
 {
-    for (const CodePageTable& table : kCodePageTables) {
-        if (table.nCodePage != nCodePage)
-            continue;
-        for (unsigned char c : str)
-            if (c >= 0x80 && !table.aUpper[c - 0x80])
-                return false;
-        return true;
-    }
-    return false;
+    size_t cb;
+    return CCodePage::Find(nCodePage) && UndefinedAt(str, nCodePage, &cb) == std::string::npos;
 }
 
 // The code points of a UTF-8 text; a broken sequence counts as U+FFFD.

@@ -23,12 +23,19 @@ bool LooksLikeUtf8(const std::string& str);
 // characters are written as UTF-8.
 std::vector<std::string> ReadingsByCodePage(const std::string& str);
 
-// The same groups, leaving out the one of nCodePage: where the text reads
+// The groups over every ANSI code page the launcher can meet (single- and
+// double-byte), leaving out the one of nCodePage: where the text reads
 // differently from that code page.
 std::vector<std::string> ReadingsOtherThan(const std::string& str, unsigned nCodePage);
 
-// True when nCodePage is a single-byte code page of the tables and defines
-// every byte of the text.
+// The offset of the first unit (a byte, or a lead byte and its trail) that
+// nCodePage does not define, its length in *pcb; npos when it defines them
+// all. A lead byte with nothing after it is undefined, and so is every
+// non-ASCII byte in a code page the launcher does not know.
+size_t UndefinedAt(const std::string& str, unsigned nCodePage, size_t* pcb);
+
+// True when nCodePage is one the launcher knows and defines every unit of
+// the text.
 bool IsDefinedIn(const std::string& str, unsigned nCodePage);
 
 // The code pages (of the single-byte ones) that have every character of a

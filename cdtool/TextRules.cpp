@@ -29,6 +29,10 @@ const Rule kOtherCodePages = { "text.other-code-pages", Severity::Note,
                                "the texts of this file are read in code page {page}, as named; on other code pages "
                                "they read differently, the value of {key} for one: {readings}",
                                nullptr };
+const Rule kUndefinedInPage = { "text.undefined-in-code-page", Severity::Warning,
+                                "the value of {key} holds {bytes}, which code page {page}, as named, does not "
+                                "define: the launcher shows {shown} there",
+                                "write the character again in code page {page}, or save the file in it" };
 const Rule kNoButton2 = { "text.no-button2", Severity::Error,
                           "[{section}] has no Button2: product {n} gets no button over the bitmap, so users of that "
                           "face cannot start it",
@@ -100,6 +104,15 @@ void CheckValueText(InfoFileCheck& info, const ProfileKey& key, const std::strin
             info.Add(key.nLine, info.ValueColumn(key), kOtherCodePages,
                      { { "page", std::to_string(nCodePage) }, { "key", strName }, { "readings", join(others) } });
         }
+        return;
+    }
+    if (!bUtf8 && info.options.bCodePageNamed) {
+        size_t cb = 0;
+        size_t nAt = UndefinedAt(strValue, nCodePage, &cb);
+        std::string strShown = AnsiToUtf8(strValue.substr(nAt, cb), nCodePage);
+        info.Add(key.nLine, info.ValueColumn(key) + static_cast<uint32_t>(nAt), kUndefinedInPage,
+                 { { "key", strName }, { "bytes", Quote(strValue.substr(nAt, cb)) },
+                   { "page", std::to_string(nCodePage) }, { "shown", "\"" + strShown + "\"" } });
         return;
     }
     // Past the findings' cap the readings in every code page are not worth making.

@@ -1,5 +1,6 @@
 // check's "did you mean": the nearest known name to a misspelt one, first of
-// equals, and none when the nearest is too far for its length.
+// equals, and none when the nearest is too far for its length; and which
+// bytes a code page leaves undefined.
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -33,4 +34,45 @@ TEST(NearestName, FirstNearestWithinALetterOrTwo)
     for (const Case& c : kCases)
         EXPECT_EQ(c.pszNearest, NearestName(c.strName, kNames)) << c.strName;
     EXPECT_EQ("", NearestName("Count", {}));
+}
+
+TEST(UndefinedAt, FirstUnitTheCodePageDoesNotDefine)
+{
+    const size_t npos = std::string::npos;
+    struct Case
+    {
+        unsigned nCodePage;
+        std::string strText;
+        size_t nAt;   // npos: every unit defined
+        size_t cb;
+    };
+    const Case kCases[] = {
+        { 932, "\x83\x66\x83\x82 \x82\xA2", npos, 0 },   // kana pairs
+        { 932, "\x82\xA2\x85\x40", 2, 2 },               // a pair the page leaves empty
+        { 932, "\x82\xA2\x83\x20", 2, 2 },               // a lead byte before a space
+        { 932, "ab\x82", 2, 1 },                         // a lead byte at the end
+        { 932, "\xB1", npos, 0 },                        // half-width katakana: one byte
+        { 932, "\xA0", 0, 1 },
+        { 932, "\xF0\x40", 0, 2 },                       // user-defined: private use
+        { 936, "\xC4\xE3\xBA\xC3", npos, 0 },
+        { 936, "\xFF", 0, 1 },
+        { 949, "\xC7\xD1", npos, 0 },
+        { 950, "\xA4\xA4", npos, 0 },
+        { 950, "\x83\x66", 0, 2 },                       // user-defined in 950
+        { 874, "\xA1\x81", 1, 1 },
+        { 1252, "Caf\xE9", npos, 0 },
+        { 1252, "\x81", 0, 1 },
+        { 1253, "x\xAA", 1, 1 },
+        { 437, "\xE9", 0, 1 },                           // a code page the launcher does not know
+        { 437, "plain", npos, 0 },
+    };
+    for (const Case& c : kCases) {
+        size_t cb = 0;
+        size_t nAt = UndefinedAt(c.strText, c.nCodePage, &cb);
+        EXPECT_EQ(c.nAt, nAt) << c.nCodePage << " " << c.strText;
+        if (nAt != npos) {
+            EXPECT_EQ(c.cb, cb) << c.nCodePage << " " << c.strText;
+        }
+        EXPECT_EQ(nAt == npos && c.nCodePage != 437, IsDefinedIn(c.strText, c.nCodePage)) << c.nCodePage;
+    }
 }

@@ -78,7 +78,7 @@ Plan CheckerPlan(const CdFolder& cd)
     EXPECT_TRUE(nExit == 0 || nExit == 1) << strOut;
     Plan plan;
     std::string strDisplay = Between(strOut, "on true colour:", "on 256 colours:");
-    plan.title = Between(strDisplay, "titled \"", "\", template");
+    plan.title = Unquoted(Between(strDisplay, "titled \"", "\", template"));
     plan.buttons[0] = Unquoted(Between(strDisplay, "product 1: button \"", "\", \""));
     plan.buttons[1] = Unquoted(Between(strDisplay, "product 2: button \"", "\", \""));
     std::string strClick = Between(strOut, "a click on product 1 ", "\n");
