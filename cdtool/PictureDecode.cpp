@@ -12,6 +12,7 @@
 #include <string.h>
 #include <sys/stat.h>
 #include <vector>
+#include "bitmap/DibDrawPlan.h"
 #include "bitmap/LittleEndian.h"
 #include "cdtool/PictureOrientation.h"
 
@@ -360,8 +361,7 @@ struct SurfaceFree
     void operator()(SDL_Surface* p) const { SDL_FreeSurface(p); }
 };
 
-const uint32_t kCompressionRgb = 0;
-const uint32_t kCompressionBitFields = 3;
+// Beyond the values the launcher's bitmap code takes.
 const uint32_t kCompressionJpeg = 4;
 const uint32_t kCompressionPng = 5;
 const uint32_t kCompressionAlphaBitFields = 6;
