@@ -8,8 +8,9 @@
 # It starts an Xvfb of each given depth (8, 15, 16 or 24; default 24), copies
 # a private prefix of the given
 # architecture (default win32) from a template made once per architecture
-# under the --root folder (wineboot takes 10 to 30 s, a copy a fraction of
-# one), maps D: to the --drive-d folder (else one of the run), runs the
+# under the --root folder (wineboot takes 3 to 10 s, a copy a twentieth of
+# one; the displays start meanwhile), maps D: to the --drive-d folder (else
+# one of the run), runs the
 # command with DISPLAY, WINEPREFIX and LC_ALL set and returns its exit code.
 # On the way out, however the command ended, it stops this prefix's
 # wineserver and these Xvfbs, and nothing else.
@@ -28,9 +29,8 @@
 # WINEDEBUG=-all, LC_ALL, PORTICO_RIG_NAME (the --name) and PORTICO_RIG_DIR
 # (the run folder).
 #
-# --reg FILE copies the prefix from a template that has the keys of FILE (a
-# REGEDIT4 file of HKEY_CURRENT_USER and HKEY_LOCAL_MACHINE keys) added, made
-# once from the plain one for each content of FILE.
+# --reg FILE adds the keys of FILE (a REGEDIT4 file of HKEY_CURRENT_USER and
+# HKEY_LOCAL_MACHINE keys) to the run's prefix before the command starts.
 #
 # --one-server starts the prefix's wineserver for the whole run, so that the
 # programs the command starts one after another do not each start and stop
@@ -94,7 +94,7 @@ root=$(cd "$root" && pwd)
 # The 32-bit template keeps its old name, so existing rigs stay valid.
 template=$root/template
 [ "$arch" = win32 ] || template=$root/template-$arch
-stamp="wine=$(wine --version 2>/dev/null) script=4"
+stamp="wine=$(wine --version 2>/dev/null) script=5"
 [ "$arch" = win32 ] || stamp+=" arch=$arch"
 
 # A copy of a prefix hard-links the binaries, which Wine only reads, and
@@ -115,11 +115,37 @@ private_tmp() {
     mkdir -p "$TMPDIR"
 }
 
-# Stops the prefix's wineserver, which writes the registry as it ends; left
-# to itself it waits some 5 s for Wine's own programs to end.
-stop_server() {
-    wineserver -k >/dev/null 2>&1
-    wineserver -w
+# The Wine processes of prefix $1 but its wineserver: the ones whose
+# environment names the prefix, which only this script gives out.
+wine_processes() {
+    local p comm
+    # grep itself must not have the prefix in its environment.
+    for p in $(env -u WINEPREFIX grep -lzxF "WINEPREFIX=$1" /proc/[0-9]*/environ 2>/dev/null); do
+        p=${p#/proc/}
+        p=${p%/environ}
+        comm=
+        read -r comm < "/proc/$p/comm" 2>/dev/null
+        case "$comm" in
+            wineserver*|"") ;;
+            *) echo "$p" ;;
+        esac
+    done
+}
+
+# Ends the Wine processes of prefix $1, then its wineserver, which writes the
+# registry as it ends. Asked to end (wineserver -k), the server waits half a
+# second for services.exe, which does not end when asked, and even with no
+# process left; wineserver -k then polls a quarter of a second longer. With
+# its processes gone, SIGTERM has it write the registry and end at once.
+# A process that was starting meanwhile, which no server now serves, goes too.
+end_wine() {
+    local pids
+    pids=$(wine_processes "$1")
+    [ -z "$pids" ] || kill -KILL $pids 2>/dev/null
+    WINEPREFIX=$1 wineserver -k15 >/dev/null 2>&1
+    WINEPREFIX=$1 wineserver -w >/dev/null 2>&1
+    pids=$(wine_processes "$1")
+    [ -z "$pids" ] || kill -KILL $pids 2>/dev/null
 }
 
 # Adds the keys and values of a REGEDIT4 file to the registry files of a
@@ -144,19 +170,20 @@ append_reg() {
 # The template prefix, made once and shared read-only by every run. A lock
 # keeps parallel first runs from building it twice.
 make_template() {
-    rm -rf "$template"
+    # Earlier versions kept a template for each --reg file beside this one.
+    rm -rf "$template" "$template"-reg-*
     local t=$template.new
     rm -rf "$t"
     (
         export WINEPREFIX=$t LC_ALL=C.UTF-8
         unset DISPLAY
         private_tmp
-        wineboot -i >/dev/null 2>&1 || exit 1
+        wineboot -i >/dev/null 2>&1 9>&- || exit 1
         # Xvfb has no window manager: Wine draws the frame and caption itself,
         # and does not wait for one to withdraw windows (which would cost
         # 2 s for every window hidden). Crashes end the process instead of
         # waiting in a dialog.
-        stop_server
+        end_wine "$t"
         printf '%s\n' REGEDIT4 '' '[HKEY_CURRENT_USER\Software\Wine\X11 Driver]' '"Decorated"="N"' \
             '"Managed"="N"' '' '[HKEY_CURRENT_USER\Software\Wine\WineDbg]' '"ShowCrashDialog"=dword:00000000' \
             > "$TMPDIR/rig.reg"
@@ -174,32 +201,6 @@ make_template() {
     echo "$stamp" > "$t/.portico-template"
     mv "$t" "$template"
 }
-(
-    flock 9
-    if [ "$(cat "$template/.portico-template" 2>/dev/null)" != "$stamp" ]; then
-        make_template || exit 1
-    fi
-) 9>"$template.lock" || exit 1
-
-# A template with the .reg file imported: a copy of the plain one, its name
-# and stamp after the file's content.
-if [ -n "$reg" ]; then
-    sum=$(md5sum < "$reg" | cut -c1-12) || exit 2
-    base=$template
-    template=$base-reg-$sum
-    (
-        flock 9
-        if [ "$(cat "$template/.portico-template" 2>/dev/null)" != "$stamp reg=$sum" ]; then
-            rm -rf "$template" "$template.new"
-            # Templates of another content of FILE are left: another run may use them.
-            copy_prefix "$base" "$template.new" && append_reg "$reg" "$template.new" &&
-                echo "$stamp reg=$sum" > "$template.new/.portico-template" &&
-                mv "$template.new" "$template" ||
-                { echo "with-wine: could not import $reg into a prefix template" >&2; rm -rf "$template.new"; exit 1; }
-        fi
-    ) 9>"$template.lock" || exit 1
-fi
-
 run=$(mktemp -d "$root/run-$name-XXXXXX")
 prefix=$run/prefix
 xvfb_pids=()
@@ -207,10 +208,7 @@ cmd_pid=
 cleanup() {
     trap - EXIT INT TERM HUP
     [ -n "$cmd_pid" ] && kill "$cmd_pid" 2>/dev/null
-    if [ -d "$prefix" ]; then
-        WINEPREFIX=$prefix wineserver -k >/dev/null 2>&1
-        WINEPREFIX=$prefix wineserver -w >/dev/null 2>&1
-    fi
+    [ -d "$prefix" ] && end_wine "$prefix"
     local p
     for p in "${xvfb_pids[@]}"; do
         kill "$p" 2>/dev/null
@@ -222,7 +220,29 @@ trap cleanup EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM HUP
 
-copy_prefix "$template" "$prefix"
+# Xvfb prints its display number on the descriptor once it accepts clients.
+# The displays start side by side, while the prefix is made.
+if [ $use_display -eq 0 ]; then
+    for i in "${!depths[@]}"; do
+        Xvfb -displayfd 3 -screen 0 "1024x768x${depths[$i]}" -nolisten tcp -noreset \
+            3>"$run/display-$i" >"$run/xvfb-$i.log" 2>&1 &
+        xvfb_pids+=($!)
+    done
+fi
+
+(
+    flock 9
+    if [ "$(cat "$template/.portico-template" 2>/dev/null)" != "$stamp" ]; then
+        make_template || exit 1
+    fi
+) 9>"$template.lock" || exit 1
+
+copy_prefix "$template" "$prefix" || { echo "with-wine: could not copy the Wine prefix template" >&2; exit 1; }
+# The keys go straight into the copy, as they would into a template of their
+# own: no Wine process reads the registry files before the command.
+if [ -n "$reg" ]; then
+    append_reg "$reg" "$prefix" || { echo "with-wine: could not import $reg into the prefix" >&2; exit 1; }
+fi
 # D: gives tests short paths, like a real CD's.
 [ -n "$drive_d" ] || drive_d=$run/drive-d
 mkdir -p "$drive_d"
@@ -239,14 +259,7 @@ if [ $use_display -eq 1 ]; then
     done
     display=$DISPLAY
 else
-    # Xvfb prints its display number on the descriptor once it accepts
-    # clients. The displays start side by side.
     displays=()
-    for i in "${!depths[@]}"; do
-        Xvfb -displayfd 3 -screen 0 "1024x768x${depths[$i]}" -nolisten tcp -noreset \
-            3>"$run/display-$i" >"$run/xvfb-$i.log" 2>&1 &
-        xvfb_pids+=($!)
-    done
     for i in "${!depths[@]}"; do
         for _ in $(seq 1 400); do
             [ -s "$run/display-$i" ] && break
