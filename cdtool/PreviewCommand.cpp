@@ -69,8 +69,8 @@ std::string FindShared(const char* pszName, const char* pszInTree)
     return pszInTree;
 }
 
-// The rig keeps the prefixes it makes once (some 15 s) under this folder and
-// copies them for each run in a fraction of a second.
+// The rig keeps the prefix template it makes once (3 to 10 s) under this
+// folder and copies it for each run in a twentieth of a second.
 std::string WineCacheFolder()
 {
     std::string strRoot = Env("PORTICO_WINE_ROOT");
@@ -191,7 +191,7 @@ int RunPreview(const PreviewOptions& opt)
 
     CPreviewProgress progress(isatty(2) != 0);
     if (!fs::exists(fs::path(tools.strWineRoot) / "template", ec))
-        progress.Step("making the Wine prefixes under " + tools.strWineRoot + ", once for this machine");
+        progress.Step("making the Wine prefix template under " + tools.strWineRoot + ", once for this machine");
     bool bOk = true;
     std::vector<std::string> lines;
     for (const PreviewLauncher& l : launchers) {

@@ -29,7 +29,7 @@ struct PreviewTools
     std::string strLauncher;              // the built launcher, for a CD without one
     std::string strConvert;               // ImageMagick's convert
     std::string strMontage;               // ImageMagick's montage; "" for no contact sheet
-    std::string strWineRoot;              // where the rig keeps its prefix templates
+    std::string strWineRoot;              // where the rig keeps its prefix template
 };
 
 // Says what preview is doing when it takes more than a moment: on a
@@ -66,7 +66,7 @@ struct PreviewSession
 
 // Starts the session's rig, running the launcher strExe from D:\DIR with
 // drive as D:, its pictures going to s.out. The prefix comes from a
-// template with the look's Windows version, made once.
+// template, made once, with the look's Windows version added.
 void StartPreviewSession(const PreviewTools& tools, const std::string& strExe, const std::filesystem::path& drive,
                          const std::filesystem::path& stage, const std::string& strRunName, PreviewSession* pSession);
 
