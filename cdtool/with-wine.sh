@@ -12,8 +12,8 @@
 # one; the displays start meanwhile), maps D: to the --drive-d folder (else
 # one of the run), runs the
 # command with DISPLAY, WINEPREFIX and LC_ALL set and returns its exit code.
-# On the way out, however the command ended, it stops this prefix's
-# wineserver and these Xvfbs, and nothing else.
+# On the way out, however the command ended, it ends this prefix's Wine
+# processes and wineserver and these Xvfbs, and nothing else.
 #
 # A win64 prefix is what 64-bit Windows looks like to a 32-bit program: Wine's
 # 64-bit loader (Debian's wine64) runs the 32-bit programs in it through WoW64.
@@ -136,13 +136,19 @@ wine_processes() {
 # registry as it ends. Asked to end (wineserver -k), the server waits half a
 # second for services.exe, which does not end when asked, and even with no
 # process left; wineserver -k then polls a quarter of a second longer. With
-# its processes gone, SIGTERM has it write the registry and end at once.
-# A process that was starting meanwhile, which no server now serves, goes too.
+# its processes gone, SIGTERM has it write the registry and end at once;
+# with some left (none seen: /proc hides them), they would outlive it, so
+# then it is asked. A process that was starting meanwhile, which no server
+# now serves, goes too.
 end_wine() {
     local pids
     pids=$(wine_processes "$1")
-    [ -z "$pids" ] || kill -KILL $pids 2>/dev/null
-    WINEPREFIX=$1 wineserver -k15 >/dev/null 2>&1
+    if [ -n "$pids" ]; then
+        kill -KILL $pids 2>/dev/null
+        WINEPREFIX=$1 wineserver -k15 >/dev/null 2>&1
+    else
+        WINEPREFIX=$1 wineserver -k >/dev/null 2>&1
+    fi
     WINEPREFIX=$1 wineserver -w >/dev/null 2>&1
     pids=$(wine_processes "$1")
     [ -z "$pids" ] || kill -KILL $pids 2>/dev/null
