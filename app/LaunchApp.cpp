@@ -51,14 +51,18 @@ BOOL CLaunchApp::InitInstance()
 
 uint32_t CLaunchApp::MeasureDisplayColors(BOOL* pbMeasured)
 {
-    CClientDC dc(::GetDesktopWindow());
-    HDC hDC = dc.Hdc();
+    // An information context of the display answers the same device
+    // questions as the desktop window's context, without the window system
+    // working out what of the desktop is visible.
+    HDC hDC = ::CreateICA("DISPLAY", nullptr, nullptr, nullptr);
     *pbMeasured = hDC != nullptr;
     if (!hDC)
         return 0;
-    return CountDisplayColors((::GetDeviceCaps(hDC, RASTERCAPS) & RC_PALETTE) != 0,
-                              ::GetDeviceCaps(hDC, SIZEPALETTE), ::GetDeviceCaps(hDC, BITSPIXEL),
-                              ::GetDeviceCaps(hDC, PLANES), ::GetDeviceCaps(hDC, NUMCOLORS));
+    uint32_t nColors = CountDisplayColors((::GetDeviceCaps(hDC, RASTERCAPS) & RC_PALETTE) != 0,
+                                          ::GetDeviceCaps(hDC, SIZEPALETTE), ::GetDeviceCaps(hDC, BITSPIXEL),
+                                          ::GetDeviceCaps(hDC, PLANES), ::GetDeviceCaps(hDC, NUMCOLORS));
+    ::DeleteDC(hDC);
+    return nColors;
 }
 
 BOOL CLaunchApp::FindInfoFile(LPSTR pszBuffer, int nCapacity)
