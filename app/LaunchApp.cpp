@@ -4,7 +4,6 @@
 #include "app/InfoFile.h"
 #include "app/MediumWin.h"
 #include "app/Startup.h"
-#include "classlib/DC.h"
 #include "dialogs/ErrorReport.h"
 #include "dialogs/ProductDlg.h"
 #include "launcher/LaunchWnd.h"
