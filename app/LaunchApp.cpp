@@ -4,6 +4,7 @@
 #include "app/InfoFile.h"
 #include "app/MediumWin.h"
 #include "app/Startup.h"
+#include "classlib/DC.h"
 #include "dialogs/ErrorReport.h"
 #include "dialogs/ProductDlg.h"
 #include "launcher/LaunchWnd.h"
@@ -50,18 +51,14 @@ BOOL CLaunchApp::InitInstance()
 
 uint32_t CLaunchApp::MeasureDisplayColors(BOOL* pbMeasured)
 {
-    // An information context of the display answers the same device
-    // questions as the desktop window's context, without the window system
-    // working out what of the desktop is visible.
-    HDC hDC = ::CreateICA("DISPLAY", nullptr, nullptr, nullptr);
+    CClientDC dc(::GetDesktopWindow());
+    HDC hDC = dc.Hdc();
     *pbMeasured = hDC != nullptr;
     if (!hDC)
         return 0;
-    uint32_t nColors = CountDisplayColors((::GetDeviceCaps(hDC, RASTERCAPS) & RC_PALETTE) != 0,
-                                          ::GetDeviceCaps(hDC, SIZEPALETTE), ::GetDeviceCaps(hDC, BITSPIXEL),
-                                          ::GetDeviceCaps(hDC, PLANES), ::GetDeviceCaps(hDC, NUMCOLORS));
-    ::DeleteDC(hDC);
-    return nColors;
+    return CountDisplayColors((::GetDeviceCaps(hDC, RASTERCAPS) & RC_PALETTE) != 0,
+                              ::GetDeviceCaps(hDC, SIZEPALETTE), ::GetDeviceCaps(hDC, BITSPIXEL),
+                              ::GetDeviceCaps(hDC, PLANES), ::GetDeviceCaps(hDC, NUMCOLORS));
 }
 
 BOOL CLaunchApp::FindInfoFile(LPSTR pszBuffer, int nCapacity)

@@ -27,7 +27,7 @@ PHASES = [
     ("start", "process start: loader, DLLs, manifest and activation context"),
     ("crt", "C runtime entry and static construction"),
     ("display", "first USER32 call: the window system's start-up"),
-    ("colours", "colour count (display context, GetDeviceCaps)"),
+    ("colours", "colour count (desktop DC, GetDeviceCaps)"),
     ("findinfo", "finding the information file"),
     ("inireads", "information-file reads (GetPrivateProfile*)"),
     ("bitmap", "bitmap file read, palette"),
@@ -49,7 +49,7 @@ LABELS = dict(PHASES)
 
 # USER32 calls that only walk text and do not start the window system.
 TEXT_CALLS = {"CharNextA", "CharPrevA", "wsprintfA"}
-COLOUR_CALLS = {"GetDesktopWindow", "GetDC", "CreateICA", "GetDeviceCaps", "ReleaseDC"}
+COLOUR_CALLS = {"GetDesktopWindow", "GetDC", "GetDeviceCaps", "ReleaseDC"}
 FIND_CALLS = {"GetModuleFileNameA", "GetFileAttributesA"}
 INI_CALLS = {"GetPrivateProfileStringA", "GetPrivateProfileIntA"}
 BITMAP_CALLS = {"_lread", "_llseek", "_lclose", "GlobalAlloc", "GlobalReAlloc", "GlobalLock",
