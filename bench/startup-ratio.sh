@@ -1,6 +1,6 @@
 #!/bin/bash
 # The launcher's start-up speed and size, in one command:
-#   bench/startup-ratio.sh [BUILD_DIR]      (default build/windows; RUNS=21)
+#   bench/startup-ratio.sh [BUILD_DIR]      (default build/windows; RUNS=600)
 # Under Wine, on a virtual display, it times the bitmap face with the six
 # products of bench/BENCH.CD from process start to its first finished frame
 # against three yardsticks, alternating runs:
@@ -14,7 +14,9 @@
 #   - the minimal window (bench/minimal-window.cpp): a window of the same
 #     size that paints the same bitmap and a plain panel.
 # A second copy of the behaviour floor runs in the same rounds; its ratio to
-# the first copy is the spread of the method itself. Then it prints the
+# the first copy is the spread of the method itself. Each ratio is the median
+# of the per-round ratios with its 95 % bootstrap interval: with the defaults
+# (about 9 minutes) the floor against itself falls within about 0.5 %. Then it prints the
 # stripped size of portico.exe (aim: 32 KB or less) and the DLLs it imports.
 #
 # TRACE=1 instead times traced copies of the launcher and of the behaviour
@@ -25,7 +27,8 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build/windows}
-runs=${RUNS:-21}
+runs=${RUNS:-600}
+[ "${TRACE:-0}" = 1 ] && runs=${RUNS:-21}
 exe=$build/portico.exe
 if [ ! -f "$exe" ]; then
     echo "No $exe: build the launcher first (cmake --build $build --target portico)." >&2
@@ -55,6 +58,43 @@ for d in cd behaviour again honest minimal; do
 done
 winpath() { echo "Z:$1" | tr / '\\'; }
 
+# What makes single runs of one program differ by a third, and what is done
+# here about it, in the order of its weight:
+#   - idle processors halt, and each wake-up (every round trip between the
+#     program, the Wine server and the X server) waits on the host: while
+#     the script runs it asks the kernel for no idle-state latency
+#     (/dev/cpu_dma_latency, given back when the script ends), so idle
+#     processors spin instead; runs take ~95 ms instead of ~230 ms;
+#   - address-space randomisation gives the Wine loader a different layout
+#     every start: off for the timer and its children (setarch -R);
+#   - the timer polled the screen back to back, each poll a round trip to
+#     the X server the program draws through: it now waits until the
+#     program first waits for input, then polls once a millisecond;
+#   - other work on the machine: the X server, the Wine server, the timer
+#     and its children are kept to the last four processors, at a raised
+#     priority, where that is allowed.
+# The remaining spread is that of Wine's process start; many short rounds
+# (100 ms of settling after each exit) and a bootstrap interval over them
+# answer it.
+cpus=$(nproc)
+pin=()
+if [ "$cpus" -ge 6 ]; then
+    pin=(taskset -c "$((cpus - 4))-$((cpus - 1))")
+fi
+if [ "$(id -u)" = 0 ]; then
+    pin+=(nice -n -15)
+fi
+if { exec 3>/dev/cpu_dma_latency; } 2>/dev/null; then
+    printf '\x00\x00\x00\x00' >&3
+else
+    echo "note: /dev/cpu_dma_latency is not writable: idle processors halt, runs are slower and spread more" >&2
+fi
+export SETTLE=${SETTLE:-100}
+wine_rig() {
+    "${pin[@]}" "$root/cdtool/with-wine.sh" --root "$bench_build/wine-rig" --name bench --timeout 1800 -- \
+        setarch -R wine "$bench_build/bench/startup-timer.exe" "$@"
+}
+
 if [ "${TRACE:-0}" = 1 ]; then
     cmake --build "$build" --target portico-traced behaviour-floor-traced -j8 >/dev/null
     cp "$build/bench/portico-traced.exe" "$work/cd/SETUP.EXE"
@@ -62,8 +102,7 @@ if [ "${TRACE:-0}" = 1 ]; then
     mkdir -p "$work/trace"
     echo "Traced start-up, $runs rounds:"
     PORTICO_TRACE="$(winpath "$work/trace")\\trace" \
-    "$root/cdtool/with-wine.sh" --root "$bench_build/wine-rig" --name bench --timeout 1800 -- \
-        wine "$bench_build/bench/startup-timer.exe" "$runs" \
+    wine_rig "$runs" \
         "$(winpath "$work/cd")" SETUP.EXE "$(winpath "$work/behaviour")" behaviour-floor.exe \
         | tr -d '\r' > "$work/times.txt"
     grep -E '^(frame|median)' "$work/times.txt"
@@ -78,8 +117,7 @@ if [ -n "${BEFORE:-}" ]; then
     cp "$root/bench/BENCH.CD" "$work/before/SETUP.CD"
     cp "$root/examples/BACKDROP.BMP" "$work/before/"
     echo "Start-up of $BEFORE (before) against this build (after), $runs rounds:"
-    "$root/cdtool/with-wine.sh" --root "$bench_build/wine-rig" --name bench --timeout 1800 -- \
-        wine "$bench_build/bench/startup-timer.exe" "$runs" \
+    wine_rig "$runs" \
         "$(winpath "$work/before")" SETUP.EXE "$(winpath "$work/cd")" SETUP.EXE \
         "$(winpath "$work/behaviour")" behaviour-floor.exe \
         | tr -d '\r' | grep -Ev '^run' | awk '
@@ -91,12 +129,11 @@ if [ -n "${BEFORE:-}" ]; then
 fi
 
 echo "Start-up to first finished frame, $runs rounds:"
-"$root/cdtool/with-wine.sh" --root "$bench_build/wine-rig" --name bench --timeout 1800 -- \
-    wine "$bench_build/bench/startup-timer.exe" "$runs" \
+wine_rig "$runs" \
     "$(winpath "$work/cd")" SETUP.EXE "$(winpath "$work/behaviour")" behaviour-floor.exe \
     "$(winpath "$work/honest")" honest-floor.exe "$(winpath "$work/minimal")" minimal-window.exe \
     "$(winpath "$work/again")" floor-again.exe \
-    | tr -d '\r' | tee "$work/times.txt" | grep -v '^ratio'
+    | tr -d '\r' | tee "$work/times.txt" | grep -Ev '^(ratio|run)'
 awk '/^ratio/ {
         pair = $2 " " $4
         if (pair == "SETUP.EXE behaviour-floor.exe:") label = "launcher / behaviour floor"

@@ -6,13 +6,18 @@
 // reference equals the first program's, pixel for pixel. A timed run starts
 // the program and ends when the screen shows its reference: first a grid of
 // points over the window matches (cheap to poll), then the whole window.
+// Polls start once the program first waits for input (it has painted by
+// then) and come a millisecond apart (POLL_SLEEP; -1 polls back to back,
+// WAIT_IDLE=0 polls from the start), so that the timer's round trips to the
+// X server do not slow the program's own; SETTLE is the pause after an exit
+// (ms, default 300).
 // Each round runs every program once, in an order of its own (a fixed
 // pseudo-random shuffle), so that no program always comes first or always
 // follows the same one: a program's exit leaves the window system work
 // that slows whatever starts next. It prints one line per run,
 // the median of each program in milliseconds, and for each pair of programs
-// the ratio of the medians, the ratio of the lower quartiles, the median of
-// the per-round ratios and their quartiles. The child sees PORTICO_BENCH_T0, the start time as a
+// the median of the per-round ratios with its 95 % bootstrap interval and
+// quartiles, the ratio of the medians and that of the lower quartiles. The child sees PORTICO_BENCH_T0, the start time as a
 // QueryPerformanceCounter value, so a traced build can tell its phases from
 // the same zero.
 #include <windows.h>
@@ -59,7 +64,10 @@ private:
     HDC m_hScreen;
 };
 
-int g_nPollSleep = -1;
+int g_nPollSleep = 1;                     // ms between polls; -1 polls back to back
+bool g_bWaitIdle = true;
+double g_dIdle = 0;
+DWORD g_nSettle = 300;                    // ms after an exit
 
 struct FindState
 {
@@ -124,7 +132,7 @@ void Stop(PROCESS_INFORMATION& pi)
     }
     CloseHandle(pi.hThread);
     CloseHandle(pi.hProcess);
-    Sleep(300);                           // let the screen under it repaint
+    Sleep(g_nSettle);                     // let the screen under it repaint
 }
 
 bool GridDone(const Target& t, HDC hScreen)
@@ -204,6 +212,12 @@ bool TimeOne(Target& t)
         t.pids.push_back(0);
         return false;
     }
+    // Every poll of the screen is a round trip to the display server the
+    // program draws through: none until its thread first waits for input,
+    // which it does only once it has painted, and then not back to back.
+    if (g_bWaitIdle)
+        WaitForInputIdle(pi.hProcess, 20000);
+    g_dIdle = Now() - t0;
     bool bDone = false;
     while (!bDone && Now() - t0 < 20000) {
         bDone = GridDone(t, hScreen) && FrameDone(t, capture);
@@ -229,6 +243,28 @@ double Quantile(std::vector<double> v, double q)
     return i + 1 < v.size() ? v[i] + frac * (v[i + 1] - v[i]) : v[i];
 }
 
+// A 95 % interval of the median per-round ratio: the median of rounds drawn
+// again, with replacement, many times (a bootstrap; fixed seed, so a run's
+// figures can be printed again from its times).
+void Interval(const std::vector<double>& ratios, double* pLow, double* pHigh)
+{
+    const int kDraws = 4000;
+    std::vector<double> medians;
+    std::vector<double> sample(ratios.size());
+    unsigned nSeed = 2463534242u;
+    for (int d = 0; d < kDraws && !ratios.empty(); ++d) {
+        for (double& r : sample) {
+            nSeed ^= nSeed << 13;
+            nSeed ^= nSeed >> 17;
+            nSeed ^= nSeed << 5;
+            r = ratios[nSeed % ratios.size()];
+        }
+        medians.push_back(Quantile(sample, 0.5));
+    }
+    *pLow = Quantile(medians, 0.025);
+    *pHigh = Quantile(medians, 0.975);
+}
+
 std::vector<double> Finished(const std::vector<double>& v)
 {
     std::vector<double> out;
@@ -249,6 +285,10 @@ int main(int argc, char** argv)
     int nRuns = std::max(1, atoi(argv[1]));
     if (const char* psz = getenv("POLL_SLEEP"))
         g_nPollSleep = atoi(psz);
+    if (const char* psz = getenv("WAIT_IDLE"))
+        g_bWaitIdle = atoi(psz) != 0;
+    if (const char* psz = getenv("SETTLE"))
+        g_nSettle = static_cast<DWORD>(atoi(psz));
     std::vector<Target> targets;
     for (int i = 2; i + 1 < argc; i += 2)
         targets.push_back(Target{ argv[i], argv[i + 1], {}, {}, {}, {}, {}, {} });
@@ -282,8 +322,8 @@ int main(int argc, char** argv)
             if (!TimeOne(t))
                 std::fprintf(stderr, "run %d of %s: no finished frame\n", i + 1, t.strExe.c_str());
             else
-                printf("run %2d  %-18s %8.1f ms  pid %lu\n", i + 1, t.strExe.c_str(), t.times.back(),
-                            t.pids.back());
+                printf("run %2d  %-18s %8.1f ms  pid %lu  idle %.1f\n", i + 1, t.strExe.c_str(), t.times.back(),
+                            t.pids.back(), g_dIdle);
             std::fflush(stdout);
         }
     }
@@ -304,10 +344,12 @@ int main(int argc, char** argv)
             // quartiles are the steadier comparison on a busy machine.
             double qj = Quantile(Finished(targets[j].times), 0.25);
             double qk = Quantile(Finished(targets[k].times), 0.25);
-            printf("ratio   %s / %s: medians %.3f, lower quartiles %.3f, per round %.3f (quartiles %.3f to %.3f, %zu rounds)\n",
-                        targets[j].strExe.c_str(), targets[k].strExe.c_str(), mj / mk, qj / qk,
-                        Quantile(ratios, 0.5), Quantile(ratios, 0.25), Quantile(ratios, 0.75),
-                        ratios.size());
+            double dLow = 0, dHigh = 0;
+            Interval(ratios, &dLow, &dHigh);
+            printf("ratio   %s / %s: per round %.4f (95 %% interval %.4f to %.4f; quartiles %.3f to %.3f, %zu rounds), medians %.3f, lower quartiles %.3f\n",
+                        targets[j].strExe.c_str(), targets[k].strExe.c_str(),
+                        Quantile(ratios, 0.5), dLow, dHigh, Quantile(ratios, 0.25), Quantile(ratios, 0.75),
+                        ratios.size(), mj / mk, qj / qk);
         }
     return 0;
 }
