@@ -349,12 +349,13 @@ bool RowScaler::EmitReadyRows()
         m_nNextOut = jEnd;
     }
     // Rows no output row needs any more go, half the window at a time so
-    // that each row is moved only a few times.
+    // that each row is moved only a few times. Where the part shown starts
+    // far down, the first row needed may not have come yet: all go.
     int nKeep = m_nNextOut < m_cy ? NeededFirst(m_nNextOut) : m_nWindowFirst + m_nWindowRows;
-    int nDrop = nKeep - m_nWindowFirst;
+    int nDrop = std::min(nKeep - m_nWindowFirst, m_nWindowRows);
     if (nDrop > 0 && 2 * nDrop >= m_nWindowRows) {
         m_window.erase(m_window.begin(), m_window.begin() + static_cast<ptrdiff_t>(nDrop) * m_cx);
-        m_nWindowFirst = nKeep;
+        m_nWindowFirst += nDrop;
         m_nWindowRows -= nDrop;
     }
     return true;

@@ -633,6 +633,9 @@ TEST(PictureScale, RowWindowMatchesTheTransposedPicture)
         { "part, shrunk", 300, 900, { 17.25, 40.5, 250, 700.75 }, 37, 111 },
         { "enlarged", 30, 200, { 0, 0, 30, 200 }, 71, 473 },
         { "part, enlarged", 40, 120, { 3.5, 10.25, 20, 60 }, 45, 135 },
+        // Parts whose first row comes many bands after the picture's first.
+        { "part far down, shrunk", 50, 2000, { 0, 900.5, 50, 300 }, 25, 150 },
+        { "part far down, enlarged", 40, 600, { 2, 300.25, 20, 40 }, 40, 80 },
     };
     for (const Case& c : cases) {
         RgbImage image = MakeImage(c.cxIn, c.cyIn, rows);
