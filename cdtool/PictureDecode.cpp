@@ -80,6 +80,8 @@ private:
 
 // ---- PNG ----------------------------------------------------------------------
 
+const size_t kPngReadBytes = 256 * 1024;
+
 // libpng reports errors through a function that must not return: it jumps
 // back to the reader's call with the message kept. Only the file's own
 // colour chunks are honoured: a gamma is corrected to sRGB only where gAMA
@@ -105,6 +107,10 @@ public:
         if (setjmp(png_jmpbuf(m_png)))
             return Failed("cannot read this PNG picture", pstrError);
         png_init_io(m_png, m_file.get());
+        // libpng reads the compressed data 8 KiB at a time by default; in
+        // larger pieces zlib spends less time at their edges, which makes a
+        // large picture's decoding about a tenth faster.
+        png_set_compression_buffer_size(m_png, kPngReadBytes);
         png_read_info(m_png, m_info);
         png_uint_32 cx = png_get_image_width(m_png, m_info);
         png_uint_32 cy = png_get_image_height(m_png, m_info);

@@ -736,6 +736,15 @@ TEST(PictureRefused, BadInputLeavesNoOutput)
     std::string jpeg = ReadFileBytes(dir.Path("good.jpg"));
     std::string corruptPng = png;
     corruptPng[corruptPng.size() / 2] ^= 0x55;             // inside the image data: its CRC fails
+    // The image data intact and its chunk's CRC wrong: damage only the
+    // check finds, which decoding faster must not give up.
+    std::string badCrcPng = png;
+    size_t nIdat = badCrcPng.find("IDAT");
+    ASSERT_NE(std::string::npos, nIdat);
+    size_t cbIdat = 0;
+    for (size_t i = nIdat - 4; i < nIdat; ++i)
+        cbIdat = cbIdat << 8 | static_cast<uint8_t>(badCrcPng[i]);
+    badCrcPng[nIdat + 4 + cbIdat] ^= 0x01;
     std::string bmp24 = FileHeader(54).Add(InfoHeader(300, 2, 24)).Zeros(300 * 3 * 2).Str();
 
     struct Case { const char* name; std::string bytes; const char* reason; };
@@ -743,6 +752,7 @@ TEST(PictureRefused, BadInputLeavesNoOutput)
         { "empty.png", {}, "empty" },
         { "cut.png", Cut(png, png.size() / 2), "damaged or cut short" },
         { "corrupt.png", corruptPng, "damaged or cut short" },
+        { "bad-crc.png", badCrcPng, "CRC error" },
         { "cut.jpg", Cut(jpeg, jpeg.size() / 2), "damaged or cut short" },
         { "cut.bmp", Cut(bmp24, bmp24.size() - 10), "cut short" },
         { "text.png", "hello\n", "not a PNG, JPEG or BMP" },
