@@ -16,6 +16,11 @@
 #include "bitmap/LittleEndian.h"
 #include "cdtool/PictureOrientation.h"
 
+void PictureReader::ToRgb(const uint8_t* pRow, uint8_t* pRgb) const
+{
+    memcpy(pRgb, pRow, RowBytes());
+}
+
 namespace {
 
 struct FileCloser
@@ -147,8 +152,7 @@ public:
             png_set_gamma(m_png, PNG_DEFAULT_sRGB, dGamma);
         int nPasses = png_set_interlace_handling(m_png);
         png_read_update_info(m_png, m_info);
-        m_nChannels = png_get_channels(m_png, m_info);
-        m_row.resize(static_cast<size_t>(m_cx) * m_nChannels);
+        m_nRowChannels = png_get_channels(m_png, m_info);
         if (nPasses > 1) {
             // Interlaced rows come in seven passes over the whole picture.
             size_t cbRow = png_get_rowbytes(m_png, m_info);
@@ -164,24 +168,23 @@ public:
         return true;
     }
 
-    bool ReadRow(uint8_t* pRgb, std::string* pstrError) override
+    bool ReadRow(uint8_t* pRow, std::string* pstrError) override
     {
-        const uint8_t* pRow = m_row.data();
         if (!m_whole.empty()) {
-            pRow = m_whole.data() + m_row.size() * m_nRow++;
-        } else if (m_nChannels == 3) {
-            // Straight into the caller's row: nothing to composite.
-            if (!ReadNextRow(pRgb))
-                return Failed("the PNG picture is damaged or cut short", pstrError);
+            memcpy(pRow, m_whole.data() + RowBytes() * m_nRow++, RowBytes());
             return true;
-        } else if (!ReadNextRow(m_row.data())) {
-            return Failed("the PNG picture is damaged or cut short", pstrError);
         }
-        if (m_nChannels == 4)
+        if (!ReadNextRow(pRow))
+            return Failed("the PNG picture is damaged or cut short", pstrError);
+        return true;
+    }
+
+    void ToRgb(const uint8_t* pRow, uint8_t* pRgb) const override
+    {
+        if (m_nRowChannels == 4)
             m_compositor.Row(pRow, m_cx, pRgb);
         else
             memcpy(pRgb, pRow, static_cast<size_t>(m_cx) * 3);
-        return true;
     }
 
 private:
@@ -214,9 +217,7 @@ private:
     Compositor m_compositor;
     png_structp m_png = nullptr;
     png_infop m_info = nullptr;
-    int m_nChannels = 3;
     int m_nRow = 0;
-    std::vector<uint8_t> m_row;
     std::vector<uint8_t> m_whole;             // an interlaced picture's rows
     char m_szMessage[256] = {};
 };

@@ -128,7 +128,7 @@ private:
 // A band of input rows and what the horizontal pass made of them.
 struct RowScaler::Band
 {
-    std::vector<uint8_t> rgb;                // the rows as they came
+    std::vector<uint8_t> rows;               // as they came
     std::vector<uint32_t> in;
     std::vector<uint32_t> out;
     int nRows = 0;
@@ -182,7 +182,7 @@ public:
         }
         try {
             std::unique_ptr<Band> pBand(new Band);
-            pBand->rgb.resize(static_cast<size_t>(kBandRows) * m_scaler.m_cxIn * 3);
+            pBand->rows.resize(kBandRows * m_scaler.m_cbRow);
             return pBand;
         } catch (const std::bad_alloc&) {
             return nullptr;
@@ -283,10 +283,15 @@ bool RowScaler::Begin(int cxIn, int cyIn, const SourceRect& rcSource, int cx, in
     m_cx = cx;
     m_cy = cy;
     m_out.Reset(cx, cy, Rgb{ 0, 0, 0 });
+    if (!m_toRgb)
+        m_cbRow = static_cast<size_t>(cxIn) * 3;
     m_bCopy = rcSource.x == 0 && rcSource.y == 0 && rcSource.cx == cxIn && rcSource.cy == cyIn
         && cx == cxIn && cy == cyIn;
-    if (m_bCopy)
+    if (m_bCopy) {
+        if (m_toRgb)
+            m_copyRow.resize(m_cbRow);
         return true;
+    }
     if (std::max({ cxIn, cyIn, cx, cy }) > kMaxScaledSide) {
         *pstrError = "the picture is " + std::to_string(cxIn) + " x " + std::to_string(cyIn)
             + " pixels, and portico-cd scales no side longer than " + std::to_string(kMaxScaledSide)
@@ -315,15 +320,23 @@ bool RowScaler::Begin(int cxIn, int cyIn, const SourceRect& rcSource, int cx, in
     return true;
 }
 
+void RowScaler::TakeRowsAs(size_t cbRow, std::function<void(const uint8_t*, uint8_t*)> toRgb)
+{
+    m_cbRow = cbRow;
+    m_toRgb = std::move(toRgb);
+}
+
 uint8_t* RowScaler::NextRow()
 {
     if (m_bCopy)
-        return m_out.Row(m_nRowsIn);
-    return &m_pFilling->rgb[static_cast<size_t>(m_pFilling->nRows) * m_cxIn * 3];
+        return m_toRgb ? m_copyRow.data() : m_out.Row(m_nRowsIn);
+    return &m_pFilling->rows[static_cast<size_t>(m_pFilling->nRows) * m_cbRow];
 }
 
 bool RowScaler::RowDone()
 {
+    if (m_bCopy && m_toRgb)
+        m_toRgb(m_copyRow.data(), m_out.Row(m_nRowsIn));
     ++m_nRowsIn;
     if (m_bCopy)
         return true;
@@ -338,7 +351,7 @@ bool RowScaler::RowDone()
 
 bool RowScaler::AddRow(const uint8_t* pRgb)
 {
-    memcpy(NextRow(), pRgb, static_cast<size_t>(m_cxIn) * 3);
+    memcpy(NextRow(), pRgb, m_cbRow);
     return RowDone();
 }
 
@@ -348,8 +361,15 @@ bool RowScaler::ScaleAcross(Band& b) const
 {
     try {
         b.in.resize(static_cast<size_t>(m_cxIn) * b.nRows);
-        for (int y = 0; y < b.nRows; ++y)
-            ToPixman(&b.rgb[static_cast<size_t>(y) * m_cxIn * 3], m_cxIn, &b.in[static_cast<size_t>(y) * m_cxIn]);
+        std::vector<uint8_t> rgb(m_toRgb ? static_cast<size_t>(m_cxIn) * 3 : 0);
+        for (int y = 0; y < b.nRows; ++y) {
+            const uint8_t* pRgb = &b.rows[static_cast<size_t>(y) * m_cbRow];
+            if (m_toRgb) {
+                m_toRgb(pRgb, rgb.data());
+                pRgb = rgb.data();
+            }
+            ToPixman(pRgb, m_cxIn, &b.in[static_cast<size_t>(y) * m_cxIn]);
+        }
         b.out.resize(static_cast<size_t>(m_cx) * b.nRows);
         // The band's own rows, so the vertical axis starts at 0 in it.
         return m_pAcross->Run(b.in.data(), m_cxIn, b.nRows, 0, m_cx, b.nRows, 0, b.out.data());

@@ -4,6 +4,7 @@
 // vertical pass over a window of the rows it needs in one more, while the
 // caller decodes the next rows; memory follows the output, not the input.
 #pragma once
+#include <functional>
 #include <memory>
 #include <stdint.h>
 #include <string>
@@ -42,10 +43,15 @@ public:
     RowScaler(const RowScaler&) = delete;
     RowScaler& operator=(const RowScaler&) = delete;
 
+    // Rows that come in another form than RGB: cbRow bytes each, which
+    // toRgb turns into RGB pixels in the worker threads, off the caller's.
+    // Before Begin.
+    void TakeRowsAs(size_t cbRow, std::function<void(const uint8_t*, uint8_t*)> toRgb);
     // False, with the reason for the author, when a side is longer than
     // kMaxScaledSide or pixman cannot make the filter.
     bool Begin(int cxIn, int cyIn, const SourceRect& rcSource, int cx, int cy, std::string* pstrError);
-    // The next of the cyIn rows, top to bottom, cxIn RGB pixels. False when
+    // The next of the cyIn rows, top to bottom, cxIn RGB pixels (or as
+    // TakeRowsAs says). False when
     // there is no memory for the rows or pixman's images.
     bool AddRow(const uint8_t* pRgb);
     // The same without a copy: the caller writes the row at NextRow(),
@@ -67,6 +73,9 @@ private:
 
     int m_cxIn = 0, m_cyIn = 0, m_cx = 0, m_cy = 0;
     bool m_bCopy = false;
+    size_t m_cbRow = 0;
+    std::function<void(const uint8_t*, uint8_t*)> m_toRgb;   // empty: the rows are RGB
+    std::vector<uint8_t> m_copyRow;          // a row to turn, when copying
     ScaleAxis m_down;
     int m_nReach = 0;                        // rows the vertical filter reaches each way
     std::unique_ptr<Pass> m_pAcross;

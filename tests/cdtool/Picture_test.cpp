@@ -193,28 +193,32 @@ TEST(PictureShape, FitShowsAllFillCoversAll)
 }
 
 // The background colour takes the margins and whatever the picture leaves
-// transparent, partly transparent pixels blended over it.
+// transparent, partly transparent pixels blended over it: in a picture the
+// area's width, and in one twice that, whose rows are composited in the
+// scaler's threads.
 TEST(PictureShape, BackgroundBehindMarginsAndTransparency)
 {
     ScratchDir dir;
-    const int cx = 441, cy = 200;
-    std::vector<uint8_t> rgba(static_cast<size_t>(cx) * cy * 4);
-    for (int y = 0; y < cy; ++y)
-        for (int x = 0; x < cx; ++x) {
-            uint8_t* p = &rgba[(static_cast<size_t>(y) * cx + x) * 4];
-            p[0] = 255;                                    // red, opaque on the left only
-            p[3] = x < 150 ? 255 : 0;
-        }
-    ASSERT_TRUE(WritePngWithAlpha(dir.Path("alpha.png"), cx, cy, rgba));
-    PictureOptions o = Options(dir, "alpha.png");
-    const Rgb kTeal = { 0, 128, 128 };                     // a static colour: exact on any display
-    o.crBackground = kTeal;
-    PackedBitmap bmp = MadeBitmap(o);
-    ASSERT_TRUE(bmp.Ok());
-    EXPECT_EQ(Text(kTeal), Text(bmp.At(10, 10))) << "margin above";
-    EXPECT_EQ(Text(kRed), Text(bmp.At(10, 219))) << "opaque part";
-    EXPECT_EQ(Text(kTeal), Text(bmp.At(300, 219))) << "transparent part";
-    EXPECT_EQ(Text(kTeal), Text(bmp.At(600, 219))) << "under the buttons";
+    for (int nTimes : { 1, 2 }) {
+        const int cx = 441 * nTimes, cy = 200 * nTimes;
+        std::vector<uint8_t> rgba(static_cast<size_t>(cx) * cy * 4);
+        for (int y = 0; y < cy; ++y)
+            for (int x = 0; x < cx; ++x) {
+                uint8_t* p = &rgba[(static_cast<size_t>(y) * cx + x) * 4];
+                p[0] = 255;                                // red, opaque on the left only
+                p[3] = x < 150 * nTimes ? 255 : 0;
+            }
+        ASSERT_TRUE(WritePngWithAlpha(dir.Path("alpha.png"), cx, cy, rgba));
+        PictureOptions o = Options(dir, "alpha.png");
+        const Rgb kTeal = { 0, 128, 128 };                 // a static colour: exact on any display
+        o.crBackground = kTeal;
+        PackedBitmap bmp = MadeBitmap(o);
+        ASSERT_TRUE(bmp.Ok());
+        EXPECT_EQ(Text(kTeal), Text(bmp.At(10, 10))) << "margin above, " << cx << " wide";
+        EXPECT_EQ(Text(kRed), Text(bmp.At(10, 219))) << "opaque part, " << cx << " wide";
+        EXPECT_EQ(Text(kTeal), Text(bmp.At(300, 219))) << "transparent part, " << cx << " wide";
+        EXPECT_EQ(Text(kTeal), Text(bmp.At(600, 219))) << "under the buttons, " << cx << " wide";
+    }
 }
 
 // ---- Each input format ----------------------------------------------------------------
