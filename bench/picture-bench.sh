@@ -6,7 +6,12 @@
 # a photo-like picture and a flat-colour drawing. Speed: the median time of
 # each making the launcher's bitmap from a 4000 x 3000 JPEG, and the ratio.
 # A 12000 x 8000 PNG: the median time and peak memory of ours against the
-# floor of libpng reading its rows and doing nothing else.
+# floor of libpng reading its rows, as ours reads them, and doing nothing
+# else.
+# The timing runs hold the machine's benchmark lock, $BENCH_LOCK (by
+# default /work/bench.lock, where /work is), so that no two benchmarks
+# time at once; BENCH_LOCK= turns that off. Do not run the script itself
+# under a lock on the same file: it would wait for itself.
 # Usage: bench/picture-bench.sh [build folder]   (default build/bench)
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -48,6 +53,20 @@ for name in photo drawing; do
         "$(psnr magick.bmp "$name-scaled.png")"
 done
 
+lock=${BENCH_LOCK-/work/bench.lock}
+hold_lock() {
+    if [ -n "$lock" ] && [ -d "$(dirname "$lock")" ]; then
+        exec 9>>"$lock"
+        flock 9
+    fi
+}
+drop_lock() {
+    if [ -n "$lock" ] && [ -d "$(dirname "$lock")" ]; then
+        flock -u 9
+        exec 9>&-
+    fi
+}
+
 # Wall-clock seconds of one run of a command.
 seconds() {
     start=$(date +%s.%N)
@@ -58,13 +77,18 @@ seconds() {
 median() {
     sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'
 }
+# Nine of each, so that a few runs disturbed by the machine's other work
+# do not move the medians.
+runs='1 2 3 4 5 6 7 8 9'
 : >ours.times
 : >magick.times
 # Alternating runs, so that a busy moment of the machine hits both.
-for i in 1 2 3 4 5 6 7; do
+hold_lock
+for i in $runs; do
     seconds "$cd_tool" picture large.jpg large-ours.bmp >>ours.times
     seconds convert large.jpg -resize 441x439 -colors 256 -type Palette BMP3:large-magick.bmp >>magick.times
 done
+drop_lock
 ours=$(median <ours.times)
 magick=$(median <magick.times)
 printf '\n4000 x 3000 JPEG to the bitmap: ours %.3f s, ImageMagick %.3f s, ratio %.2f\n' \
@@ -89,7 +113,9 @@ with open(sys.argv[1], 'wb') as f:
         f.write(chunk(b'IDAT', data[i:i + (1 << 20)]))
     f.write(chunk(b'IEND', b''))
 PY
-# The floor: libpng's row reading alone, which any decoder of the file pays.
+# The floor: libpng's row reading alone, which any decoder of the file
+# pays, with the compressed data read in the pieces ours reads it in
+# (cdtool/PictureDecode.cpp), and every check made to the end.
 cat >floor.c <<'C'
 #include <png.h>
 #include <stdlib.h>
@@ -99,10 +125,12 @@ int main(int argc, char **argv)
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, NULL, NULL, NULL);
     png_infop info = png_create_info_struct(png);
     png_init_io(png, f);
+    png_set_compression_buffer_size(png, 256 * 1024);
     png_read_info(png, info);
     png_bytep row = malloc(png_get_rowbytes(png, info));
     for (png_uint_32 y = 0; y < png_get_image_height(png, info); ++y)
         png_read_row(png, row, NULL);
+    png_read_end(png, NULL);
     return 0;
 }
 C
@@ -116,13 +144,18 @@ measure() {
 }
 : >huge-ours.txt
 : >huge-floor.txt
-for i in 1 2 3 4 5; do
+hold_lock
+for i in $runs; do
     measure huge-ours.txt "$cd_tool" picture huge.png huge.bmp
     measure huge-floor.txt ./png-floor huge.png
 done
+drop_lock
 ours=$(cut -d' ' -f1 huge-ours.txt | median)
 floor=$(cut -d' ' -f1 huge-floor.txt | median)
 ours_kib=$(cut -d' ' -f2 huge-ours.txt | median)
 floor_kib=$(cut -d' ' -f2 huge-floor.txt | median)
-printf '12000 x 8000 PNG to the bitmap: ours %.3f s and %d MiB peak, libpng reading alone %.3f s and %d MiB, ratio %.2f\n' \
-    "$ours" $((ours_kib / 1024)) "$floor" $((floor_kib / 1024)) "$(awk -v a="$ours" -v b="$floor" 'BEGIN { print a / b }')"
+# Each run's ratio to the floor's run beside it: steadier than the ratio of
+# the medians when the machine's speed drifts.
+pairs=$(paste -d' ' huge-ours.txt huge-floor.txt | awk '{ print $1 / $3 }' | median)
+printf '12000 x 8000 PNG to the bitmap: ours %.3f s and %d MiB peak, libpng reading alone %.3f s and %d MiB, ratio %.2f (median of the pairs %.2f)\n' \
+    "$ours" $((ours_kib / 1024)) "$floor" $((floor_kib / 1024)) "$(awk -v a="$ours" -v b="$floor" 'BEGIN { print a / b }')" "$pairs"

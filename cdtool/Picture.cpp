@@ -203,6 +203,9 @@ bool ScalePicture(const PictureOptions& options, int cxArea, int cyArea, RgbImag
     int cxOut = bSwap ? s.rcPicture.Height() : s.rcPicture.Width();
     int cyOut = bSwap ? s.rcPicture.Width() : s.rcPicture.Height();
     RowScaler scaler;
+    if (!pReader->RowsAreRgb())
+        scaler.TakeRowsAs(pReader->RowBytes(),
+                          [pReader = pReader.get()](const uint8_t* pRow, uint8_t* pRgb) { pReader->ToRgb(pRow, pRgb); });
     if (!scaler.Begin(pReader->RowsWidth(), pReader->RowsHeight(), rcRows, cxOut, cyOut, pstrError))
         return false;
     for (int y = 0; y < pReader->RowsHeight(); ++y) {

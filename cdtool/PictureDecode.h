@@ -18,7 +18,8 @@ struct PixelSize
 };
 
 // A picture opened and its header read. Start, then ReadRow for each row
-// from the top; transparent parts come composited over the background.
+// from the top, and ToRgb for each row read; transparent parts come
+// composited over the background.
 class PictureReader
 {
 public:
@@ -37,8 +38,14 @@ public:
     int RowsWidth() const { return m_cxRows; }
     int RowsHeight() const { return m_cyRows; }
     double RowsScale() const { return m_dRowsScale; }
-    // The next row: RowsWidth() RGB pixels.
-    virtual bool ReadRow(uint8_t* pRgb, std::string* pstrError) = 0;
+    // The next row as it is decoded, RowBytes() bytes, which ToRgb turns
+    // into RowsWidth() RGB pixels. ToRgb uses nothing that reading changes,
+    // so that other threads can run it while the next rows are read; where
+    // RowsAreRgb() the rows need no turning.
+    virtual bool ReadRow(uint8_t* pRow, std::string* pstrError) = 0;
+    size_t RowBytes() const { return static_cast<size_t>(m_cxRows) * m_nRowChannels; }
+    bool RowsAreRgb() const { return m_nRowChannels == 3; }
+    virtual void ToRgb(const uint8_t* pRow, uint8_t* pRgb) const;
 
 protected:
     int m_cx = 0;
@@ -47,6 +54,7 @@ protected:
     int m_cxRows = 0;
     int m_cyRows = 0;
     double m_dRowsScale = 1.0;
+    int m_nRowChannels = 3;
 };
 
 // Opens strPath and reads its header. On failure returns null with the

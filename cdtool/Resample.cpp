@@ -2,6 +2,7 @@
 #include "cdtool/Resample.h"
 #include <algorithm>
 #include <condition_variable>
+#include <deque>
 #include <math.h>
 #include <mutex>
 #include <string.h>
@@ -127,7 +128,7 @@ private:
 // A band of input rows and what the horizontal pass made of them.
 struct RowScaler::Band
 {
-    std::vector<uint8_t> rgb;                // the rows as they came
+    std::vector<uint8_t> rows;               // as they came
     std::vector<uint32_t> in;
     std::vector<uint32_t> out;
     int nRows = 0;
@@ -135,14 +136,19 @@ struct RowScaler::Band
     bool bOk = false;
 };
 
-// Threads that run the horizontal pass on the bands they are given.
+// The threads behind the caller's decoding, which is the longest part of a
+// large picture: a few run the horizontal pass on the bands they are given,
+// and one more takes the finished bands, in the rows' order, through the
+// vertical pass. The caller only fills bands, and waits only while all of
+// them are out.
 class RowScaler::Workers
 {
 public:
-    Workers(const Pass& pass, int cxIn, int cx, unsigned nThreads) : m_pass(pass), m_cxIn(cxIn), m_cx(cx)
+    Workers(RowScaler& scaler, unsigned nAcross) : m_scaler(scaler)
     {
-        for (unsigned i = 0; i < nThreads; ++i)
-            m_threads.emplace_back([this] { Work(); });
+        for (unsigned i = 0; i < nAcross; ++i)
+            m_threads.emplace_back([this] { Across(); });
+        m_threads.emplace_back([this] { Down(); });
     }
     ~Workers()
     {
@@ -151,31 +157,61 @@ public:
             m_bStop = true;
         }
         m_cvWork.notify_all();
+        m_cvDone.notify_all();
         for (std::thread& t : m_threads)
             t.join();
     }
-    void Add(Band* pBand)
+
+    // An empty band: a spare one, a new one while fewer than kMaxBands are
+    // out, or else the next one the vertical pass lets go. Null when a band
+    // has failed or there is no memory for a new one.
+    std::unique_ptr<Band> Spare()
+    {
+        {
+            std::unique_lock<std::mutex> lock(m_mutex);
+            m_cvSpare.wait(lock, [this] { return m_bFailed || !m_spare.empty() || m_nBands < kMaxBands; });
+            if (m_bFailed)
+                return nullptr;
+            if (!m_spare.empty()) {
+                std::unique_ptr<Band> pBand = std::move(m_spare.back());
+                m_spare.pop_back();
+                pBand->nRows = 0;
+                return pBand;
+            }
+            ++m_nBands;
+        }
+        try {
+            std::unique_ptr<Band> pBand(new Band);
+            pBand->rows.resize(kBandRows * m_scaler.m_cbRow);
+            return pBand;
+        } catch (const std::bad_alloc&) {
+            return nullptr;
+        }
+    }
+    void Add(std::unique_ptr<Band> pBand)
     {
         {
             std::lock_guard<std::mutex> lock(m_mutex);
             pBand->bDone = false;
-            m_pending.push_back(pBand);
+            m_pending.push_back(pBand.get());
+            m_order.push_back(std::move(pBand));
         }
         m_cvWork.notify_one();
     }
-    bool IsDone(Band* pBand)
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        return pBand->bDone;
-    }
-    void WaitFor(Band* pBand)
+    // Waits until every band given has been through both passes; false if
+    // any failed.
+    bool Finish()
     {
         std::unique_lock<std::mutex> lock(m_mutex);
-        m_cvDone.wait(lock, [pBand] { return pBand->bDone; });
+        m_cvSpare.wait(lock, [this] { return m_order.empty(); });
+        return !m_bFailed;
     }
 
 private:
-    void Work()
+    // Enough for every thread to have one at hand and the caller to fill one.
+    static const size_t kMaxBands = 2 * kMaxWorkers + 2;
+
+    void Across()
     {
         for (;;) {
             Band* pBand = nullptr;
@@ -187,36 +223,52 @@ private:
                 pBand = m_pending.front();
                 m_pending.pop_front();
             }
-            Band& b = *pBand;
-            bool bOk = false;
-            // An exception must not leave a worker: it would end the process.
-            // Out of memory fails the band, and so the picture.
-            try {
-                b.in.resize(static_cast<size_t>(m_cxIn) * b.nRows);
-                for (int y = 0; y < b.nRows; ++y)
-                    ToPixman(&b.rgb[static_cast<size_t>(y) * m_cxIn * 3], m_cxIn, &b.in[static_cast<size_t>(y) * m_cxIn]);
-                b.out.resize(static_cast<size_t>(m_cx) * b.nRows);
-                // The band's own rows, so the vertical axis starts at 0 in it.
-                bOk = m_pass.Run(b.in.data(), m_cxIn, b.nRows, 0, m_cx, b.nRows, 0, b.out.data());
-            } catch (const std::bad_alloc&) {
-                bOk = false;
-            }
+            bool bOk = m_scaler.ScaleAcross(*pBand);
             {
                 std::lock_guard<std::mutex> lock(m_mutex);
-                b.bOk = bOk;
-                b.bDone = true;
+                pBand->bOk = bOk;
+                pBand->bDone = true;
             }
-            m_cvDone.notify_all();
+            m_cvDone.notify_one();
         }
     }
 
-    const Pass& m_pass;
-    int m_cxIn;
-    int m_cx;
+    // After a failure the bands still come back, unused, so that Finish
+    // returns.
+    void Down()
+    {
+        bool bFailed = false;
+        for (;;) {
+            Band* pBand = nullptr;
+            {
+                std::unique_lock<std::mutex> lock(m_mutex);
+                m_cvDone.wait(lock, [this] { return m_bStop || (!m_order.empty() && m_order.front()->bDone); });
+                if (m_bStop)
+                    return;
+                pBand = m_order.front().get();
+            }
+            if (!bFailed)
+                bFailed = !pBand->bOk || !m_scaler.ScaleDown(*pBand);
+            {
+                std::lock_guard<std::mutex> lock(m_mutex);
+                m_bFailed = bFailed;
+                m_spare.push_back(std::move(m_order.front()));
+                m_order.pop_front();
+            }
+            m_cvSpare.notify_one();
+        }
+    }
+
+    RowScaler& m_scaler;
     std::mutex m_mutex;
-    std::condition_variable m_cvWork;
-    std::condition_variable m_cvDone;
-    std::deque<Band*> m_pending;
+    std::condition_variable m_cvWork;        // for the horizontal pass
+    std::condition_variable m_cvDone;        // for the vertical pass
+    std::condition_variable m_cvSpare;       // for the caller
+    std::deque<Band*> m_pending;             // waiting for the horizontal pass
+    std::deque<std::unique_ptr<Band>> m_order;   // every band out, in the rows' order
+    std::vector<std::unique_ptr<Band>> m_spare;
+    size_t m_nBands = 0;
+    bool m_bFailed = false;
     bool m_bStop = false;
     std::vector<std::thread> m_threads;
 };
@@ -231,10 +283,15 @@ bool RowScaler::Begin(int cxIn, int cyIn, const SourceRect& rcSource, int cx, in
     m_cx = cx;
     m_cy = cy;
     m_out.Reset(cx, cy, Rgb{ 0, 0, 0 });
+    if (!m_toRgb)
+        m_cbRow = static_cast<size_t>(cxIn) * 3;
     m_bCopy = rcSource.x == 0 && rcSource.y == 0 && rcSource.cx == cxIn && rcSource.cy == cyIn
         && cx == cxIn && cy == cyIn;
-    if (m_bCopy)
+    if (m_bCopy) {
+        if (m_toRgb)
+            m_copyRow.resize(m_cbRow);
         return true;
+    }
     if (std::max({ cxIn, cyIn, cx, cy }) > kMaxScaledSide) {
         *pstrError = "the picture is " + std::to_string(cxIn) + " x " + std::to_string(cyIn)
             + " pixels, and portico-cd scales no side longer than " + std::to_string(kMaxScaledSide)
@@ -254,67 +311,84 @@ bool RowScaler::Begin(int cxIn, int cyIn, const SourceRect& rcSource, int cx, in
     m_nReach = m_pDown->Height() / 2 + 2;
     m_rowsOut.resize(static_cast<size_t>(kOutRowsPerPass) * cx);
     unsigned nThreads = std::clamp(std::thread::hardware_concurrency(), 1u, kMaxWorkers);
-    m_pWorkers.reset(new Workers(*m_pAcross, cxIn, cx, nThreads));
+    m_pWorkers.reset(new Workers(*this, nThreads));
+    m_pFilling = m_pWorkers->Spare();
+    if (!m_pFilling) {
+        *pstrError = "not enough memory to scale the picture";
+        return false;
+    }
     return true;
+}
+
+void RowScaler::TakeRowsAs(size_t cbRow, std::function<void(const uint8_t*, uint8_t*)> toRgb)
+{
+    m_cbRow = cbRow;
+    m_toRgb = std::move(toRgb);
 }
 
 uint8_t* RowScaler::NextRow()
 {
     if (m_bCopy)
-        return m_out.Row(m_nRowsIn);
-    if (!m_pFilling) {
-        if (m_spare.empty()) {
-            m_pFilling.reset(new Band);
-            m_pFilling->rgb.resize(static_cast<size_t>(kBandRows) * m_cxIn * 3);
-        } else {
-            m_pFilling = std::move(m_spare.back());
-            m_spare.pop_back();
-        }
-        m_pFilling->nRows = 0;
-    }
-    return &m_pFilling->rgb[static_cast<size_t>(m_pFilling->nRows) * m_cxIn * 3];
+        return m_toRgb ? m_copyRow.data() : m_out.Row(m_nRowsIn);
+    return &m_pFilling->rows[static_cast<size_t>(m_pFilling->nRows) * m_cbRow];
 }
 
 bool RowScaler::RowDone()
 {
+    if (m_bCopy && m_toRgb)
+        m_toRgb(m_copyRow.data(), m_out.Row(m_nRowsIn));
     ++m_nRowsIn;
     if (m_bCopy)
         return true;
     if (++m_pFilling->nRows < kBandRows && m_nRowsIn < m_cyIn)
         return true;
-    m_pWorkers->Add(m_pFilling.get());
-    m_scaling.push_back(std::move(m_pFilling));
-    return TakeScaledBands(m_nRowsIn == m_cyIn);
+    m_pWorkers->Add(std::move(m_pFilling));
+    if (m_nRowsIn == m_cyIn)
+        return m_pWorkers->Finish();
+    m_pFilling = m_pWorkers->Spare();
+    return m_pFilling != nullptr;
 }
 
 bool RowScaler::AddRow(const uint8_t* pRgb)
 {
-    memcpy(NextRow(), pRgb, static_cast<size_t>(m_cxIn) * 3);
+    memcpy(NextRow(), pRgb, m_cbRow);
     return RowDone();
 }
 
-// Moves the bands the workers have finished, in order, into the window and
-// makes the output rows they complete; waits while too many are out, and
-// for all of them after the last row.
-bool RowScaler::TakeScaledBands(bool bAll)
+// In a worker thread: an exception must not leave it, as it would end the
+// process. Out of memory fails the band, and so the picture.
+bool RowScaler::ScaleAcross(Band& b) const
 {
-    const size_t nMaxOut = 2 * kMaxWorkers;
-    while (!m_scaling.empty()) {
-        Band* pBand = m_scaling.front().get();
-        if (bAll || m_scaling.size() > nMaxOut)
-            m_pWorkers->WaitFor(pBand);
-        else if (!m_pWorkers->IsDone(pBand))
-            break;
-        if (!pBand->bOk)
-            return false;
-        m_window.insert(m_window.end(), pBand->out.begin(), pBand->out.end());
-        m_nWindowRows += pBand->nRows;
-        m_spare.push_back(std::move(m_scaling.front()));
-        m_scaling.pop_front();
-        if (!EmitReadyRows())
-            return false;
+    try {
+        b.in.resize(static_cast<size_t>(m_cxIn) * b.nRows);
+        std::vector<uint8_t> rgb(m_toRgb ? static_cast<size_t>(m_cxIn) * 3 : 0);
+        for (int y = 0; y < b.nRows; ++y) {
+            const uint8_t* pRgb = &b.rows[static_cast<size_t>(y) * m_cbRow];
+            if (m_toRgb) {
+                m_toRgb(pRgb, rgb.data());
+                pRgb = rgb.data();
+            }
+            ToPixman(pRgb, m_cxIn, &b.in[static_cast<size_t>(y) * m_cxIn]);
+        }
+        b.out.resize(static_cast<size_t>(m_cx) * b.nRows);
+        // The band's own rows, so the vertical axis starts at 0 in it.
+        return m_pAcross->Run(b.in.data(), m_cxIn, b.nRows, 0, m_cx, b.nRows, 0, b.out.data());
+    } catch (const std::bad_alloc&) {
+        return false;
     }
-    return true;
+}
+
+// In the vertical pass's thread, the bands in the rows' order: the band
+// joins the window and the output rows it completes are made.
+bool RowScaler::ScaleDown(const Band& b)
+{
+    try {
+        m_window.insert(m_window.end(), b.out.begin(), b.out.end());
+        m_nWindowRows += b.nRows;
+        return EmitReadyRows();
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
 }
 
 int RowScaler::NeededFirst(int j) const
@@ -349,12 +423,13 @@ bool RowScaler::EmitReadyRows()
         m_nNextOut = jEnd;
     }
     // Rows no output row needs any more go, half the window at a time so
-    // that each row is moved only a few times.
+    // that each row is moved only a few times. Where the part shown starts
+    // far down, the first row needed may not have come yet: all go.
     int nKeep = m_nNextOut < m_cy ? NeededFirst(m_nNextOut) : m_nWindowFirst + m_nWindowRows;
-    int nDrop = nKeep - m_nWindowFirst;
+    int nDrop = std::min(nKeep - m_nWindowFirst, m_nWindowRows);
     if (nDrop > 0 && 2 * nDrop >= m_nWindowRows) {
         m_window.erase(m_window.begin(), m_window.begin() + static_cast<ptrdiff_t>(nDrop) * m_cx);
-        m_nWindowFirst = nKeep;
+        m_nWindowFirst += nDrop;
         m_nWindowRows -= nDrop;
     }
     return true;

@@ -1,10 +1,10 @@
 // Scales pictures with pixman's separable-convolution filter and its
 // Lanczos-3 kernel, in the picture's own sRGB values, as the rows arrive:
-// the horizontal pass runs on bands of rows in worker threads while the
-// caller decodes the next ones, the vertical pass over a window of the rows
-// it needs, so memory follows the output, not the input.
+// the horizontal pass runs on bands of rows in worker threads, and the
+// vertical pass over a window of the rows it needs in one more, while the
+// caller decodes the next rows; memory follows the output, not the input.
 #pragma once
-#include <deque>
+#include <functional>
 #include <memory>
 #include <stdint.h>
 #include <string>
@@ -43,11 +43,16 @@ public:
     RowScaler(const RowScaler&) = delete;
     RowScaler& operator=(const RowScaler&) = delete;
 
+    // Rows that come in another form than RGB: cbRow bytes each, which
+    // toRgb turns into RGB pixels in the worker threads, off the caller's.
+    // Before Begin.
+    void TakeRowsAs(size_t cbRow, std::function<void(const uint8_t*, uint8_t*)> toRgb);
     // False, with the reason for the author, when a side is longer than
     // kMaxScaledSide or pixman cannot make the filter.
     bool Begin(int cxIn, int cyIn, const SourceRect& rcSource, int cx, int cy, std::string* pstrError);
-    // The next of the cyIn rows, top to bottom, cxIn RGB pixels. False when
-    // pixman has no memory for its images.
+    // The next of the cyIn rows, top to bottom, cxIn RGB pixels (or as
+    // TakeRowsAs says). False when
+    // there is no memory for the rows or pixman's images.
     bool AddRow(const uint8_t* pRgb);
     // The same without a copy: the caller writes the row at NextRow(),
     // then calls RowDone().
@@ -60,21 +65,22 @@ private:
     class Pass;
     struct Band;
     class Workers;
-    bool TakeScaledBands(bool bAll);
+    bool ScaleAcross(Band& band) const;
+    bool ScaleDown(const Band& band);
     bool EmitReadyRows();
     int NeededFirst(int j) const;
     int NeededLast(int j) const;
 
     int m_cxIn = 0, m_cyIn = 0, m_cx = 0, m_cy = 0;
     bool m_bCopy = false;
+    size_t m_cbRow = 0;
+    std::function<void(const uint8_t*, uint8_t*)> m_toRgb;   // empty: the rows are RGB
+    std::vector<uint8_t> m_copyRow;          // a row to turn, when copying
     ScaleAxis m_down;
     int m_nReach = 0;                        // rows the vertical filter reaches each way
     std::unique_ptr<Pass> m_pAcross;
     std::unique_ptr<Pass> m_pDown;
-    std::unique_ptr<Band> m_pFilling;        // input rows waiting for the horizontal pass
-    std::deque<std::unique_ptr<Band>> m_scaling;   // with the workers, in the rows' order
-    std::vector<std::unique_ptr<Band>> m_spare;
-    std::unique_ptr<Workers> m_pWorkers;     // after the bands: stopped before they go
+    std::unique_ptr<Band> m_pFilling;        // input rows the caller is writing
     int m_nRowsIn = 0;
     std::vector<uint32_t> m_window;          // horizontally scaled rows from m_nWindowFirst on
     int m_nWindowFirst = 0;
@@ -82,4 +88,5 @@ private:
     int m_nNextOut = 0;
     std::vector<uint32_t> m_rowsOut;
     RgbImage m_out;
+    std::unique_ptr<Workers> m_pWorkers;     // last: stopped before what they use goes
 };

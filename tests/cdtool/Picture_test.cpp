@@ -193,28 +193,32 @@ TEST(PictureShape, FitShowsAllFillCoversAll)
 }
 
 // The background colour takes the margins and whatever the picture leaves
-// transparent, partly transparent pixels blended over it.
+// transparent, partly transparent pixels blended over it: in a picture the
+// area's width, and in one twice that, whose rows are composited in the
+// scaler's threads.
 TEST(PictureShape, BackgroundBehindMarginsAndTransparency)
 {
     ScratchDir dir;
-    const int cx = 441, cy = 200;
-    std::vector<uint8_t> rgba(static_cast<size_t>(cx) * cy * 4);
-    for (int y = 0; y < cy; ++y)
-        for (int x = 0; x < cx; ++x) {
-            uint8_t* p = &rgba[(static_cast<size_t>(y) * cx + x) * 4];
-            p[0] = 255;                                    // red, opaque on the left only
-            p[3] = x < 150 ? 255 : 0;
-        }
-    ASSERT_TRUE(WritePngWithAlpha(dir.Path("alpha.png"), cx, cy, rgba));
-    PictureOptions o = Options(dir, "alpha.png");
-    const Rgb kTeal = { 0, 128, 128 };                     // a static colour: exact on any display
-    o.crBackground = kTeal;
-    PackedBitmap bmp = MadeBitmap(o);
-    ASSERT_TRUE(bmp.Ok());
-    EXPECT_EQ(Text(kTeal), Text(bmp.At(10, 10))) << "margin above";
-    EXPECT_EQ(Text(kRed), Text(bmp.At(10, 219))) << "opaque part";
-    EXPECT_EQ(Text(kTeal), Text(bmp.At(300, 219))) << "transparent part";
-    EXPECT_EQ(Text(kTeal), Text(bmp.At(600, 219))) << "under the buttons";
+    for (int nTimes : { 1, 2 }) {
+        const int cx = 441 * nTimes, cy = 200 * nTimes;
+        std::vector<uint8_t> rgba(static_cast<size_t>(cx) * cy * 4);
+        for (int y = 0; y < cy; ++y)
+            for (int x = 0; x < cx; ++x) {
+                uint8_t* p = &rgba[(static_cast<size_t>(y) * cx + x) * 4];
+                p[0] = 255;                                // red, opaque on the left only
+                p[3] = x < 150 * nTimes ? 255 : 0;
+            }
+        ASSERT_TRUE(WritePngWithAlpha(dir.Path("alpha.png"), cx, cy, rgba));
+        PictureOptions o = Options(dir, "alpha.png");
+        const Rgb kTeal = { 0, 128, 128 };                 // a static colour: exact on any display
+        o.crBackground = kTeal;
+        PackedBitmap bmp = MadeBitmap(o);
+        ASSERT_TRUE(bmp.Ok());
+        EXPECT_EQ(Text(kTeal), Text(bmp.At(10, 10))) << "margin above, " << cx << " wide";
+        EXPECT_EQ(Text(kRed), Text(bmp.At(10, 219))) << "opaque part, " << cx << " wide";
+        EXPECT_EQ(Text(kTeal), Text(bmp.At(300, 219))) << "transparent part, " << cx << " wide";
+        EXPECT_EQ(Text(kTeal), Text(bmp.At(600, 219))) << "under the buttons, " << cx << " wide";
+    }
 }
 
 // ---- Each input format ----------------------------------------------------------------
@@ -633,6 +637,9 @@ TEST(PictureScale, RowWindowMatchesTheTransposedPicture)
         { "part, shrunk", 300, 900, { 17.25, 40.5, 250, 700.75 }, 37, 111 },
         { "enlarged", 30, 200, { 0, 0, 30, 200 }, 71, 473 },
         { "part, enlarged", 40, 120, { 3.5, 10.25, 20, 60 }, 45, 135 },
+        // Parts whose first row comes many bands after the picture's first.
+        { "part far down, shrunk", 50, 2000, { 0, 900.5, 50, 300 }, 25, 150 },
+        { "part far down, enlarged", 40, 600, { 2, 300.25, 20, 40 }, 40, 80 },
     };
     for (const Case& c : cases) {
         RgbImage image = MakeImage(c.cxIn, c.cyIn, rows);
@@ -733,6 +740,15 @@ TEST(PictureRefused, BadInputLeavesNoOutput)
     std::string jpeg = ReadFileBytes(dir.Path("good.jpg"));
     std::string corruptPng = png;
     corruptPng[corruptPng.size() / 2] ^= 0x55;             // inside the image data: its CRC fails
+    // The image data intact and its chunk's CRC wrong: damage only the
+    // check finds, which decoding faster must not give up.
+    std::string badCrcPng = png;
+    size_t nIdat = badCrcPng.find("IDAT");
+    ASSERT_NE(std::string::npos, nIdat);
+    size_t cbIdat = 0;
+    for (size_t i = nIdat - 4; i < nIdat; ++i)
+        cbIdat = cbIdat << 8 | static_cast<uint8_t>(badCrcPng[i]);
+    badCrcPng[nIdat + 4 + cbIdat] ^= 0x01;
     std::string bmp24 = FileHeader(54).Add(InfoHeader(300, 2, 24)).Zeros(300 * 3 * 2).Str();
 
     struct Case { const char* name; std::string bytes; const char* reason; };
@@ -740,6 +756,7 @@ TEST(PictureRefused, BadInputLeavesNoOutput)
         { "empty.png", {}, "empty" },
         { "cut.png", Cut(png, png.size() / 2), "damaged or cut short" },
         { "corrupt.png", corruptPng, "damaged or cut short" },
+        { "bad-crc.png", badCrcPng, "CRC error" },
         { "cut.jpg", Cut(jpeg, jpeg.size() / 2), "damaged or cut short" },
         { "cut.bmp", Cut(bmp24, bmp24.size() - 10), "cut short" },
         { "text.png", "hello\n", "not a PNG, JPEG or BMP" },
