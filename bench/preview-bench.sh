@@ -12,6 +12,12 @@
 # build/); with more than one, their runs alternate, so that a load that
 # comes and goes falls on all of them alike, and each gets its medians and
 # its ratio to the first. The launcher is build/windows/portico.exe for all.
+# Wine is a storm of small messages between processes, so a machine whose
+# idle processors are slow to wake (a virtual machine halting them, as the
+# script notes when it sees one) makes a first run two or three times
+# slower. SPIN=1 keeps idle processors spinning while it runs (root only,
+# through /dev/cpu_dma_latency, given back as it ends), to time the
+# software apart from that.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 export PORTICO_LAUNCHER=${PORTICO_BUILD_DIR:-$root/build}/windows/portico.exe
@@ -23,6 +29,21 @@ builds=("$@")
 for f in "$PORTICO_LAUNCHER" "${builds[@]/%//native/portico-cd}"; do
     [ -f "$f" ] || { echo "missing $f: run tools/run-tests.sh first" >&2; exit 2; }
 done
+
+idle=/sys/devices/system/cpu/cpuidle/current_driver
+if [ "${SPIN:-0}" = 1 ]; then
+    if { exec 3>/dev/cpu_dma_latency; } 2>/dev/null; then
+        printf '\x00\x00\x00\x00' >&3
+        echo "idle processors spin while it runs (SPIN=1)"
+    else
+        echo "SPIN=1: /dev/cpu_dma_latency is not writable (root only)" >&2
+        exit 2
+    fi
+elif [ "$(cat "$idle" 2>/dev/null)" = haltpoll ] &&
+    [ "$(cat /sys/module/haltpoll/parameters/guest_halt_poll_ns 2>/dev/null)" = 0 ]; then
+    echo "note: idle processors halt at once here (a virtual machine's haltpoll with no polling):"
+    echo "      Wine's first run is much slower than on a machine that wakes them promptly; SPIN=1 shows that"
+fi
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/preview-bench-XXXXXX")
 trap 'rm -rf "$work"' EXIT
