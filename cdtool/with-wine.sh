@@ -8,7 +8,7 @@
 # It starts an Xvfb of each given depth (8, 15, 16 or 24; default 24), copies
 # a private prefix of the given
 # architecture (default win32) from a template made once per architecture
-# under the --root folder (wineboot takes 3 to 10 s, a copy a twentieth of
+# under the --root folder (wineboot takes 3 to 4 s, a copy a twentieth of
 # one; the displays start meanwhile), maps D: to the --drive-d folder (else
 # one of the run), runs the
 # command with DISPLAY, WINEPREFIX and LC_ALL set and returns its exit code.
@@ -94,7 +94,7 @@ root=$(cd "$root" && pwd)
 # The 32-bit template keeps its old name, so existing rigs stay valid.
 template=$root/template
 [ "$arch" = win32 ] || template=$root/template-$arch
-stamp="wine=$(wine --version 2>/dev/null) script=5"
+stamp="wine=$(wine --version 2>/dev/null) script=6"
 [ "$arch" = win32 ] || stamp+=" arch=$arch"
 
 # A copy of a prefix hard-links the binaries, which Wine only reads, and
@@ -184,7 +184,13 @@ make_template() {
         export WINEPREFIX=$t LC_ALL=C.UTF-8
         unset DISPLAY
         private_tmp
-        wineboot -i >/dev/null 2>&1 9>&- || exit 1
+        # wineboot and the server it starts trade thousands of small
+        # messages; kept on one processor they hand over to each other at
+        # once, where across processors each waits for one to wake (on a
+        # virtual machine that halts idle processors: 9 s instead of 3.5).
+        local cpus
+        cpus=$(sed -n 's/^Cpus_allowed_list:[[:space:]]*//p' /proc/self/status)
+        taskset -c "${cpus##*[-,]}" wineboot -i >/dev/null 2>&1 9>&- || exit 1
         # Xvfb has no window manager: Wine draws the frame and caption itself,
         # and does not wait for one to withdraw windows (which would cost
         # 2 s for every window hidden). Crashes end the process instead of
