@@ -16,8 +16,9 @@
 # A second copy of the behaviour floor runs in the same rounds; its ratio to
 # the first copy is the spread of the method itself. Each ratio is the median
 # of the per-round ratios with its 95 % bootstrap interval: with the defaults
-# (about 9 minutes) the floor against itself falls within about 0.5 %. Then it prints the
-# stripped size of portico.exe (aim: 32 KB or less) and the DLLs it imports.
+# (about 10 minutes) the floor against itself falls within about 0.7 %. Then
+# it prints the stripped size of portico.exe (aim: 32 KB or less) and the
+# DLLs it imports.
 #
 # TRACE=1 instead times traced copies of the launcher and of the behaviour
 # floor (bench/trace/) and prints where their start-up goes, phase by phase.

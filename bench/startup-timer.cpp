@@ -17,9 +17,9 @@
 // that slows whatever starts next. It prints one line per run,
 // the median of each program in milliseconds, and for each pair of programs
 // the median of the per-round ratios with its 95 % bootstrap interval and
-// quartiles, the ratio of the medians and that of the lower quartiles. The child sees PORTICO_BENCH_T0, the start time as a
-// QueryPerformanceCounter value, so a traced build can tell its phases from
-// the same zero.
+// quartiles, the ratio of the medians and that of the lower quartiles. The
+// child sees PORTICO_BENCH_T0, the start time as a QueryPerformanceCounter
+// value, so a traced build can tell its phases from the same zero.
 #include <windows.h>
 #include <algorithm>
 #include <stdio.h>

@@ -184,7 +184,7 @@ public:
         if (m_nRowChannels == 4)
             m_compositor.Row(pRow, m_cx, pRgb);
         else
-            memcpy(pRgb, pRow, static_cast<size_t>(m_cx) * 3);
+            PictureReader::ToRgb(pRow, pRgb);
     }
 
 private:

@@ -69,8 +69,8 @@ std::string FindShared(const char* pszName, const char* pszInTree)
     return pszInTree;
 }
 
-// The rig keeps the prefix template it makes once (3 to 10 s) under this
-// folder and copies it for each run in a twentieth of a second.
+// The rig keeps the prefix template it makes once (a few seconds) under
+// this folder and copies it for each run in a twentieth of a second.
 std::string WineCacheFolder()
 {
     std::string strRoot = Env("PORTICO_WINE_ROOT");
