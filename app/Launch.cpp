@@ -3,8 +3,8 @@
 #include <windows.h>
 #include <shellapi.h>
 #include "app/LaunchApp.h"
-#include "app/MediumNames.h"
-#include "app/MediumWin.h"
+#include "medium/MediumNames.h"
+#include "medium/MediumWin.h"
 #include "classlib/Dialog.h"
 #include "dialogs/ErrorReport.h"
 

@@ -2,6 +2,6 @@
 // steps are given (WinExec, the shell, the error report). The profile reads
 // come from CLaunchApp::Settings, which the faces' plans read through too.
 #pragma once
-#include "app/LaunchFlow.h"
+#include "model/LaunchFlow.h"
 
 const LaunchCalls& PlatformLaunchCalls();

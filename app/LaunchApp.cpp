@@ -1,9 +1,9 @@
 // CLaunchApp: start-up over the CD information file and the choice of face.
 #include "app/LaunchApp.h"
-#include "app/FacePlans.h"
-#include "app/InfoFile.h"
-#include "app/MediumWin.h"
-#include "app/Startup.h"
+#include "model/FacePlans.h"
+#include "model/InfoFile.h"
+#include "medium/MediumWin.h"
+#include "model/Startup.h"
 #include "classlib/DC.h"
 #include "dialogs/ErrorReport.h"
 #include "dialogs/ProductDlg.h"

@@ -2,8 +2,8 @@
 // file, measures the display and chooses a face; launches products.
 #pragma once
 #include <stdint.h>
-#include "app/FacePlans.h"
-#include "app/Settings.h"
+#include "model/FacePlans.h"
+#include "model/Settings.h"
 #include "classlib/WinApp.h"
 
 class CWnd;

@@ -71,7 +71,7 @@ for label, target in (("1 KB", 1 << 10), ("10 KB", 10 << 10), ("100 KB", 100 << 
 
 # Growth: lines in [Products], which check reads key by key. Each line
 # is 4 bytes, so that a million of them fit in the 4 MB that check reads
-# of an information file (kMaxTextFileBytes in cdtool/CdFolder.h): keys of
+# of an information file (kMaxTextFileBytes in cdtool/check/CdFolder.h): keys of
 # 1296 names of two characters (the rest of them repeated), and comment
 # lines. Linear checking grows tenfold from each size to the next, less
 # where starting the process still counts. The last row is over the bound:

@@ -115,7 +115,7 @@ with open(sys.argv[1], 'wb') as f:
 PY
 # The floor: libpng's row reading alone, which any decoder of the file
 # pays, with the compressed data read in the pieces ours reads it in
-# (cdtool/PictureDecode.cpp), and every check made to the end.
+# (cdtool/picture/PictureDecode.cpp), and every check made to the end.
 cat >floor.c <<'C'
 #include <png.h>
 #include <stdlib.h>

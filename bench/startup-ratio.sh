@@ -92,7 +92,7 @@ else
 fi
 export SETTLE=${SETTLE:-100}
 wine_rig() {
-    "${pin[@]}" "$root/cdtool/with-wine.sh" --root "$bench_build/wine-rig" --name bench --timeout 1800 -- \
+    "${pin[@]}" "$root/cdtool/preview/with-wine.sh" --root "$bench_build/wine-rig" --name bench --timeout 1800 -- \
         setarch -R wine "$bench_build/bench/startup-timer.exe" "$@"
 }
 

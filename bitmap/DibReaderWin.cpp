@@ -1,8 +1,8 @@
 // The bitmap reader's Windows binding: the 16-bit-style file calls for the
 // file, and a movable global block that the pixel bits are read straight into.
 #include "bitmap/DibReaderWin.h"
-#include "app/MediumNames.h"
-#include "app/MediumWin.h"
+#include "medium/MediumNames.h"
+#include "medium/MediumWin.h"
 #include "bitmap/DibReader.h"
 #include "classlib/GlobalBlock.h"
 

@@ -79,7 +79,7 @@ watcher=$!
 echo "Running D:\\$exe on $DISPLAY; close it, and what it started, to finish."
 # The session ends with its prefix's last program: a setup program or
 # document the launcher started outlives the launcher, as on Windows.
-PORTICO_OPEN_LOG="Z:$opened" "$root/cdtool/with-wine.sh" --use-display --root "${PORTICO_WINE_ROOT:-$build/wine-rig}" \
+PORTICO_OPEN_LOG="Z:$opened" "$root/cdtool/preview/with-wine.sh" --use-display --root "${PORTICO_WINE_ROOT:-$build/wine-rig}" \
     --drive-d "$view" --name run-cd --timeout 86400 -- \
     bash -c 'for ext in $3; do
             wine reg add "HKCR\\$ext" /ve /d PorticoRig.Document /f >/dev/null 2>&1

@@ -56,7 +56,7 @@ associate_txt='wine reg add "HKCR\\.txt" /ve /d txtfile /f >/dev/null 2>&1
     wine reg add "HKCR\\txtfile\\shell\\open\\command" /ve /d "notepad.exe \"%1\"" /f >/dev/null 2>&1'
 
 wine_root=$build/wine-rig
-with_wine=$root/cdtool/with-wine.sh
+with_wine=$root/cdtool/preview/with-wine.sh
 if [ -n "${DISPLAY:-}" ] && xdotool getdisplaygeometry >/dev/null 2>&1; then
     face=${1:-bitmap}
     exe=$(exe_of "$face")

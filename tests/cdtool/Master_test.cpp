@@ -14,10 +14,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
-#include "cdtool/DiscTree.h"
-#include "cdtool/ExternalTool.h"
-#include "cdtool/Master.h"
-#include "cdtool/Picture.h"
+#include "cdtool/disc/DiscTree.h"
+#include "cdtool/shell/ExternalTool.h"
+#include "cdtool/disc/Master.h"
+#include "cdtool/picture/Picture.h"
 #include "tests/cdtool/PictureFiles.h"
 
 using namespace testpics;

@@ -14,7 +14,7 @@
 #include "bitmap/DibReader.h"
 #include "bitmap/DibStdIo.h"
 #include "bitmap/LittleEndian.h"
-#include "cdtool/RgbImage.h"
+#include "cdtool/picture/RgbImage.h"
 #include "tests/TempFiles.h"
 
 namespace testpics {

@@ -10,9 +10,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
-#include "cdtool/Picture.h"
-#include "cdtool/Resample.h"
-#include "cdtool/StaticColours.h"
+#include "cdtool/picture/Picture.h"
+#include "cdtool/picture/Resample.h"
+#include "platform/StaticColors.h"
 #include "launcher/ImagePlace.h"
 #include "tests/BitmapBytes.h"
 #include "tests/cdtool/PictureFiles.h"

@@ -7,7 +7,7 @@
 #include <stdlib.h>
 #include <string>
 #include <sys/stat.h>
-#include "cdtool/Sign.h"
+#include "cdtool/disc/Sign.h"
 #include "tests/cdtool/PictureFiles.h"
 
 using namespace testpics;

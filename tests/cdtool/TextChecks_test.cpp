@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
-#include "cdtool/TextChecks.h"
+#include "cdtool/check/TextChecks.h"
 
 TEST(NearestName, FirstNearestWithinALetterOrTwo)
 {

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
-#include "cdtool/TextFit.h"
+#include "cdtool/check/TextFit.h"
 
 TEST(WrapWords, BreaksWhereTheLauncherDoes)
 {

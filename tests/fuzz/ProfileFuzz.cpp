@@ -5,9 +5,9 @@
 // checking what the reads promise: a value's length, its terminator, its cut.
 #include <stdint.h>
 #include <string.h>
-#include "app/FacePlans.h"
-#include "app/LaunchFlow.h"
-#include "app/ProfileFile.h"
+#include "model/FacePlans.h"
+#include "model/LaunchFlow.h"
+#include "platform/ProfileFile.h"
 #include "dialogs/ChooserLayout.h"
 #include "launcher/ProductColumn.h"
 

@@ -1,8 +1,8 @@
 // The computed 256-colour picture: the system palette after the picture's
 // palette is realised, and the mapping of a screenshot's pixels.
 #include <gtest/gtest.h>
-#include "cdtool/PreviewPalette.h"
-#include "cdtool/PreviewStage.h"
+#include "cdtool/preview/PreviewPalette.h"
+#include "cdtool/preview/PreviewStage.h"
 
 namespace {
 

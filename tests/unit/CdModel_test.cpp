@@ -6,8 +6,8 @@
 #include <set>
 #include <string>
 #include <utility>
-#include "app/CdModel.h"
-#include "app/LauncherKeys.h"
+#include "model/CdModel.h"
+#include "model/LauncherKeys.h"
 #include "tests/unit/ProfileSettings.h"
 
 namespace {

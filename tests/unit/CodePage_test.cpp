@@ -3,7 +3,7 @@
 // answered it.
 #include <gtest/gtest.h>
 #include <string>
-#include "app/CodePage.h"
+#include "platform/CodePage.h"
 
 TEST(CodePage, BrokenUtf8AsThePlatformReadsIt)
 {

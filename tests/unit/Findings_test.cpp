@@ -1,7 +1,7 @@
 // The checker's rules: templates filled from a finding's values, a fix
 // dropped when a value it needs is missing, and the cap on a file's findings.
 #include <gtest/gtest.h>
-#include "cdtool/Findings.h"
+#include "cdtool/shell/Findings.h"
 
 TEST(RuleTemplates, SlotsTakeTheirValuesAndNothingElse)
 {

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 #include <string.h>
 #include <string>
-#include "app/InfoFile.h"
+#include "model/InfoFile.h"
 #include "tests/unit/Cp932.h"
 
 TEST(EndAtLastDot, CutsAtTheLastDotOfTheWholePath)

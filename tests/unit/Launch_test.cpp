@@ -5,8 +5,8 @@
 #include <string.h>
 #include <string>
 #include <vector>
-#include "app/CommandLine.h"
-#include "app/LaunchFlow.h"
+#include "model/CommandLine.h"
+#include "model/LaunchFlow.h"
 #include "res/resource.h"
 #include "tests/unit/Cp932.h"
 #include "tests/unit/ProfileSettings.h"

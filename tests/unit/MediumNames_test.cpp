@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <string.h>
 #include <string>
-#include "app/MediumNames.h"
+#include "medium/MediumNames.h"
 #include "tests/unit/Cp932.h"
 
 namespace {

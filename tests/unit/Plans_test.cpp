@@ -3,8 +3,8 @@
 // and what a click on each product does.
 #include <gtest/gtest.h>
 #include <string>
-#include "app/FacePlans.h"
-#include "app/LaunchFlow.h"
+#include "model/FacePlans.h"
+#include "model/LaunchFlow.h"
 #include "dialogs/ChooserLayout.h"
 #include "launcher/ProductColumn.h"
 #include "res/resource.h"

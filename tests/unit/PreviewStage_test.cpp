@@ -1,7 +1,7 @@
 // The edited information file of preview's chooser run: an empty Bitmap=
 // as the first key of the first [Products] section.
 #include <gtest/gtest.h>
-#include "cdtool/PreviewStage.h"
+#include "cdtool/preview/PreviewStage.h"
 
 TEST(EmptyTheBitmapKey, GoesFirstIntoTheFirstProductsSection)
 {

@@ -2,7 +2,7 @@
 // GetPrivateProfileIntA answer for a file, as a table of tricky files.
 #include <gtest/gtest.h>
 #include <string>
-#include "app/ProfileFile.h"
+#include "platform/ProfileFile.h"
 
 namespace {
 

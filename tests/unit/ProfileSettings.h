@@ -4,7 +4,7 @@
 #include <string>
 #include <utility>
 #include <vector>
-#include "app/ProfileFile.h"
+#include "platform/ProfileFile.h"
 
 class CProfileSettings
 {

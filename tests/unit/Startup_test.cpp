@@ -1,6 +1,6 @@
 // Start-up decisions: colour count, window look, face, window size, template.
 #include <gtest/gtest.h>
-#include "app/Startup.h"
+#include "model/Startup.h"
 #include "res/resource.h"
 
 TEST(CountDisplayColors, PaletteDeviceCountsItsPaletteSize)

@@ -3,7 +3,7 @@
 // process with none) and its state right after creation.
 #include <gtest/gtest.h>
 #include <string>
-#include "app/FacePlans.h"
+#include "model/FacePlans.h"
 #include "app/LaunchApp.h"
 #include "launcher/LaunchWnd.h"
 #include "res/resource.h"

@@ -7,7 +7,7 @@
 #include <random>
 #include <string>
 #include <vector>
-#include "app/CodePage.h"
+#include "platform/CodePage.h"
 
 struct NastyProfile
 {

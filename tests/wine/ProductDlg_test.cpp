@@ -3,7 +3,7 @@
 // it laid out for the count before it is first shown.
 #include <gtest/gtest.h>
 #include <string>
-#include "app/FacePlans.h"
+#include "model/FacePlans.h"
 #include "app/LaunchApp.h"
 #include "dialogs/ProductDlg.h"
 #include "res/resource.h"

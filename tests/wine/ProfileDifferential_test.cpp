@@ -11,7 +11,7 @@
 #include <stdlib.h>
 #include <string>
 #include <vector>
-#include "app/ProfileFile.h"
+#include "platform/ProfileFile.h"
 #include "tests/TempFiles.h"
 #include "tests/wine/NastyProfiles.h"
 

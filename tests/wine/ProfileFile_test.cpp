@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
-#include "app/ProfileFile.h"
+#include "platform/ProfileFile.h"
 #include "tests/TempFiles.h"
 
 namespace {

@@ -3,7 +3,7 @@
 // display the first and last ten entries of the system palette.
 #include <windows.h>
 #include <gtest/gtest.h>
-#include "cdtool/StaticColours.h"
+#include "platform/StaticColors.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
-#include "cdtool/TextFit.h"
+#include "cdtool/check/TextFit.h"
 
 namespace {
 

@@ -1,0 +1,147 @@
+// The rules over the bitmap face's picture: found on the CD as the launcher
+// finds it, read and drawn by the launcher's own bitmap code.
+#include <string.h>
+#include "model/InfoFile.h"
+#include "bitmap/DibDrawPlan.h"
+#include "bitmap/DibReader.h"
+#include "bitmap/DibStdIo.h"
+#include "cdtool/check/CdFolder.h"
+#include "cdtool/check/CheckFacts.h"
+#include "cdtool/check/InfoRules.h"
+#include "launcher/ImagePlace.h"
+
+namespace {
+
+#define GREY "the launcher window shows a grey area where the picture should be"
+#define SAVE_BMP                                                                        \
+    "make it with portico-cd picture PICTURE {file}, or with ImageMagick: "              \
+    "convert PICTURE -resize 639x439 -alpha off -colors 256 -type Palette BMP3:{file}"
+
+const Rule kFullPath = { "bitmap.full-path", Severity::Error,
+                         "the picture {name} is named by a full path: the CD's drive letter differs from one "
+                         "computer to the next",
+                         "name it relative to the launcher's folder" };
+const Rule kNotOnCd = { "bitmap.not-on-cd", Severity::Error, "the picture {name} is not on the CD: " GREY,
+                        "put it beside the launcher, or correct the name" };
+const Rule kUnreadable = { "bitmap.unreadable", Severity::Error, "the picture {name} cannot be read: {error}",
+                           nullptr };
+const Rule kNotRead = { "bitmap.not-read", Severity::Error,
+                        "the launcher cannot read the picture {name}: {why}, so " GREY, SAVE_BMP };
+const Rule kNoPalette = { "bitmap.no-colour-table", Severity::Error,
+                          "the picture {name} has {bits} bits per pixel and no colour table, so " GREY, SAVE_BMP };
+const Rule kNotDrawn = { "bitmap.not-drawn", Severity::Error,
+                         "the launcher cannot draw the picture {name} (its bit count, compression or size is not "
+                         "one it draws), so " GREY,
+                         SAVE_BMP };
+const Rule kTooLarge = { "bitmap.too-large", Severity::Warning,
+                         "the picture is {width} x {height} pixels, larger than the 639 x 439 area: {cut} are cut",
+                         "make it 639 x 439 at most, with what matters in the 441 pixels left of the buttons" };
+
+// Why the launcher's reader refused the file, in the author's terms.
+std::string RefusalText(const std::vector<uint8_t>& data, DibRefusal why)
+{
+    auto starts = [&](const char* psz, size_t n) { return data.size() >= n && !memcmp(data.data(), psz, n); };
+    if (starts("\x89PNG", 4))
+        return "it is a PNG picture";
+    if (starts("\xFF\xD8\xFF", 3))
+        return "it is a JPEG picture";
+    if (starts("GIF8", 4))
+        return "it is a GIF picture";
+    switch (why) {
+    case DibRefusal::HeaderForm: {
+        uint32_t nOffset = starts("BM", 2) ? 14 : 0;
+        uint32_t nSize = data.size() >= nOffset + 4 ? data[nOffset] | data[nOffset + 1] << 8 |
+                                                          data[nOffset + 2] << 16 | uint32_t(data[nOffset + 3]) << 24
+                                                    : 0;
+        return "its header is of " + std::to_string(nSize) + " bytes" +
+               (nSize == 108 ? " (BMP version 4, ImageMagick's default)" : nSize == 124 ? " (BMP version 5)" : "") +
+               ", and the launcher reads only the 40-byte and 12-byte forms";
+    }
+    case DibRefusal::Short:
+        return "it is too short to be a bitmap";
+    case DibRefusal::ImageSize:
+        return "its image size is negative or above 256 MB";
+    case DibRefusal::TableSize:
+        return "its colour table is too large";
+    default:
+        return "there is not enough memory";
+    }
+}
+
+// What of a picture larger than the area is cut, side by side.
+std::string CutText(const Rect& rcImage)
+{
+    std::string strCut;
+    auto part = [&](int n, const char* pszWhere) {
+        if (n > 0)
+            strCut += (strCut.empty() ? "" : ", ") + std::to_string(n) + " " + pszWhere;
+    };
+    part(-rcImage.left, "columns on the left");
+    part(rcImage.right - 639, "on the right");
+    part(-rcImage.top, "rows at the top");
+    part(rcImage.bottom - 439, "at the bottom");
+    return strCut;
+}
+
+}  // namespace
+
+void CheckBitmap(InfoFileCheck& info, BitmapShown* pBitmap)
+{
+    std::string strName = info.Read(kProductsSection, "Bitmap");
+    const ProfileKey* pKey = info.Key(kProductsSection, "Bitmap");
+    uint32_t nLine = pKey ? pKey->nLine : 0;
+    uint32_t nColumn = pKey ? info.ValueColumn(*pKey) : 0;
+    BitmapShown& bitmap = *pBitmap;
+    bitmap.strFile = strName;
+    const std::string strQuoted = Quote(strName);
+    if (IsFullPath(strName)) {
+        info.Add(nLine, nColumn, kFullPath, { { "name", strQuoted } });
+        return;
+    }
+    std::string strStored;
+    bool bFolder = false;
+    std::string strRelative = info.strBase.empty() ? strName : info.strBase + "/" + strName;
+    if (!info.folder.Find(strRelative, &strStored, &bFolder) || bFolder) {
+        info.Add(nLine, nColumn, kNotOnCd, { { "name", strQuoted } });
+        return;
+    }
+    bitmap.strPath = info.folder.Shown(strStored);
+    std::vector<uint8_t> data;
+    std::string strError;
+    if (!ReadWholeFile(info.folder.Path(strStored), &data, &strError, kMaxPictureBytes)) {
+        info.Add(nLine, nColumn, kUnreadable, { { "name", strQuoted }, { "error", strError } });
+        return;
+    }
+    DibStdIo io(data.data(), data.size());
+    uint32_t cbBlock = 0;
+    DibRefusal why = DibRefusal::None;
+    const uint8_t* pBlock = ReadBitmapFile(io, &cbBlock, &why);
+    if (!pBlock) {
+        // The fix names the file as the author wrote it.
+        info.Add(nLine, nColumn, kNotRead, { { "name", strQuoted }, { "why", RefusalText(data, why) }, { "file", strName } });
+        return;
+    }
+    uint16_t nBits = pBlock[kBiBitCount] | pBlock[kBiBitCount + 1] << 8;
+    DibSize size = DibPlacedSize(pBlock);
+    int cx = static_cast<int>(size.cx);
+    int cy = static_cast<int>(size.cy);
+    Rect rcImage = CentreImage(Rect{ 0, 0, 639, 439 }, cx, cy);
+    bitmap.bRead = true;
+    bitmap.cx = cx;
+    bitmap.cy = cy;
+    bitmap.nBits = nBits;
+    bitmap.rc = rcImage;
+    DibDrawPlan draw;
+    if (!DibHasPalette(pBlock)) {
+        info.Add(nLine, nColumn, kNoPalette, { { "name", strQuoted }, { "bits", std::to_string(nBits) }, { "file", strName } });
+        return;
+    }
+    if (!PlanDibDraw(pBlock, cbBlock, &draw)) {
+        info.Add(nLine, nColumn, kNotDrawn, { { "name", strQuoted }, { "file", strName } });
+        return;
+    }
+    bitmap.bPicture = true;
+    if (cx > 639 || cy > 439)
+        info.Add(nLine, nColumn, kTooLarge,
+                 { { "width", std::to_string(cx) }, { "height", std::to_string(cy) }, { "cut", CutText(rcImage) } });
+}

@@ -1,0 +1,135 @@
+// What the checks share about the launcher and the CD (see CheckFacts.h).
+#include "cdtool/check/CheckFacts.h"
+#include <algorithm>
+#include <ctype.h>
+#include <filesystem>
+#include <string.h>
+#include "model/InfoFile.h"
+#include "medium/MediumNames.h"
+#include "platform/ProfileFile.h"
+#include "cdtool/check/CdFolder.h"
+#include "res/resource.h"
+#include "res/strings.h"
+
+// The launcher's string-table messages that the checker names.
+const char* ReportText(unsigned nId)
+{
+    switch (nId) {
+    case IDS_NO_INFO_FILE: return TEXT_NO_INFO_FILE;
+    case IDS_NO_START: return TEXT_NO_START;
+    case IDS_START_FAILED: return TEXT_START_FAILED;
+    case IDS_TOO_MANY: return TEXT_TOO_MANY;
+    case IDS_ONE_PRODUCT: return TEXT_ONE_PRODUCT;
+    }
+    return "";
+}
+
+std::string Report(unsigned nId)
+{
+    return "message " + std::to_string(nId) + " \"" + ReportText(nId) + "\"";
+}
+
+// The launcher's own text in its string table, as stored there (UTF-16):
+// how a copy of the launcher under any name is known.
+bool IsLauncherExe(const std::vector<uint8_t>& data)
+{
+    std::string wide;
+    for (const char* p = TEXT_NO_INFO_FILE; *p; ++p) {
+        wide += *p;
+        wide += '\0';
+    }
+    return std::search(data.begin(), data.end(), wide.begin(), wide.end()) != data.end();
+}
+
+
+bool CLauncherCopies::Is(const std::string& strStored)
+{
+    auto it = m_known.find(strStored);
+    if (it != m_known.end())
+        return it->second;
+    std::error_code ec;
+    uintmax_t cb = std::filesystem::file_size(std::filesystem::u8path(m_folder.Path(strStored)), ec);
+    bool bLauncher = false;
+    if (!ec && cb <= kMaxLauncherBytes) {
+        std::vector<uint8_t> data;
+        std::string strError;
+        bLauncher = ReadWholeFile(m_folder.Path(strStored), &data, &strError, kMaxLauncherBytes) && IsLauncherExe(data);
+    }
+    return m_known[strStored] = bLauncher;
+}
+
+bool EndsWithNoCase(const std::string& str, const char* pszTail)
+{
+    size_t n = strlen(pszTail);
+    return str.size() >= n && UpperAscii(str.substr(str.size() - n)) == UpperAscii(pszTail);
+}
+
+// The information file's name for a launcher's name, as the launcher makes it.
+std::string InfoFileNameOf(const std::string& strExe)
+{
+    std::vector<char> buf(strExe.begin(), strExe.end());
+    buf.push_back('\0');
+    EndAtLastDot(buf.data(), StepSingleByte);
+    return std::string(buf.data()) + ".CD";
+}
+
+std::string FolderOf(const std::string& strStored)
+{
+    size_t n = strStored.rfind('/');
+    return n == std::string::npos ? std::string() : strStored.substr(0, n);
+}
+
+std::string NameOf(const std::string& strStored)
+{
+    size_t n = strStored.rfind('/');
+    return n == std::string::npos ? strStored : strStored.substr(n + 1);
+}
+
+// A name the platform takes as a full path: a drive, or a network share.
+bool IsFullPath(const std::string& str)
+{
+    return IsFullPathName(str.c_str());
+}
+
+bool IsBatchFile(const std::string& strProgram)
+{
+    if (strProgram.size() < 4)
+        return false;
+    const char* pszExtension = strProgram.c_str() + strProgram.size() - 4;
+    return SameTextNoCase(pszExtension, ".BAT") || SameTextNoCase(pszExtension, ".CMD");
+}
+
+// A document the shell opens that is no file: "https://...", "mailto:...".
+bool IsUrl(const std::string& str)
+{
+    size_t n = str.find(':');
+    if (n == std::string::npos || n < 2)
+        return false;
+    for (size_t i = 0; i < n; ++i)
+        if (!isalpha(static_cast<unsigned char>(str[i])) && str[i] != '+' && str[i] != '-' && str[i] != '.')
+            return false;
+    return true;
+}
+
+
+bool FindProgramOnCd(void* pContext, const char* pszName, char* pszPath, size_t cbPath)
+{
+    ProgramSearch& search = *static_cast<ProgramSearch*>(pContext);
+    std::string strName = pszName;
+    if (strName.empty() || IsFullPath(strName))
+        return false;
+    size_t nSlash = strName.find_last_of("\\/");
+    if (strName.find('.', nSlash == std::string::npos ? 0 : nSlash + 1) == std::string::npos)
+        strName += ".exe";
+    std::string strRelative = search.strBase.empty() ? strName : search.strBase + "/" + strName;
+    std::string strStored;
+    bool bFolder = false;
+    if (!search.pFolder->Find(strRelative, &strStored, &bFolder) || bFolder)
+        return false;
+    if (strStored.size() + 1 > cbPath)
+        return false;
+    memcpy(pszPath, strStored.c_str(), strStored.size() + 1);
+    search.strFound = strStored;
+    return true;
+}
+

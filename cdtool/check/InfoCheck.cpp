@@ -1,0 +1,182 @@
+// portico-cd check of one information file (see InfoCheck.h): reads it,
+// runs the rules of each concern over it, and works out its launcher's plan.
+#include "cdtool/check/InfoCheck.h"
+#include <algorithm>
+#include <memory>
+#include <stdio.h>
+#include "model/CommandLine.h"
+#include "model/CdModel.h"
+#include "model/InfoFile.h"
+#include "model/Startup.h"
+#include "cdtool/check/CdFolder.h"
+#include "cdtool/check/CheckFacts.h"
+#include "cdtool/check/InfoRules.h"
+#include "dialogs/ChooserLayout.h"
+#include "launcher/ButtonFace.h"
+#include "launcher/ProductColumn.h"
+#include "res/Products.h"
+#include "res/resource.h"
+
+InfoFileCheck::InfoFileCheck(const CCdFolder& folder_, const std::string& strExe_, const std::string& strInfo_,
+                             const CheckOptions& options_, CLauncherCopies& copies_, CFindings* pFindings)
+    : folder(folder_), strExe(strExe_), strInfo(strInfo_), options(options_), copies(copies_), findings(*pFindings),
+      strShown(folder_.Shown(strInfo_)), strBase(FolderOf(strInfo_))
+{
+}
+
+const ProfileKey* InfoFileCheck::Key(const char* pszSection, const char* pszKey) const
+{
+    const ProfileKey* pKey = profile.FindKey(pszSection, pszKey);
+    return pKey && pKey->bHasValue ? pKey : nullptr;
+}
+
+std::string InfoFileCheck::Read(const char* pszSection, const char* pszKey) const
+{
+    char sz[256];
+    profile.ReadString(pszSection, pszKey, sz, 255);
+    return sz;
+}
+
+const ProfileKey* InfoFileCheck::ProductKey(int nProduct) const
+{
+    char szKey[20];
+    FormatProductKey(szKey, nProduct);
+    return Key(kProductsSection, szKey);
+}
+
+std::string InfoFileCheck::ProductSection(int nProduct) const
+{
+    char sz[256];
+    ReadProductSection(settings, nProduct, sz);
+    return sz;
+}
+
+void ShowOnEveryDisplay(unsigned nId, LauncherPlan* pPlan)
+{
+    for (const CommonDisplay& d : kCommonDisplayTable) {
+        DisplayShown display;
+        display.pDisplay = &d;
+        display.face = FaceShown::Message;
+        display.nReport = nId;
+        pPlan->displays.push_back(std::move(display));
+    }
+}
+
+namespace {
+
+const Rule kUnreadable = { "file.unreadable", Severity::Error,
+                           "cannot read the information file: {error}; the launcher shows {report}", nullptr };
+const Rule kTooLarge = { "file.too-large", Severity::Warning, "the information file is far too large: {error} and checked",
+                         "keep to the settings the launcher reads; an information file is a few KB" };
+
+// What each common display shows, for a Count other than 1, and what each
+// click does: the CD model, each part checked the first time it shows.
+void PlanDisplays(InfoFileCheck& info, LauncherPlan* pPlan)
+{
+    std::string strWindowsPath = "D:\\" + info.strInfo;
+    std::replace(strWindowsPath.begin(), strWindowsPath.end(), '/', '\\');
+    auto pModel = std::make_unique<CdModel>();
+    PlanCdModel(info.settings, strWindowsPath.c_str(), info.options.nCodePage, pModel.get());
+    BitmapShown bitmap;
+    bool bBitmapChecked = false;
+    bool bChooserChecked = false;
+    for (int i = 0; i < kCommonDisplays; ++i) {
+        const DisplayModel& model = pModel->displays[i];
+        DisplayShown display;
+        display.pDisplay = &kCommonDisplayTable[i];
+        switch (model.action) {
+        case StartupAction::ReportNoInfoFile:
+        case StartupAction::ReportOneProduct:
+            display.face = FaceShown::Message;
+            display.nReport = IDS_ONE_PRODUCT;
+            break;
+        case StartupAction::ShowBitmapFace:
+            display.face = FaceShown::Bitmap;
+            display.bitmapFace = model.face;
+            if (model.face.column.bTooMany)
+                display.nReport = IDS_TOO_MANY;
+            if (!bBitmapChecked) {
+                CheckBitmap(info, &bitmap);
+                CheckColumnTexts(info, model.face.column);
+                bBitmapChecked = true;
+            }
+            display.bitmap = bitmap;
+            display.crFocusText = ChooseCaptionLook(kStateFocus, model.face.column.crFocus).crText;
+            break;
+        case StartupAction::ShowDialogFace:
+            display.face = FaceShown::Chooser;
+            display.nTemplate = ChooserTemplate(info.options.nCodePage);
+            display.chooser = model.chooser;
+            if (!bChooserChecked) {
+                CheckChooserTexts(info, model.chooser);
+                bChooserChecked = true;
+            }
+            break;
+        }
+        pPlan->displays.push_back(std::move(display));
+    }
+    pPlan->bClicks = true;
+    for (int n = 1; n <= pModel->nClicks; ++n) {
+        ClickShown click;
+        click.nProduct = n;
+        click.launch = pModel->clicks[n - 1];
+        CheckStart(info, &click);
+        pPlan->clicks.push_back(std::move(click));
+    }
+}
+
+bool RunInfoCheck(InfoFileCheck& info, LauncherPlan* pPlan)
+{
+    std::vector<uint8_t> data;
+    std::string strError;
+    pPlan->strLauncher = info.folder.Shown(info.strExe);
+    pPlan->strInfoFile = info.strShown;
+    bool bCut = false;
+    if (!ReadWholeFile(info.folder.Path(info.strInfo), &data, &strError, kMaxTextFileBytes, &bCut)) {
+        info.Add(0, 0, kUnreadable, { { "error", strError }, { "report", Report(IDS_NO_INFO_FILE) } });
+        return false;
+    }
+    if (bCut)
+        info.Add(0, 0, kTooLarge, { { "error", strError } });
+    info.profile.Parse(data.data(), data.size(), Utf8MarkRule::AsWindows, info.options.nCodePage);
+    if (CheckNotText(info, data))
+        return false;
+    info.settings = ProfileSettings(info.profile);
+
+    for (int n = 1; n <= kMaxProducts; ++n) {
+        std::string strSection = info.ProductSection(n);
+        if (!strSection.empty())
+            info.productSections.insert(UpperAscii(strSection));
+    }
+    info.bHasBitmap = !info.Read(kProductsSection, "Bitmap").empty();
+    info.nCount = ReadProductCount(info.settings);
+
+    CheckEncoding(info);
+    // What else follows from a lost [Products] would only repeat the mark's finding.
+    if (!info.bMarkBreaksProducts) {
+        CheckLines(info);
+        // Without [Products] the count and the products would only repeat that.
+        if (!info.profile.FindSection(kProductsSection)) {
+            CheckNoProducts(info);
+        } else {
+            CheckCount(info);
+            CheckProducts(info);
+            CheckFocusColour(info);
+        }
+    }
+    if (info.nCount != 1)
+        PlanDisplays(info, pPlan);
+    else
+        ShowOnEveryDisplay(IDS_ONE_PRODUCT, pPlan);
+    return true;
+}
+
+}  // namespace
+
+bool CheckInfoFile(const CCdFolder& folder, const std::string& strExe, const std::string& strInfo,
+                   const CheckOptions& options, CLauncherCopies& copies, CFindings* pFindings,
+                   LauncherPlan* pPlan)
+{
+    InfoFileCheck info(folder, strExe, strInfo, options, copies, pFindings);
+    return RunInfoCheck(info, pPlan);
+}

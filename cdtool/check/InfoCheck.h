@@ -1,0 +1,17 @@
+// portico-cd check of one information file: its lines by the platform's
+// profile rules, its Count, products, picture and texts, and its launcher's
+// plan worked out with the launcher's own decision code.
+#pragma once
+#include <string>
+#include "cdtool/check/CdCheck.h"
+#include "cdtool/check/CheckPlan.h"
+
+class CCdFolder;
+class CLauncherCopies;
+
+// Reads and checks the information file strInfo (stored name) of the
+// launcher strExe, adding findings and filling *pPlan (its launcher and information file named); false when the file
+// could not be read as text at all.
+bool CheckInfoFile(const CCdFolder& folder, const std::string& strExe, const std::string& strInfo,
+                   const CheckOptions& options, CLauncherCopies& copies, CFindings* pFindings,
+                   LauncherPlan* pPlan);

@@ -1,0 +1,103 @@
+// The plans of portico-cd check as text: what each display shows and what
+// each click does.
+#include <stdio.h>
+#include "cdtool/check/CheckFacts.h"
+#include "cdtool/check/CheckPlan.h"
+#include "cdtool/shell/Findings.h"
+#include "res/resource.h"
+
+namespace {
+
+std::string MessageText(unsigned nId)
+{
+    return "message " + std::to_string(nId) + " \"" + ReportText(nId) + "\"";
+}
+
+std::string BitmapFaceText(const DisplayShown& d)
+{
+    const BitmapShown& b = d.bitmap;
+    std::string out = ", over " + b.strFile;
+    if (b.bPicture)
+        out += " (" + std::to_string(b.cx) + " x " + std::to_string(b.cy) + ", " + std::to_string(b.nBits) + " bits)";
+    else
+        out += " (shown grey)";
+    out += ", focus colour " + ColourText(d.crFocusText) + "\n";
+    const ProductColumn& column = d.bitmapFace.column;
+    for (int i = 0; i < column.nProducts; ++i) {
+        const ProductPlace& place = column.places[i];
+        out += "    product " + std::to_string(i + 1) + " at " + std::to_string(place.rc.left) + "," +
+               std::to_string(place.rc.top) + " to " + std::to_string(place.rc.right) + "," +
+               std::to_string(place.rc.bottom) + ": ";
+        out += place.bButton ? "button " + Quote(place.szCaption) : std::string("empty place");
+        out += "\n";
+    }
+    return out;
+}
+
+std::string ChooserText(const DisplayShown& d)
+{
+    const ChooserPlan& chooser = d.chooser;
+    std::string out = ", template " + std::to_string(d.nTemplate) + "\n";
+    for (int i = 0; i < kMaxProducts; ++i) {
+        const ChooserRow& row = chooser.rows[i];
+        out += "    product " + std::to_string(i + 1) + ": ";
+        if (row.bShown)
+            out += "button " + Quote(row.szButton) + ", " + Quote(row.szDescription) + "\n";
+        else
+            out += "hidden\n";
+    }
+    out += "    Cancel: " +
+           (chooser.bCancel ? Quote(chooser.szCancel) : std::string("the window menu's Close text")) + "\n";
+    return out;
+}
+
+std::string ClickText(const ClickShown& c)
+{
+    std::string out = "  a click on product " + std::to_string(c.nProduct) + " ";
+    switch (c.launch.action) {
+    case LaunchAction::StartSetup:
+        return out + "starts " + Quote(c.strCommand) + " " +
+               (c.launch.nShow == kShowMinimized ? "minimised" : "normal") + ", in " + c.strFolder + "\n";
+    case LaunchAction::OpenFile:
+        return out + "opens " + Quote(c.launch.szValue) + " with its program, in " + c.strFolder +
+               "; the launcher stays\n";
+    case LaunchAction::ReportNoStart:
+        return out + "shows " + MessageText(IDS_NO_START) + "\n";
+    case LaunchAction::Nothing:
+        break;
+    }
+    return out + "does nothing\n";
+}
+
+}  // namespace
+
+std::string ColourText(uint32_t cr)
+{
+    char sz[16];
+    snprintf(sz, sizeof sz, "#%02X%02X%02X", cr & 0xFF, (cr >> 8) & 0xFF, (cr >> 16) & 0xFF);
+    return sz;
+}
+
+std::string FormatPlans(const std::vector<LauncherPlan>& plans)
+{
+    std::string out;
+    for (const LauncherPlan& plan : plans) {
+        out += plan.strLauncher + " reads " + (plan.strInfoFile.empty() ? std::string("nothing") : plan.strInfoFile) + "\n";
+        for (const DisplayShown& d : plan.displays) {
+            out += "  on " + std::string(d.pDisplay->pszName) + ": ";
+            if (d.face == FaceShown::Message) {
+                out += MessageText(d.nReport) + ", nothing else\n";
+                continue;
+            }
+            if (d.nReport)
+                out += "first " + MessageText(d.nReport) + ", then ";
+            bool bBitmap = d.face == FaceShown::Bitmap;
+            out += std::string("the ") + (bBitmap ? "bitmap" : "chooser") + " face, titled " +
+                   Quote(bBitmap ? d.bitmapFace.szTitle : d.chooser.szTitle);
+            out += bBitmap ? BitmapFaceText(d) : ChooserText(d);
+        }
+        for (const ClickShown& c : plan.clicks)
+            out += ClickText(c);
+    }
+    return out;
+}

@@ -1,0 +1,86 @@
+// The rules over the products: each ProductN names a section that is there,
+// and the focus colour of their buttons is one the author can mean.
+#include <algorithm>
+#include <unordered_set>
+#include "model/InfoFile.h"
+#include "cdtool/check/CdFolder.h"
+#include "cdtool/check/CheckFacts.h"
+#include "cdtool/check/InfoRules.h"
+#include "cdtool/check/TextChecks.h"
+#include "launcher/ButtonFace.h"
+#include "res/Products.h"
+#include "res/resource.h"
+
+namespace {
+
+const Rule kNoSection = {
+    "products.no-section", Severity::Error,
+    "Product{n} names the section [{section}], which is not in the file: product {n} gets no button over the "
+    "bitmap, \"??\" in the chooser, and a click shows {report}",
+    "{fix}" };
+
+const Rule kColourValue = {
+    "products.colour-value", Severity::Warning,
+    "{key}={value} is no number from 0 to 255: the launcher reads it as {read}, so the caption of the focused "
+    "button is {colour}",
+    "write {key}= a number from 0 to 255" };
+
+// A colour value as the author means it: decimal digits, 0 to 255.
+bool IsColourValue(const std::string& str)
+{
+    return !str.empty() && str.size() <= 3 && str.find_first_not_of("0123456789") == std::string::npos &&
+           std::stoi(str) <= 255;
+}
+
+}  // namespace
+
+void CheckFocusColour(InfoFileCheck& info)
+{
+    const struct { const char* pszKey; int nDefault; } channels[] = { { "r", 255 }, { "g", 0 }, { "b", 255 } };
+    int values[3];
+    for (int i = 0; i < 3; ++i)
+        values[i] = info.settings.pfnReadInteger(info.settings.pContext, kProductsSection, channels[i].pszKey,
+                                                 channels[i].nDefault);
+    uint32_t crText = ChooseCaptionLook(kStateFocus, MakeFocusColor(values[0], values[1], values[2])).crText;
+    for (int i = 0; i < 3; ++i) {
+        const ProfileKey* pKey = info.Key(kProductsSection, channels[i].pszKey);
+        std::string strValue = pKey ? info.Read(kProductsSection, channels[i].pszKey) : std::string();
+        if (!pKey || IsColourValue(strValue))
+            continue;
+        info.Add(pKey->nLine, info.ValueColumn(*pKey), kColourValue,
+                 { { "key", channels[i].pszKey }, { "value", Escape(strValue) },
+                   { "read", std::to_string(values[i] & 0xFF) }, { "colour", ColourText(crText) } });
+    }
+}
+
+void CheckProducts(InfoFileCheck& info)
+{
+    std::vector<std::string> names;
+    bool bNamesMade = false;
+    for (int n = 1; n <= std::min(info.nCount, static_cast<int>(kMaxProducts)); ++n) {
+        const ProfileKey* pKey = info.ProductKey(n);
+        if (!pKey)
+            continue;
+        std::string strSection = info.ProductSection(n);
+        if (strSection.empty() || info.profile.FindSection(strSection.c_str()))
+            continue;
+        if (!info.Keeps()) {
+            info.Add(pKey->nLine, info.ValueColumn(*pKey), kNoSection);
+            continue;
+        }
+        // The file's section names, each once, for the nearest to each missing one.
+        if (!bNamesMade) {
+            std::unordered_set<std::string> seen;
+            for (const ProfileSection& s : info.profile.Sections()) {
+                std::string strName = info.SectionName(s);
+                if (s.nLine && UpperAscii(strName) != "PRODUCTS" && seen.insert(strName).second)
+                    names.push_back(std::move(strName));
+            }
+            bNamesMade = true;
+        }
+        std::string strNear = NearestName(strSection, names);
+        info.Add(pKey->nLine, info.ValueColumn(*pKey), kNoSection,
+                 { { "n", std::to_string(n) }, { "section", strSection }, { "report", Report(IDS_NO_START) },
+                   { "fix", strNear.empty() ? "add the section [" + strSection + "]" : "did you mean [" + strNear + "]?" } });
+    }
+}

@@ -1,0 +1,139 @@
+// The rules over what a click starts: the setup program or the document,
+// found on the CD as the process start and the shell find them.
+#include <algorithm>
+#include "model/CommandLine.h"
+#include "cdtool/check/CdFolder.h"
+#include "cdtool/check/CheckFacts.h"
+#include "cdtool/check/InfoRules.h"
+#include "res/resource.h"
+
+namespace {
+
+const char kRelative[] = "name it relative to the launcher's folder";
+
+const Rule kNoStart = { "start.neither", Severity::Error,
+                        "[{section}] has neither Setup nor Open: a click on product {n} shows {report}",
+                        "add Setup=PROGRAM or Open=FILE" };
+const Rule kSetupFullPath = { "start.setup-full-path", Severity::Warning,
+                              "the setup program {program} is named by a full path, which is not on this CD: the "
+                              "CD's drive letter differs from one computer to the next",
+                              kRelative };
+const Rule kSetupSearched = { "start.setup-searched", Severity::Warning,
+                              "the setup program {program} is not on the CD: the launcher's search goes on to the "
+                              "working, system and Windows folders and PATH, so this works only for a program every "
+                              "system has",
+                              "put it on the CD, or name it relative to the launcher's folder" };
+const Rule kSetupMissing = { "start.setup-not-on-cd", Severity::Error,
+                             "the setup program {program} is not on the CD: a click on product {n} shows {report}",
+                             "put it there, or correct the name (relative to the launcher's folder)" };
+const Rule kSetupIsLauncher = { "start.setup-is-launcher", Severity::Error,
+                                "the setup program {program} is {which}: a click on product {n} closes the launcher "
+                                "and starts it again, so the product is never installed",
+                                "name the product's own setup program in Setup=" };
+const Rule kBatchFile = { "start.batch-file", Severity::Warning,
+                          "the setup program {program} is a batch file: the launcher finds it in its own folder, "
+                          "but the command interpreter then looks for it again from the current folder, so a "
+                          "launcher started from another folder closes and nothing runs",
+                          "name a program (.EXE) in Setup=" };
+const Rule kMinimize = { "start.minimize-value", Severity::Warning,
+                         "Minimize={value} starts the setup program normally: only YES starts it minimised",
+                         "write Minimize=YES or remove the line" };
+const Rule kOpenUnread = { "start.open-unread", Severity::Warning,
+                           "Open is never read: [{section}] has a Setup, which wins", "remove one of them" };
+const Rule kOpenFullPath = { "start.open-full-path", Severity::Warning,
+                             "the file {file} is named by a full path, which is not on this CD: the CD's drive "
+                             "letter differs from one computer to the next",
+                             kRelative };
+const Rule kOpenMissing = { "start.open-not-on-cd", Severity::Error,
+                            "the file {file} is not on the CD: a click on product {n} does nothing visible",
+                            "put it there, or correct the name (relative to the launcher's folder)" };
+
+void CheckSetup(InfoFileCheck& info, ClickShown& click)
+{
+    const LaunchPlan& plan = click.launch;
+    const char* pszSection = plan.szSection;
+    char* pszCommand = BuildSetupCommand(plan.szValue, "ARGUMENTS");
+    click.strCommand = pszCommand ? pszCommand : "";
+    delete[] pszCommand;
+    click.strFolder = "the launcher's working folder (the CD's top folder when AutoPlay or Explorer start it)";
+    const ProfileKey* pKey = info.Key(pszSection, "Setup");
+    uint32_t nLine = pKey ? pKey->nLine : 0;
+    uint32_t nColumn = pKey ? info.ValueColumn(*pKey) : 0;
+    ProgramSearch search = { &info.folder, info.strBase, std::string() };
+    ProgramSplit split;
+    std::string strN = std::to_string(click.nProduct);
+    if (SplitProgram(plan.szValue, FindProgramOnCd, &search, &split) && split.bFound) {
+        click.strFound = info.folder.Shown(search.strFound);
+        bool bItself = UpperAscii(search.strFound) == UpperAscii(info.strExe);
+        if (bItself || info.copies.Is(search.strFound))
+            info.Add(nLine, nColumn, kSetupIsLauncher,
+                     { { "program", Quote(split.szProgram) },
+                       { "which", bItself ? "the launcher itself" : "a copy of the launcher" }, { "n", strN } });
+    } else {
+        std::string strProgram = split.szProgram;
+        const Rule& rule = IsFullPath(strProgram) ? kSetupFullPath
+                           : strProgram.find_first_of("\\/") == std::string::npos ? kSetupSearched
+                                                                                  : kSetupMissing;
+        info.Add(nLine, nColumn, rule,
+                 { { "program", Quote(strProgram) }, { "n", strN }, { "report", Report(IDS_START_FAILED) } });
+    }
+    if (IsBatchFile(split.szProgram))
+        info.Add(nLine, nColumn, kBatchFile, { { "program", Quote(split.szProgram) } });
+    std::string strMinimize = info.Read(pszSection, "Minimize");
+    if (!strMinimize.empty() && !info.profile.SameText(strMinimize.c_str(), "YES") &&
+        !info.profile.SameText(strMinimize.c_str(), "NO")) {
+        const ProfileKey* pMin = info.Key(pszSection, "Minimize");
+        info.Add(pMin->nLine, info.ValueColumn(*pMin), kMinimize, { { "value", Escape(strMinimize) } });
+    }
+    if (const ProfileKey* pOpen = info.Key(pszSection, "Open"))
+        info.Add(pOpen->nLine, info.NameColumn(*pOpen), kOpenUnread, { { "section", pszSection } });
+}
+
+void CheckOpen(InfoFileCheck& info, ClickShown& click)
+{
+    const LaunchPlan& plan = click.launch;
+    click.strFolder = "the information file's folder, " +
+                      std::string(info.strBase.empty() ? "the CD's top folder" : info.folder.Shown(info.strBase));
+    std::string strFile = plan.szValue;
+    if (IsUrl(strFile))
+        return;
+    const ProfileKey* pKey = info.Key(plan.szSection, "Open");
+    uint32_t nLine = pKey ? pKey->nLine : 0;
+    uint32_t nColumn = pKey ? info.ValueColumn(*pKey) : 0;
+    if (IsFullPath(strFile)) {
+        info.Add(nLine, nColumn, kOpenFullPath, { { "file", Quote(strFile) } });
+        return;
+    }
+    std::string strStored;
+    bool bFolder = false;
+    std::string strRelative = info.strBase.empty() ? strFile : info.strBase + "/" + strFile;
+    if (info.folder.Find(strRelative, &strStored, &bFolder)) {
+        click.strFound = info.folder.Shown(strStored);
+        return;
+    }
+    info.Add(nLine, nColumn, kOpenMissing, { { "file", Quote(strFile) }, { "n", std::to_string(click.nProduct) } });
+}
+
+}  // namespace
+
+void CheckStart(InfoFileCheck& info, ClickShown* pClick)
+{
+    const LaunchPlan& plan = pClick->launch;
+    switch (plan.action) {
+    case LaunchAction::Nothing:
+        return;
+    case LaunchAction::ReportNoStart:
+        // A missing section is reported at its ProductN.
+        if (const ProfileSection* pSection = info.profile.FindSection(plan.szSection))
+            info.Add(pSection->nLine, 2, kNoStart,
+                     { { "section", plan.szSection }, { "n", std::to_string(pClick->nProduct) },
+                       { "report", Report(IDS_NO_START) } });
+        return;
+    case LaunchAction::StartSetup:
+        CheckSetup(info, *pClick);
+        return;
+    case LaunchAction::OpenFile:
+        CheckOpen(info, *pClick);
+        return;
+    }
+}

@@ -1,0 +1,233 @@
+// The rules over the texts: bytes that read differently by code page, and
+// captions and descriptions against the room of their controls.
+#include <map>
+#include "model/InfoFile.h"
+#include "cdtool/check/CdFolder.h"
+#include "cdtool/check/InfoRules.h"
+#include "cdtool/check/TextChecks.h"
+#include "cdtool/check/TextFit.h"
+#include "dialogs/ChooserLayout.h"
+#include "launcher/ProductColumn.h"
+#include "res/Products.h"
+
+namespace {
+
+const Rule kUnicodeText = { "text.unicode-non-ascii", Severity::Warning,
+                            "the value of {key} holds non-ASCII text {value}, which the launcher sees in the "
+                            "system's ANSI code page: {pages}",
+                            nullptr };
+const Rule kUtf8Text = { "text.utf8", Severity::Warning,
+                         "the value of {key} is UTF-8 text, which the launcher shows byte by byte in the system's "
+                         "ANSI code page: {readings}",
+                         "save the file in the ANSI code page of its users (1252 for Western European languages)" };
+const Rule kCodePageText = { "text.code-page", Severity::Warning,
+                             "the value of {key} holds non-ASCII text, which reads differently by the system's ANSI "
+                             "code page: {readings}; on 932, 936, 949 and 950 its bytes from 0x81 start double-byte "
+                             "characters",
+                             nullptr };
+const Rule kOtherCodePages = { "text.other-code-pages", Severity::Note,
+                               "the texts of this file are read in code page {page}, as named; on other code pages "
+                               "they read differently, the value of {key} for one: {readings}",
+                               nullptr };
+const Rule kUndefinedInPage = { "text.undefined-in-code-page", Severity::Warning,
+                                "the value of {key} holds {bytes}, which code page {page}, as named, does not "
+                                "define: the launcher shows {shown} there",
+                                "write the character again in code page {page}, or save the file in it" };
+const Rule kNoButton2 = { "text.no-button2", Severity::Error,
+                          "[{section}] has no Button2: product {n} gets no button over the bitmap, so users of that "
+                          "face cannot start it",
+                          "add Button2=CAPTION" };
+const Rule kEmptyButton2 = { "text.empty-button2", Severity::Error,
+                             "Button2 of [{section}] is empty: product {n} gets no button over the bitmap, so users "
+                             "of that face cannot start it",
+                             "write the button's caption after Button2=" };
+const Rule kWideLine = { "text.button2-wide", Severity::Warning,
+                         "{line} is about {width} pixels wide, wider than its {room}-pixel button, and is cut at both "
+                         "sides (approximate metrics of the system font)",
+                         "use shorter words, or break the line with \\n" };
+const Rule kTallCaption = { "text.button2-tall", Severity::Warning,
+                            "the caption takes {lines} lines, but its {height}-pixel button holds {fit}: the lines "
+                            "above and below are cut (approximate metrics of the system font)",
+                            "shorten it" };
+const Rule kMnemonicTwice = { "text.mnemonic-twice", Severity::Warning,
+                              "Alt+{letter} is the mnemonic of both {first} and {second} in the chooser: it goes to "
+                              "the first of them",
+                              "choose another letter" };
+const Rule kChooserWide = { "text.chooser-wide", Severity::Warning,
+                            "the chooser's {what} {text} is about {width} pixels wide, and has room for about "
+                            "{room}: it is cut (approximate metrics of \"MS Sans Serif\" 8)",
+                            "{fix}" };
+const Rule kNoButton = { "text.no-button", Severity::Warning,
+                         "[{section}] has no Button: the chooser shows \"??\" on {what}'s button",
+                         "add Button=CAPTION" };
+const Rule kEmptyButton = { "text.empty-button", Severity::Warning,
+                            "Button of [{section}] is empty: the chooser shows \"??\" on {what}'s button",
+                            "write the button's caption after Button=" };
+const Rule kNoDescription = { "text.no-description", Severity::Warning,
+                              "[{section}] has no Description: the chooser shows {text}", "add Description=TEXT" };
+
+}  // namespace
+
+void CheckValueText(InfoFileCheck& info, const ProfileKey& key, const std::string& strName,
+                    const std::string& strValue)
+{
+    if (!HasNonAscii(strValue))
+        return;
+    ProfileEncoding encoding = info.profile.Encoding();
+    if (encoding == ProfileEncoding::Utf16LE || encoding == ProfileEncoding::Utf16BE) {
+        if (!info.Keeps()) {
+            info.Add(key.nLine, info.ValueColumn(key), kUnicodeText);
+            return;
+        }
+        std::string strPages = CodePagesWithAll(strValue);
+        info.Add(key.nLine, info.ValueColumn(key), kUnicodeText,
+                 { { "key", strName }, { "value", Quote(strValue) },
+                   { "pages", strPages.empty() ? std::string("no single-byte code page has all of it")
+                                               : "it shows whole only on code pages " + strPages } });
+        return;
+    }
+    auto join = [](const std::vector<std::string>& parts) {
+        std::string str;
+        for (size_t i = 0; i < parts.size(); ++i)
+            str += (i ? "; " : "") + parts[i];
+        return str;
+    };
+    bool bUtf8 = LooksLikeUtf8(strValue);
+    unsigned nCodePage = info.options.nCodePage;
+    if (!bUtf8 && info.options.bCodePageNamed && IsDefinedIn(strValue, nCodePage)) {
+        // Text valid in the named code page is clean; the others are named once per file.
+        if (info.bOtherPagesNoted)
+            return;
+        std::vector<std::string> others = ReadingsOtherThan(strValue, nCodePage);
+        if (!others.empty()) {
+            info.bOtherPagesNoted = true;
+            info.Add(key.nLine, info.ValueColumn(key), kOtherCodePages,
+                     { { "page", std::to_string(nCodePage) }, { "key", strName }, { "readings", join(others) } });
+        }
+        return;
+    }
+    if (!bUtf8 && info.options.bCodePageNamed) {
+        size_t cb = 0;
+        size_t nAt = UndefinedAt(strValue, nCodePage, &cb);
+        std::string strShown = AnsiToUtf8(strValue.substr(nAt, cb), nCodePage);
+        info.Add(key.nLine, info.ValueColumn(key) + static_cast<uint32_t>(nAt), kUndefinedInPage,
+                 { { "key", strName }, { "bytes", Quote(strValue.substr(nAt, cb)) },
+                   { "page", std::to_string(nCodePage) }, { "shown", "\"" + strShown + "\"" } });
+        return;
+    }
+    // Past the findings' cap the readings in every code page are not worth making.
+    if (!info.Keeps()) {
+        info.Add(key.nLine, info.ValueColumn(key), bUtf8 ? kUtf8Text : kCodePageText);
+        return;
+    }
+    std::vector<std::string> readings = ReadingsByCodePage(strValue);
+    if (bUtf8)
+        info.Add(key.nLine, info.ValueColumn(key), kUtf8Text,
+                 { { "key", strName }, { "readings", readings.front() + (readings.size() > 1 ? ", ..." : "") } });
+    else
+        info.Add(key.nLine, info.ValueColumn(key), kCodePageText, { { "key", strName }, { "readings", join(readings) } });
+}
+
+void CheckColumnTexts(InfoFileCheck& info, const ProductColumn& column)
+{
+    for (int i = 0; i < column.nProducts; ++i) {
+        const ProductPlace& place = column.places[i];
+        if (!place.bButton) {
+            const ProfileSection* pSection = place.szSection[0] ? info.profile.FindSection(place.szSection) : nullptr;
+            const ProfileKey* pEmpty = pSection ? info.Key(place.szSection, "Button2") : nullptr;
+            if (pEmpty)
+                info.Add(pEmpty->nLine, info.NameColumn(*pEmpty), kEmptyButton2,
+                         { { "section", place.szSection }, { "n", std::to_string(i + 1) } });
+            else if (pSection)
+                info.Add(pSection->nLine, 2, kNoButton2,
+                         { { "section", place.szSection }, { "n", std::to_string(i + 1) } });
+            continue;
+        }
+        const ProfileKey* pKey = info.Key(place.szSection, "Button2");
+        // The button draws inside its one-pixel frame.
+        int nWidth = place.rc.Width() - 2;
+        int nHeight = place.rc.Height() - 2;
+        std::vector<std::string> lines = WrapWords(place.szCaption, FitFont::System, nWidth, info.options.nCodePage);
+        int nLines = static_cast<int>(lines.size());
+        int nFit = nHeight / LineHeight(FitFont::System);
+        for (const std::string& line : lines) {
+            int nLineWidth = TextWidth(line, FitFont::System, false);
+            if (nLineWidth > nWidth) {
+                info.Add(pKey->nLine, info.ValueColumn(*pKey), kWideLine,
+                         { { "line", Quote(line) }, { "width", std::to_string(nLineWidth) },
+                           { "room", std::to_string(nWidth) } });
+                break;
+            }
+        }
+        if (nLines > nFit)
+            info.Add(pKey->nLine, info.ValueColumn(*pKey), kTallCaption,
+                     { { "lines", std::to_string(nLines) }, { "height", std::to_string(nHeight) },
+                       { "fit", std::to_string(nFit) } });
+    }
+}
+
+void CheckChooserTexts(InfoFileCheck& info, const ChooserPlan& plan)
+{
+    const int nButtonWidth = DialogUnitsX(50) - 6;   // inside the push button's frame
+    const int nDescriptionWidth = DialogUnitsX(167);
+    std::map<char, std::string> mnemonics;           // upper-cased letter -> which control
+    auto mnemonic = [&](const std::string& strText, const std::string& strWhat, const ProfileKey* pKey) {
+        for (size_t i = 0; i + 1 < strText.size(); ++i) {
+            if (strText[i] != '&')
+                continue;
+            if (strText[i + 1] == '&') {
+                ++i;
+                continue;
+            }
+            char c = UpperAscii(std::string(1, strText[i + 1]))[0];
+            auto it = mnemonics.find(c);
+            if (it != mnemonics.end() && pKey)
+                info.Add(pKey->nLine, info.ValueColumn(*pKey) + static_cast<uint32_t>(i), kMnemonicTwice,
+                         { { "letter", std::string(1, c) }, { "first", it->second }, { "second", strWhat } });
+            else
+                mnemonics[c] = strWhat;
+            return;
+        }
+    };
+    // A text against its control's room, from approximate metrics.
+    auto fit = [&](const ProfileKey* pKey, const std::string& strText, const std::string& strWhat, int nRoom,
+                   bool bMnemonics, const char* pszFix) {
+        int n = TextWidth(strText, FitFont::DialogSans8, bMnemonics);
+        if (n > nRoom)
+            info.Add(pKey->nLine, info.ValueColumn(*pKey), kChooserWide,
+                     { { "what", strWhat }, { "text", Quote(strText) }, { "width", std::to_string(n) },
+                       { "room", std::to_string(nRoom) }, { "fix", pszFix } });
+    };
+    for (int i = 0; i < kMaxProducts; ++i) {
+        const ChooserRow& row = plan.rows[i];
+        const ProfileSection* pSection =
+            row.bShown && row.szSection[0] ? info.profile.FindSection(row.szSection) : nullptr;
+        if (!pSection)
+            continue;
+        std::string strWhat = "product " + std::to_string(i + 1);
+        if (!row.bButton) {
+            const ProfileKey* pEmpty = info.Key(row.szSection, "Button");
+            if (pEmpty)
+                info.Add(pEmpty->nLine, info.NameColumn(*pEmpty), kEmptyButton,
+                         { { "section", row.szSection }, { "what", strWhat } });
+            else
+                info.Add(pSection->nLine, 2, kNoButton, { { "section", row.szSection }, { "what", strWhat } });
+        } else {
+            const ProfileKey* pKey = info.Key(row.szSection, "Button");
+            fit(pKey, row.szButton, "button", nButtonWidth, true, "shorten it, and put the rest in Description");
+            mnemonic(row.szButton, strWhat, pKey);
+        }
+        if (!row.bDescription) {
+            info.Add(pSection->nLine, 2, kNoDescription,
+                     { { "section", row.szSection }, { "text", Quote(row.szDescription) } });
+        } else {
+            const ProfileKey* pKey = info.Key(row.szSection, "Description");
+            fit(pKey, row.szDescription, "description", nDescriptionWidth, false, "shorten it");
+        }
+    }
+    if (plan.bCancel) {
+        const ProfileKey* pKey = info.Key(kProductsSection, "Cancel");
+        fit(pKey, plan.szCancel, "Cancel button", nButtonWidth, true, "shorten it");
+        mnemonic(plan.szCancel, "Cancel", pKey);
+    }
+}

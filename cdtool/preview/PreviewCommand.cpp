@@ -1,0 +1,240 @@
+// portico-cd preview: runs the CD's real launcher under Wine on virtual
+// displays and saves what users will see as PNG files.
+#include <CLI/CLI.hpp>
+#include <stdio.h>
+#include "cdtool/shell/Commands.h"
+#include "cdtool/shell/Diagnostics.h"
+
+
+#include "cdtool/shell/ExternalTool.h"
+#include "cdtool/preview/Preview.h"
+#include "cdtool/preview/PreviewStage.h"
+
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct PreviewOptions
+{
+    std::string strCdFolder;
+    std::string strOut = "portico-preview";
+    std::string strLauncher;
+};
+
+const char kSetupCommand[] = "tools/setup-deps.sh";
+
+std::string Env(const char* pszName)
+{
+    const char* psz = getenv(pszName);
+    return psz ? psz : "";
+}
+
+// What preview runs, for the message that names what is missing.
+std::vector<std::string> MissingTools()
+{
+    static const char* const kTools[] = { "wine", "wineserver", "Xvfb", "import", "convert", "xdotool" };
+    std::vector<std::string> missing;
+    for (const char* psz : kTools)
+        if (FindTool(ExternalTool{ psz, "" }).empty())
+            missing.push_back(psz);
+    return missing;
+}
+
+std::string OwnFolder()
+{
+    std::error_code ec;
+    fs::path self = fs::read_symlink("/proc/self/exe", ec);
+    return ec ? std::string() : self.parent_path().string();
+}
+
+// A file that comes with portico-cd: in $PORTICO_SHARE_DIR when that is set;
+// else in share/portico beside an installed portico-cd; else where the
+// source tree or the Windows build has it.
+std::string FindShared(const char* pszName, const char* pszInTree)
+{
+    std::string strShare = Env("PORTICO_SHARE_DIR");
+    if (!strShare.empty())
+        return strShare + "/" + pszName;
+    fs::path installed = fs::path(OwnFolder()) / ".." / "share" / "portico" / pszName;
+    std::error_code ec;
+    if (fs::exists(installed, ec))
+        return fs::weakly_canonical(installed, ec).string();
+    return pszInTree;
+}
+
+// The rig keeps the prefix template it makes once (a few seconds) under
+// this folder and copies it for each run in a twentieth of a second.
+std::string WineCacheFolder()
+{
+    std::string strRoot = Env("PORTICO_WINE_ROOT");
+    if (!strRoot.empty())
+        return strRoot;
+    std::string strCache = Env("XDG_CACHE_HOME");
+    if (strCache.empty())
+        strCache = Env("HOME") + "/.cache";
+    return strCache + "/portico-cd/wine";
+}
+
+int Misuse(const std::string& strText)
+{
+    PrintCommandError("preview", strText);
+    return 2;
+}
+
+// Finds what preview runs; false, with the message printed, when something
+// is missing.
+bool FindTools(const PreviewOptions& opt, const std::vector<PreviewLauncher>& launchers, PreviewTools* pTools)
+{
+    pTools->strRig = FindShared("with-wine.sh", PORTICO_RIG_IN_TREE);
+    pTools->strShots = FindShared("preview-shots.sh", PORTICO_SHOTS_IN_TREE);
+    pTools->strLauncher = opt.strLauncher;
+    if (pTools->strLauncher.empty())
+        pTools->strLauncher = Env("PORTICO_LAUNCHER");
+    if (pTools->strLauncher.empty())
+        pTools->strLauncher = FindShared("portico.exe", PORTICO_LAUNCHER_IN_TREE);
+    pTools->strConvert = FindTool(ExternalTool{ "convert", "imagemagick" });
+    pTools->strMontage = FindTool(ExternalTool{ "montage", "imagemagick" });
+    pTools->strWineRoot = WineCacheFolder();
+    for (const std::string* p : { &pTools->strRig, &pTools->strShots })
+        if (access(p->c_str(), X_OK) != 0) {
+            Misuse(*p + " is missing; set PORTICO_SHARE_DIR to the folder that has with-wine.sh and "
+                   "preview-shots.sh");
+            return false;
+        }
+    bool bNeedsLauncher = false;
+    for (const PreviewLauncher& l : launchers)
+        bNeedsLauncher = bNeedsLauncher || l.bBuiltLauncher;
+    std::error_code ec;
+    if (bNeedsLauncher && !fs::is_regular_file(pTools->strLauncher, ec)) {
+        Misuse("the folder has no launcher beside its .CD file, and the built one is not at "
+               + pTools->strLauncher + ": build it (the README's Windows build), or give --launcher");
+        return false;
+    }
+    return true;
+}
+
+// The stage: the launchers' folders, the sessions' pictures and the sheet,
+// in the temporary folder, where every name is one that Wine and
+// ImageMagick take as it is. Removed however preview ends.
+struct Stage
+{
+    fs::path path;
+    ~Stage()
+    {
+        std::error_code ec;
+        if (!path.empty())
+            fs::remove_all(path, ec);
+    }
+};
+
+int RunPreview(const PreviewOptions& opt)
+{
+    std::vector<std::string> missing = MissingTools();
+    if (!missing.empty()) {
+        std::string strList;
+        for (const std::string& s : missing)
+            strList += (strList.empty() ? "" : ", ") + s;
+        fprintf(stderr,
+                "portico-cd preview: error: it runs the launcher under Wine on a virtual display (Xvfb),\n"
+                "with ImageMagick and xdotool; not found on PATH: %s.\n"
+                "Install them with %s from the Portico source tree (as root, or it prints the\n"
+                "command to run as root).\n",
+                strList.c_str(), kSetupCommand);
+        return 2;
+    }
+    std::error_code ec;
+    if (!fs::is_directory(opt.strCdFolder, ec))
+        return Misuse(opt.strCdFolder + (fs::exists(opt.strCdFolder, ec) ? ": not a folder" : ": no such folder"));
+    std::vector<PreviewLauncher> launchers = FindPreviewLaunchers(opt.strCdFolder);
+    if (launchers.empty()) {
+        PrintCommandError("preview", "no information file (.CD) at the top of " + opt.strCdFolder);
+        return 1;
+    }
+    // A fifo or device would hang the launcher, and cannot go on a disc.
+    for (const PreviewLauncher& l : launchers) {
+        fs::path info = fs::path(opt.strCdFolder) / l.strInfoName;
+        if (!fs::is_regular_file(info, ec)) {
+            PrintFileError(info.string(), "not a regular file: a disc cannot hold it");
+            return 1;
+        }
+    }
+    PreviewTools tools;
+    if (!FindTools(opt, launchers, &tools))
+        return 2;
+
+    // The pictures must not land on the CD.
+    const fs::path cd = fs::weakly_canonical(fs::absolute(opt.strCdFolder, ec), ec);
+    const fs::path outDir = fs::weakly_canonical(fs::absolute(opt.strOut, ec), ec);
+    if (!ec && std::mismatch(cd.begin(), cd.end(), outDir.begin(), outDir.end()).first == cd.end())
+        return Misuse(opt.strOut + " is inside the CD folder; give --out another folder");
+    fs::create_directories(outDir, ec);
+    if (ec || !fs::is_directory(outDir, ec) || access(outDir.c_str(), W_OK) != 0) {
+        PrintCommandError("preview", "cannot write into the folder " + outDir.string());
+        return 1;
+    }
+    CatchPreviewSignals();
+    Stage stage;
+    std::string strTmp = Env("TMPDIR");
+    std::string strStage = (fs::path(strTmp.empty() ? "/tmp" : strTmp) / "portico-preview-XXXXXX").string();
+    if (!mkdtemp(strStage.data())) {
+        PrintCommandError("preview", "cannot make a folder in " + fs::path(strStage).parent_path().string());
+        return 1;
+    }
+    stage.path = strStage;
+
+    CPreviewProgress progress(isatty(2) != 0);
+    if (!fs::exists(fs::path(tools.strWineRoot) / "template", ec))
+        progress.Step("making the Wine prefix template under " + tools.strWineRoot + ", once for this machine");
+    bool bOk = true;
+    std::vector<std::string> lines;
+    for (const PreviewLauncher& l : launchers) {
+        if (Interrupted())
+            break;
+        progress.Step("previewing " + l.strExeName + " with " + l.strInfoName);
+        if (l.bBuiltLauncher)
+            lines.push_back("note: " + opt.strCdFolder + " has no " + l.strExeName + " beside "
+                            + l.strInfoName + "; a copy of " + tools.strLauncher + " ran in its place");
+        bOk = PreviewLauncherShots(tools, opt.strCdFolder, l, stage.path, outDir, &progress, &lines) && bOk;
+    }
+    progress.Done();
+    if (Interrupted()) {
+        fprintf(stderr, "portico-cd preview: stopped\n");
+        return 128 + Interrupted();
+    }
+    for (const std::string& s : lines)
+        printf("%s\n", s.c_str());
+    return bOk ? 0 : 1;
+}
+
+}  // namespace
+
+void AddPreviewCommand(CLI::App& app, int* pnStatus)
+{
+    auto pOpt = std::make_shared<PreviewOptions>();
+    CLI::App* pCmd = app.add_subcommand(
+        "preview", "Screenshots of the CD's launcher under Wine, as users will see it");
+    pCmd->footer(
+        "Runs the launcher of each .CD file at the top of CD-FOLDER (its own, or the built one in its\n"
+        "place) under Wine on virtual displays, on a view of the folder made of links, and saves PNG\n"
+        "files of what users will see: the bitmap face on true colour, with button 1 focused, and\n"
+        "on 256 colours (computed as Windows shows it, and Wine's own run), each in the new and the\n"
+        "old window look; the chooser; and a contact sheet of them all. Prints their paths. The\n"
+        "Wine prefixes are made once under\n"
+        "$PORTICO_WINE_ROOT (default ~/.cache/portico-cd/wine); $PORTICO_SHARE_DIR names the folder\n"
+        "of with-wine.sh, preview-shots.sh and portico.exe when they are not installed beside it.\n"
+        "Exit status: 0, 1 when a picture could not be made, 2 for misuse or missing tools.");
+    pCmd->add_option("CD-FOLDER", pOpt->strCdFolder, "the folder that will be the top of the CD")
+        ->required();
+    pCmd->add_option("--out", pOpt->strOut, "where the pictures go (default: portico-preview)");
+    pCmd->add_option("--launcher", pOpt->strLauncher,
+                     "the launcher to run for a .CD file that has none beside it "
+                     "(default: $PORTICO_LAUNCHER, else the built portico.exe)");
+    pCmd->callback([pOpt, pnStatus] { *pnStatus = RunPreview(*pOpt); });
+}

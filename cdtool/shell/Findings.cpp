@@ -1,0 +1,212 @@
+// Collecting, ordering and printing findings.
+#include "cdtool/shell/Findings.h"
+#include <algorithm>
+#include <stdio.h>
+#include <string.h>
+
+const char* SeverityName(Severity severity)
+{
+    switch (severity) {
+    case Severity::Error: return "error";
+    case Severity::Warning: return "warning";
+    case Severity::Note: return "note";
+    }
+    return "note";
+}
+
+std::string FillTemplate(const char* pszTemplate, RuleValues values, bool* pbEmpty)
+{
+    std::string out;
+    if (pbEmpty)
+        *pbEmpty = false;
+    for (const char* p = pszTemplate; *p; ++p) {
+        const char* pszEnd = *p == '{' ? strchr(p, '}') : nullptr;
+        const std::pair<const char*, std::string>* pValue = nullptr;
+        if (pszEnd)
+            for (const auto& v : values)
+                if (strlen(v.first) == static_cast<size_t>(pszEnd - p - 1) && !strncmp(v.first, p + 1, pszEnd - p - 1))
+                    pValue = &v;
+        if (!pValue) {
+            out += *p;
+            continue;
+        }
+        out += pValue->second;
+        if (pValue->second.empty() && pbEmpty)
+            *pbEmpty = true;
+        p = pszEnd;
+    }
+    return out;
+}
+
+void CFindings::Add(const std::string& strFile, uint32_t nLine, uint32_t nColumn, Severity severity,
+                    std::string strMessage, std::string strFix)
+{
+    if (Count(strFile, severity))
+        m_findings.push_back(Finding{ strFile, nLine, nColumn, severity, std::move(strMessage), std::move(strFix),
+                                      nullptr });
+}
+
+void CFindings::Add(const std::string& strFile, uint32_t nLine, uint32_t nColumn, const Rule& rule,
+                    RuleValues values)
+{
+    // Past the cap a finding is only counted: its texts are never made.
+    if (!Count(strFile, rule.severity))
+        return;
+    bool bEmpty = false;
+    std::string strFix = rule.pszFix ? FillTemplate(rule.pszFix, values, &bEmpty) : std::string();
+    if (bEmpty)
+        strFix.clear();                   // no fix is clear
+    m_findings.push_back(Finding{ strFile, nLine, nColumn, rule.severity, FillTemplate(rule.pszMessage, values),
+                                  std::move(strFix), rule.pszId });
+}
+
+void CFindings::Add(Finding finding)
+{
+    if (Count(finding.strFile, finding.severity))
+        m_findings.push_back(std::move(finding));
+}
+
+size_t CFindings::FileIndex(const std::string& strFile) const
+{
+    // Findings come file by file: the last one's file is nearly always the one.
+    if (m_nLastFile < m_perFile.size() && m_perFile[m_nLastFile].first == strFile)
+        return m_nLastFile;
+    for (size_t i = 0; i < m_perFile.size(); ++i)
+        if (m_perFile[i].first == strFile)
+            return m_nLastFile = i;
+    return m_perFile.size();
+}
+
+bool CFindings::Keeps(const std::string& strFile) const
+{
+    size_t i = FileIndex(strFile);
+    return i == m_perFile.size() || m_perFile[i].second < kMaxPerFile;
+}
+
+bool CFindings::Count(const std::string& strFile, Severity severity)
+{
+    if (severity == Severity::Error)
+        ++m_nErrors;
+    else if (severity == Severity::Warning)
+        ++m_nWarnings;
+    size_t i = FileIndex(strFile);
+    if (i == m_perFile.size())
+        m_perFile.emplace_back(strFile, 0);
+    // A file of millions of broken lines must not give millions of lines.
+    return ++m_perFile[i].second <= kMaxPerFile;
+}
+
+std::vector<Finding> CFindings::Sorted() const
+{
+    std::vector<Finding> sorted = m_findings;
+    auto fileRank = [&](const std::string& strFile) {
+        for (size_t i = 0; i < m_perFile.size(); ++i)
+            if (m_perFile[i].first == strFile)
+                return i;
+        return m_perFile.size();
+    };
+    std::stable_sort(sorted.begin(), sorted.end(), [&](const Finding& a, const Finding& b) {
+        size_t ra = fileRank(a.strFile);
+        size_t rb = fileRank(b.strFile);
+        if (ra != rb)
+            return ra < rb;
+        if (a.nLine != b.nLine)
+            return a.nLine < b.nLine;
+        return a.nColumn < b.nColumn;
+    });
+    return sorted;
+}
+
+std::vector<std::pair<std::string, size_t>> CFindings::Omitted() const
+{
+    std::vector<std::pair<std::string, size_t>> omitted;
+    for (const auto& p : m_perFile)
+        if (p.second > kMaxPerFile)
+            omitted.emplace_back(p.first, p.second - kMaxPerFile);
+    return omitted;
+}
+
+std::string FormatFinding(const Finding& f)
+{
+    std::string str = f.strFile;
+    if (f.nLine) {
+        str += ':' + std::to_string(f.nLine);
+        if (f.nColumn)
+            str += ':' + std::to_string(f.nColumn);
+    }
+    str += ": ";
+    str += SeverityName(f.severity);
+    str += ": ";
+    str += f.strMessage;
+    if (!f.strFix.empty())
+        str += "; " + f.strFix;
+    return str;
+}
+
+std::string FindingsText(const CFindings& findings)
+{
+    std::string out;
+    for (const Finding& f : findings.Sorted())
+        out += FormatFinding(f) + "\n";
+    for (const auto& o : findings.Omitted())
+        out += o.first + ": note: " + std::to_string(o.second) + " more findings in this file are not shown\n";
+    return out;
+}
+
+std::string Escape(const std::string& str, size_t nMax)
+{
+    std::string out;
+    size_t n = 0;
+    for (unsigned char c : str) {
+        if (n++ == nMax) {
+            out += "...";
+            break;
+        }
+        if (c < 0x20 || c > 0x7E || c == '"') {
+            if (c == '"') {
+                out += "\\\"";
+            } else if (c == '\r') {
+                out += "\\r";
+            } else if (c == '\n') {
+                out += "\\n";
+            } else if (c == '\t') {
+                out += "\\t";
+            } else {
+                char sz[8];
+                snprintf(sz, sizeof sz, "\\x%02X", c);
+                out += sz;
+            }
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out;
+}
+
+std::string Quote(const std::string& str)
+{
+    return "\"" + Escape(str, 60) + "\"";
+}
+
+nlohmann::json FindingsJson(const CFindings& findings)
+{
+    nlohmann::json out;
+    out["findings"] = nlohmann::json::array();
+    for (const Finding& f : findings.Sorted()) {
+        nlohmann::json j = { { "file", f.strFile }, { "severity", SeverityName(f.severity) }, { "message", f.strMessage } };
+        if (f.nLine)
+            j["line"] = f.nLine;
+        if (f.nColumn)
+            j["column"] = f.nColumn;
+        if (!f.strFix.empty())
+            j["fix"] = f.strFix;
+        if (f.pszRule)
+            j["rule"] = f.pszRule;
+        out["findings"].push_back(j);
+    }
+    for (const auto& o : findings.Omitted())
+        out["omitted"][o.first] = o.second;
+    out["errors"] = findings.Errors();
+    out["warnings"] = findings.Warnings();
+    return out;
+}

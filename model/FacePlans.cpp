@@ -1,0 +1,83 @@
+// The faces' plans read from the information file (plain logic).
+#include "model/FacePlans.h"
+#include <string.h>
+#include "model/InfoFile.h"
+#include "res/Products.h"
+
+void ReadStartReads(const SettingsSource& settings, StartReads* pReads)
+{
+    pReads->nCount = ReadProductCount(settings);
+    pReads->bBitmap = settings.pfnReadSetting(settings.pContext, kProductsSection, "Bitmap", pReads->szBitmap);
+}
+
+void ReadProductColumn(const SettingsSource& settings, int nCount, unsigned nCodePage, CharStepper step,
+                       ProductColumn* pColumn)
+{
+    const char* s = kProductsSection;
+    pColumn->crFocus = MakeFocusColor(settings.pfnReadInteger(settings.pContext, s, "r", 255),
+                                      settings.pfnReadInteger(settings.pContext, s, "g", 0),
+                                      settings.pfnReadInteger(settings.pContext, s, "b", 255));
+    pColumn->nProducts = CutProductCount(nCount, &pColumn->bTooMany);
+    for (int i = 0; i < pColumn->nProducts; ++i) {
+        ProductPlace& place = pColumn->places[i];
+        place.rc = Rect{ 0, 0, 0, 0 };
+        place.nId = ProductButtonId(i + 1);
+        place.szCaption[0] = '\0';
+        place.bButton = ReadProductSection(settings, i + 1, place.szSection)
+            && settings.pfnReadSetting(settings.pContext, place.szSection, "Button2", place.szCaption);
+        if (place.bButton)
+            ConvertLineBreaks(place.szCaption, nCodePage, step);
+    }
+}
+
+void PlanProductColumn(const SettingsSource& settings, int nCount, int nClientWidth, bool bNewLook,
+                       unsigned nCodePage, CharStepper step, ProductColumn* pColumn)
+{
+    ReadProductColumn(settings, nCount, nCodePage, step, pColumn);
+    LayoutProductColumn(nClientWidth, bNewLook, pColumn);
+}
+
+void ReadBitmapFace(const SettingsSource& settings, const StartReads& reads, bool bNewLook, unsigned nCodePage,
+                    CharStepper step, BitmapFaceSettings* pFace)
+{
+    memcpy(pFace->szBitmap, reads.szBitmap, kMaxBitmapName);
+    pFace->szBitmap[kMaxBitmapName] = '\0';
+    ReadTitle(settings, pFace->szTitle);
+    pFace->bNewLook = bNewLook;
+    ReadProductColumn(settings, reads.nCount, nCodePage, step, &pFace->column);
+}
+
+void PlanChooser(const SettingsSource& settings, int nCount, ChooserPlan* pPlan)
+{
+    pPlan->nCount = nCount;
+    pPlan->nFirstHiddenId = FirstRowPastCount(pPlan->nCount);
+    pPlan->bCancel = settings.pfnReadSetting(settings.pContext, kProductsSection, "Cancel", pPlan->szCancel);
+    pPlan->bTitle = ReadTitle(settings, pPlan->szTitle);
+
+    int nRows = RowsToFill(pPlan->nCount);
+    for (int i = 1; i <= kMaxProducts; ++i) {
+        ChooserRow& row = pPlan->rows[i - 1];
+        // Rows past the count are hidden by the layout, when it moves Cancel.
+        row.bShown = !(pPlan->nFirstHiddenId && ProductButtonId(i) >= pPlan->nFirstHiddenId);
+        row.bButton = false;
+        row.bDescription = false;
+        row.szSection[0] = '\0';
+        memcpy(row.szButton, kChooserButtonText, strlen(kChooserButtonText) + 1);
+        FormatMissingProduct(row.szDescription, i);
+        if (i > nRows)
+            continue;
+        if (!ReadProductSection(settings, i, row.szSection)) {
+            row.bShown = false;
+            continue;
+        }
+        char sz[256];
+        if (settings.pfnReadSetting(settings.pContext, row.szSection, "Button", sz)) {
+            row.bButton = true;
+            memcpy(row.szButton, sz, sizeof sz);
+        }
+        if (settings.pfnReadSetting(settings.pContext, row.szSection, "Description", sz)) {
+            row.bDescription = true;
+            memcpy(row.szDescription, sz, sizeof sz);
+        }
+    }
+}
