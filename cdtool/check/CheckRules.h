@@ -12,7 +12,8 @@ enum class RuleId : uint16_t {
     // The CD folder and its launchers.
     CdNoInfoFile, CdInfoFileFolder, CdNoLauncher, CdNothing, CdInfoFileUnread, CdFolderUnreadable,
     // autorun.inf.
-    AutorunMissing, AutorunUnknownKey, AutorunUnreadable, AutorunNoOpen, AutorunNotOnCd, AutorunOtherProgram,
+    AutorunMissing, AutorunMisnamed, AutorunUnknownKey, AutorunUnreadable, AutorunNoOpen, AutorunNotOnCd,
+    AutorunOtherProgram,
     // What goes on the disc.
     DiscLinkLoop, DiscLinkBroken, DiscLinkOutside, DiscSpecialFile, DiscUnreadable, DiscTemporary,
     DiscPathWindows, DiscNameWindows,
@@ -27,7 +28,7 @@ enum class RuleId : uint16_t {
     CountTooManyChooser, CountMissing, CountNoProductKey, CountProductPastCount,
     ProductsNoSection, ProductsColorValue,
     StartNeither, StartSetupFullPath, StartSetupSearched, StartSetupNotOnCd, StartSetupIsLauncher,
-    StartBatchFile, StartMinimizeValue, StartOpenUnread, StartOpenFullPath, StartOpenNotOnCd,
+    StartBatchFile, StartNotAProgram, StartMinimizeValue, StartOpenUnread, StartOpenFullPath, StartOpenNotOnCd,
     // The texts, and the picture.
     TextUnicodeNonAscii, TextUtf8, TextCodePage, TextOtherCodePages, TextUndefinedInCodePage, TextNoButton2,
     TextEmptyButton2, TextButton2Wide, TextButton2Tall, TextMnemonicTwice, TextChooserWide, TextNoButton,

@@ -35,6 +35,10 @@ const RuleInfo kRules[] = {
       "Without autorun.inf Windows does not offer the launcher when the CD is inserted; users must find and start "
       "it themselves.",
       "Add autorun.inf at the top of the CD with the lines [autorun] and open= the launcher's name." },
+    { RuleId::AutorunMisnamed, "autorun.misnamed", Severity::Warning, "autorun.inf is saved under a near name",
+      "Windows reads a file named autorun.inf and no other, so a near name such as autorun.inf.txt offers nothing "
+      "when the CD is inserted.",
+      "Rename the file to autorun.inf." },
     { RuleId::AutorunUnknownKey, "autorun.unknown-key", Severity::Warning, "autorun.inf has a key Windows does not know",
       "Windows ignores a key of [autorun] that it does not know; often it is a misspelling of one it does.",
       "Correct the key's name, or remove it." },

@@ -68,6 +68,10 @@ const RuleInfo kRules[] = {
       "The launcher finds a batch file in its own folder, but the command interpreter looks for it again from the "
       "current folder, so a launcher started from another folder closes and nothing runs.",
       "Name a program (.EXE) in Setup=." },
+    { RuleId::StartNotAProgram, "start.not-a-program", Severity::Error, "Setup names a file that is no program",
+      "The launcher starts Setup= as a program. An installer package or a shortcut is opened only by the shell, "
+      "so a click on the product shows an error message.",
+      "Name the file in Open= in place of Setup=, so that its own program opens it." },
     { RuleId::StartMinimizeValue, "start.minimize-value", Severity::Warning, "Minimize is not YES",
       "Only Minimize=YES starts the setup program minimised; any other value starts it normally.",
       "Write Minimize=YES, or remove the line." },
