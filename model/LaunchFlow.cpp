@@ -61,15 +61,15 @@ void PlanProductLaunch(int nProduct, const char* pszInfoFile, CharStepper step,
         return;
     const char* pszSection = pPlan->szSection;
 
-    if (settings.pfnReadSetting(settings.pContext, pszSection, "Setup", pPlan->szValue)) {
+    if (ReadText(settings, pszSection, "Setup", pPlan->szValue)) {
         char szMinimize[256] = "";
-        settings.pfnReadSetting(settings.pContext, pszSection, "Minimize", szMinimize);
+        ReadText(settings, pszSection, "Minimize", szMinimize);
         pPlan->nShow = settings.pfnSameNoCase(szMinimize, "YES") ? kShowMinimized : kShowNormal;
         pPlan->action = LaunchAction::StartSetup;
         return;
     }
 
-    if (!settings.pfnReadSetting(settings.pContext, pszSection, "Open", pPlan->szValue)) {
+    if (!ReadText(settings, pszSection, "Open", pPlan->szValue)) {
         pPlan->action = LaunchAction::ReportNoStart;
         return;
     }
