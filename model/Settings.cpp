@@ -2,6 +2,7 @@
 #include "model/Settings.h"
 #include <string.h>
 #include "model/InfoFile.h"
+#include "model/LauncherKeys.h"
 #include "res/Products.h"
 #include "res/strings.h"
 
@@ -67,7 +68,7 @@ bool ReadProductSection(const SettingsSource& settings, int nProduct, char* pszS
 
 bool ReadTitle(const SettingsSource& settings, char* pszTitle)
 {
-    if (ReadText(settings, kProductsSection, "Caption", pszTitle))
+    if (ReadText(settings, kProductsSection, kKeyCaption, pszTitle))
         return true;
     memcpy(pszTitle, kDefaultTitle, sizeof kDefaultTitle);
     return false;
@@ -75,5 +76,11 @@ bool ReadTitle(const SettingsSource& settings, char* pszTitle)
 
 int ReadProductCount(const SettingsSource& settings)
 {
-    return ReadNumber(settings, kProductsSection, "Count", kMaxProducts);
+    return ReadNumber(settings, kProductsSection, kKeyCount, kMaxProducts);
+}
+
+void ReadFocusChannels(const SettingsSource& settings, int* pValues)
+{
+    for (int i = 0; i < 3; ++i)
+        pValues[i] = ReadNumber(settings, kProductsSection, kFocusColorKeys[i], kFocusColorDefaults[i]);
 }

@@ -1,6 +1,7 @@
 // The rules over what a click starts: the setup program or the document,
 // found on the CD as the process start and the shell find them.
 #include <algorithm>
+#include "model/LauncherKeys.h"
 #include "model/CommandLine.h"
 #include "cdtool/check/CdFolder.h"
 #include "cdtool/check/CheckFacts.h"
@@ -56,7 +57,7 @@ void CheckSetup(InfoFileCheck& info, ClickShown& click)
     click.strCommand = pszCommand ? pszCommand : "";
     delete[] pszCommand;
     click.strFolder = "the launcher's working folder (the CD's top folder when AutoPlay or Explorer start it)";
-    const ProfileKey* pKey = info.Key(pszSection, "Setup");
+    const ProfileKey* pKey = info.Key(pszSection, kKeySetup);
     uint32_t nLine = pKey ? pKey->nLine : 0;
     uint32_t nColumn = pKey ? info.ValueColumn(*pKey) : 0;
     ProgramSearch search = { &info.folder, info.strBase, std::string() };
@@ -79,13 +80,13 @@ void CheckSetup(InfoFileCheck& info, ClickShown& click)
     }
     if (IsBatchFile(split.szProgram))
         info.Add(nLine, nColumn, kBatchFile, { { "program", Quote(split.szProgram) } });
-    std::string strMinimize = info.Read(pszSection, "Minimize");
+    std::string strMinimize = info.Read(pszSection, kKeyMinimize);
     if (!strMinimize.empty() && !info.profile.SameText(strMinimize.c_str(), "YES") &&
         !info.profile.SameText(strMinimize.c_str(), "NO")) {
-        const ProfileKey* pMin = info.Key(pszSection, "Minimize");
+        const ProfileKey* pMin = info.Key(pszSection, kKeyMinimize);
         info.Add(pMin->nLine, info.ValueColumn(*pMin), kMinimize, { { "value", Escape(strMinimize) } });
     }
-    if (const ProfileKey* pOpen = info.Key(pszSection, "Open"))
+    if (const ProfileKey* pOpen = info.Key(pszSection, kKeyOpen))
         info.Add(pOpen->nLine, info.NameColumn(*pOpen), kOpenUnread, { { "section", pszSection } });
 }
 
@@ -97,7 +98,7 @@ void CheckOpen(InfoFileCheck& info, ClickShown& click)
     std::string strFile = plan.szValue;
     if (IsUrl(strFile))
         return;
-    const ProfileKey* pKey = info.Key(plan.szSection, "Open");
+    const ProfileKey* pKey = info.Key(plan.szSection, kKeyOpen);
     uint32_t nLine = pKey ? pKey->nLine : 0;
     uint32_t nColumn = pKey ? info.ValueColumn(*pKey) : 0;
     if (IsFullPath(strFile)) {
