@@ -1,4 +1,5 @@
 // The pictures of portico-cd preview (see PreviewPictures.h).
+#include "model/LauncherKeys.h"
 #include "cdtool/preview/PreviewPictures.h"
 #include <stdlib.h>
 #include <unistd.h>

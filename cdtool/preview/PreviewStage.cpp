@@ -6,6 +6,7 @@
 #include <sstream>
 #include <system_error>
 #include "model/InfoFile.h"
+#include "model/LauncherKeys.h"
 #include "platform/ProfileFile.h"
 #include "cdtool/check/CdFolder.h"
 #include "cdtool/check/CheckFacts.h"
@@ -65,7 +66,7 @@ ShownBitmap FindShownBitmap(const std::string& strCdFolder, const std::string& s
     CProfileFile info;
     info.Parse(reinterpret_cast<const uint8_t*>(strInfoText.data()), strInfoText.size(), Utf8MarkRule::AsWine);
     char szBitmap[kMaxBitmapName + 1];
-    info.ReadString(kProductsSection, "Bitmap", szBitmap, sizeof szBitmap);
+    info.ReadString(kProductsSection, kKeyBitmap, szBitmap, sizeof szBitmap);
     *pstrName = szBitmap;
     pstrStored->clear();
     if (pstrName->empty())
