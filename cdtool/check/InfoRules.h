@@ -71,8 +71,8 @@ struct InfoFileCheck
     std::unordered_map<std::string, std::string> nearestKeys[2];
     bool bMarkBreaksProducts = false;
     bool bOtherPagesNoted = false;        // the note on other code pages is given once per file
-    bool bHasBitmap = false;              // Bitmap is set: the bitmap face, where colours allow
-    int nCount = 6;                       // Count as the launcher reads it
+    bool bHasBitmap = false;              // Bitmap is set: the bitmap face, where colours allow (the model's)
+    int nCount = 6;                       // Count as the launcher reads it (the model's)
 };
 
 // The lines of the file (LineRules.cpp). CheckNotText is true, with its
@@ -88,7 +88,7 @@ void CheckProducts(InfoFileCheck& info);
 // r, g and b, the focus colour (ProductRules.cpp).
 void CheckFocusColour(InfoFileCheck& info);
 // The bitmap (BitmapRules.cpp): what the face shows of it.
-void CheckBitmap(InfoFileCheck& info, BitmapShown* pBitmap);
+void CheckBitmap(InfoFileCheck& info, const char* pszBitmap, BitmapShown* pBitmap);
 // The texts (TextRules.cpp): a value's bytes in the code pages, and the
 // texts against their controls.
 void CheckValueText(InfoFileCheck& info, const ProfileKey& key, const std::string& strName,
