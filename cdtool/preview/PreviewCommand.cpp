@@ -7,6 +7,7 @@
 
 
 #include "cdtool/shell/ExternalTool.h"
+#include "cdtool/shell/KitFiles.h"
 #include "cdtool/preview/Preview.h"
 #include "cdtool/preview/PreviewStage.h"
 
@@ -30,12 +31,6 @@ struct PreviewOptions
 
 const char kSetupCommand[] = "tools/setup-deps.sh";
 
-std::string Env(const char* pszName)
-{
-    const char* psz = getenv(pszName);
-    return psz ? psz : "";
-}
-
 // What preview runs, for the message that names what is missing.
 std::vector<std::string> MissingTools()
 {
@@ -47,38 +42,16 @@ std::vector<std::string> MissingTools()
     return missing;
 }
 
-std::string OwnFolder()
-{
-    std::error_code ec;
-    fs::path self = fs::read_symlink("/proc/self/exe", ec);
-    return ec ? std::string() : self.parent_path().string();
-}
-
-// A file that comes with portico-cd: in $PORTICO_SHARE_DIR when that is set;
-// else in share/portico beside an installed portico-cd; else where the
-// source tree or the Windows build has it.
-std::string FindShared(const char* pszName, const char* pszInTree)
-{
-    std::string strShare = Env("PORTICO_SHARE_DIR");
-    if (!strShare.empty())
-        return strShare + "/" + pszName;
-    fs::path installed = fs::path(OwnFolder()) / ".." / "share" / "portico" / pszName;
-    std::error_code ec;
-    if (fs::exists(installed, ec))
-        return fs::weakly_canonical(installed, ec).string();
-    return pszInTree;
-}
-
 // The rig keeps the prefix template it makes once (a few seconds) under
 // this folder and copies it for each run in a twentieth of a second.
 std::string WineCacheFolder()
 {
-    std::string strRoot = Env("PORTICO_WINE_ROOT");
+    std::string strRoot = EnvValue("PORTICO_WINE_ROOT");
     if (!strRoot.empty())
         return strRoot;
-    std::string strCache = Env("XDG_CACHE_HOME");
+    std::string strCache = EnvValue("XDG_CACHE_HOME");
     if (strCache.empty())
-        strCache = Env("HOME") + "/.cache";
+        strCache = EnvValue("HOME") + "/.cache";
     return strCache + "/portico-cd/wine";
 }
 
@@ -92,13 +65,9 @@ int Misuse(const std::string& strText)
 // is missing.
 bool FindTools(const PreviewOptions& opt, const std::vector<PreviewLauncher>& launchers, PreviewTools* pTools)
 {
-    pTools->strRig = FindShared("with-wine.sh", PORTICO_RIG_IN_TREE);
-    pTools->strShots = FindShared("preview-shots.sh", PORTICO_SHOTS_IN_TREE);
-    pTools->strLauncher = opt.strLauncher;
-    if (pTools->strLauncher.empty())
-        pTools->strLauncher = Env("PORTICO_LAUNCHER");
-    if (pTools->strLauncher.empty())
-        pTools->strLauncher = FindShared("portico.exe", PORTICO_LAUNCHER_IN_TREE);
+    pTools->strRig = KitFile("with-wine.sh", PORTICO_RIG_IN_TREE);
+    pTools->strShots = KitFile("preview-shots.sh", PORTICO_SHOTS_IN_TREE);
+    pTools->strLauncher = KitLauncher(opt.strLauncher);
     pTools->strConvert = FindTool(ExternalTool{ "convert", "imagemagick" });
     pTools->strMontage = FindTool(ExternalTool{ "montage", "imagemagick" });
     pTools->strWineRoot = WineCacheFolder();
@@ -181,7 +150,7 @@ int RunPreview(const PreviewOptions& opt)
     }
     CatchPreviewSignals();
     Stage stage;
-    std::string strTmp = Env("TMPDIR");
+    std::string strTmp = EnvValue("TMPDIR");
     std::string strStage = (fs::path(strTmp.empty() ? "/tmp" : strTmp) / "portico-preview-XXXXXX").string();
     if (!mkdtemp(strStage.data())) {
         PrintCommandError("preview", "cannot make a folder in " + fs::path(strStage).parent_path().string());

@@ -1,0 +1,48 @@
+#!/bin/bash
+# portico-cd check --format github says what the text output says: for each
+# fixture CD folder, each workflow command read back (its escapes undone)
+# must give the text output's line, with the same exit status. Run from
+# the fixtures' parent folder, so every path must come relative to there.
+#   github-findings.sh FIXTURES-DIR CHECKER
+set -u
+dir=$1
+checker=$2
+"$checker" --version >/dev/null || { echo "no checker at $checker" >&2; exit 2; }
+cd "$dir" || exit 2
+parent=$(basename "$PWD")
+status=0
+for expected in *.expected; do
+    name=${expected%.expected}
+    args=()
+    [ -f "$name.args" ] && read -r -a args <"$name.args"
+    text=$("$checker" check "${args[@]}" "$name")
+    text_rc=$?
+    github=$(cd .. && "$checker" check --format github "${args[@]}" "$parent/$name")
+    github_rc=$?
+    read_back=$(printf '%s' "$github" | python3 -c '
+import re, sys
+prefix = sys.argv[1] + "/"
+kinds = {"error": "error", "warning": "warning", "notice": "note"}
+def undo(s):
+    return s.replace("%3A", ":").replace("%2C", ",").replace("%0D", "\r").replace("%0A", "\n").replace("%25", "%")
+for line in sys.stdin.read().splitlines():
+    m = re.fullmatch(r"::(error|warning|notice) (file=[^:]*)::(.*)", line)
+    assert m, "not a workflow command: " + line
+    props = dict(p.split("=", 1) for p in m.group(2).split(","))
+    assert set(props) <= {"file", "line", "col", "title"}, line
+    assert "col" not in props or "line" in props, "a column without a line: " + line
+    f = undo(props["file"])
+    assert f.startswith(prefix), "not relative to the working folder: " + f
+    where = f[len(prefix):] + "".join(":" + props[k] for k in ("line", "col") if k in props)
+    print("%s: %s: %s" % (where, kinds[m.group(1)], undo(m.group(3))))
+' "$parent")
+    if [ $? -ne 0 ]; then
+        echo "$name: the workflow commands do not hold as above" >&2
+        status=1
+    elif [ "$text" != "$read_back" ] || [ "$text_rc" != "$github_rc" ]; then
+        echo "$name: --format github differs from the text output (exit $text_rc and $github_rc):" >&2
+        diff <(printf '%s\n' "$text") <(printf '%s\n' "$read_back") >&2
+        status=1
+    fi
+done
+exit $status

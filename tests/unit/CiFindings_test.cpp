@@ -1,0 +1,38 @@
+// Findings for CI: workflow-command escapes, and paths from the working folder.
+#include <gtest/gtest.h>
+#include "cdtool/check/CiFindings.h"
+
+TEST(GithubCommands, EscapesMessageAndPropertiesByTheirRules)
+{
+    EXPECT_EQ("100%25 of a:b, c%0D%0Anext", EscapeCommandData("100% of a:b, c\r\nnext"));
+    EXPECT_EQ("100%25 of a%3Ab%2C c%0D%0Anext", EscapeCommandProperty("100% of a:b, c\r\nnext"));
+    // An escape's own percent sign is escaped once, not again.
+    EXPECT_EQ("%2525", EscapeCommandData("%25"));
+}
+
+TEST(GithubCommands, PathsComeFromTheWorkingFolder)
+{
+    struct Case { const char* pszFile; const char* pszFolder; const char* pszOut; } cases[] = {
+        { "cd/SETUP.CD", "/repo", "cd/SETUP.CD" },
+        { "./cd//DISK1/../SETUP.CD", "/repo", "cd/SETUP.CD" },
+        { "/repo/cd/SETUP.CD", "/repo", "cd/SETUP.CD" },
+        { "/repo/cd/SETUP.CD", "/repo/", "cd/SETUP.CD" },
+        { "/other/SETUP.CD", "/repo/sub", "../../other/SETUP.CD" },
+        { "../cd/SETUP.CD", "/repo/sub", "../cd/SETUP.CD" },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.pszOut, PathFromFolder(c.pszFile, c.pszFolder)) << c.pszFile << " from " << c.pszFolder;
+}
+
+TEST(GithubCommands, OneCommandPerFindingWithOnlyTheLocationItHas)
+{
+    const Rule rule = { "count.zero", Severity::Error, "Count=0: no products, none", "write Count=2" };
+    CFindings findings;
+    findings.Add("cd/SETUP.CD", 3, 7, rule);
+    findings.Add("cd/SETUP.CD", 5, 0, Severity::Warning, "a line, no column");
+    findings.Add("cd/autorun.inf", 0, 0, Severity::Note, "the file as a whole");
+    EXPECT_EQ("::error file=cd/SETUP.CD,line=3,col=7,title=count.zero::Count=0: no products, none; write Count=2\n"
+              "::warning file=cd/SETUP.CD,line=5::a line, no column\n"
+              "::notice file=cd/autorun.inf::the file as a whole\n",
+              FindingsGithub(findings, "/repo"));
+}
