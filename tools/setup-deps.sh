@@ -19,6 +19,7 @@ PACKAGES=(
     libpng-dev libjpeg62-turbo-dev libpixman-1-dev libimagequant-dev libsdl2-dev libexif-dev
     xorriso mtools dosfstools osslsigncode openssl
     git dpkg-dev
+    pre-commit python3-yaml chromium
 )
 # Code pages the tests need from Wine: 932 and 1250 (1252 comes from C.UTF-8).
 LOCALES=(ja_JP pl_PL)
