@@ -2,6 +2,7 @@
 #include "model/Settings.h"
 #include <string.h>
 #include "model/InfoFile.h"
+#include "model/LauncherKeys.h"
 #include "res/Products.h"
 #include "res/strings.h"
 
@@ -16,7 +17,7 @@ bool ReadProductSection(const SettingsSource& settings, int nProduct, char* pszS
 
 bool ReadTitle(const SettingsSource& settings, char* pszTitle)
 {
-    if (settings.pfnReadSetting(settings.pContext, kProductsSection, "Caption", pszTitle))
+    if (settings.pfnReadSetting(settings.pContext, kProductsSection, kKeyCaption, pszTitle))
         return true;
     memcpy(pszTitle, kDefaultTitle, sizeof kDefaultTitle);
     return false;
@@ -24,5 +25,12 @@ bool ReadTitle(const SettingsSource& settings, char* pszTitle)
 
 int ReadProductCount(const SettingsSource& settings)
 {
-    return settings.pfnReadInteger(settings.pContext, kProductsSection, "Count", kMaxProducts);
+    return settings.pfnReadInteger(settings.pContext, kProductsSection, kKeyCount, kMaxProducts);
+}
+
+void ReadFocusChannels(const SettingsSource& settings, int* pValues)
+{
+    for (int i = 0; i < 3; ++i)
+        pValues[i] = settings.pfnReadInteger(settings.pContext, kProductsSection, kFocusColorKeys[i],
+                                             kFocusColorDefaults[i]);
 }

@@ -28,3 +28,7 @@ bool ReadTitle(const SettingsSource& settings, char* pszTitle);
 
 // Count, with its default of six products.
 int ReadProductCount(const SettingsSource& settings);
+
+// r, g and b, the focus colour's channels, into pValues[0] to [2], each with
+// its default for a missing key.
+void ReadFocusChannels(const SettingsSource& settings, int* pValues);

@@ -12,6 +12,10 @@ namespace {
 const Rule kMissing = { "autorun.missing", Severity::Warning,
                         "no autorun.inf: Windows will not offer the launcher when the CD is inserted",
                         "add autorun.inf with the lines [autorun] and open={launcher}" };
+const Rule kMisnamed = { "autorun.misnamed", Severity::Warning,
+                         "no autorun.inf, but {name}: Windows reads autorun.inf alone, so it will not offer the "
+                         "launcher when the CD is inserted",
+                         "did you mean autorun.inf? rename the file" };
 const Rule kUnknownKey = { "autorun.unknown-key", Severity::Warning,
                            "unknown key {key} in [autorun]: Windows never reads it", "did you mean {near}?" };
 const Rule kUnreadable = { "autorun.unreadable", Severity::Error, "cannot read autorun.inf: {error}", nullptr };
@@ -62,6 +66,21 @@ std::string LauncherToOpen(const CCdFolder& folder, CLauncherCopies& copies)
     return "SETUP.EXE";
 }
 
+// A file of the top folder meant to be autorun.inf: a letter or two off
+// ("autorum.inf"), or with an extension that Explorer hid when it was
+// saved ("autorun.inf.txt").
+std::string MisnamedAutorun(const CCdFolder& folder)
+{
+    for (const CdEntry& entry : folder.Top()) {
+        if (entry.bFolder)
+            continue;
+        std::string strUpper = UpperAscii(entry.strName);
+        if (strUpper.rfind("AUTORUN.INF.", 0) == 0 || !NearestName(entry.strName, { "autorun.inf" }).empty())
+            return entry.strName;
+    }
+    return std::string();
+}
+
 }  // namespace
 
 std::string CheckAutorun(const CCdFolder& folder, CLauncherCopies& copies, CFindings& findings)
@@ -69,6 +88,11 @@ std::string CheckAutorun(const CCdFolder& folder, CLauncherCopies& copies, CFind
     std::string strStored;
     bool bFolder = false;
     if (!folder.Find("autorun.inf", &strStored, &bFolder) || bFolder) {
+        std::string strMisnamed = MisnamedAutorun(folder);
+        if (!strMisnamed.empty()) {
+            findings.Add(folder.Shown(strMisnamed), 0, 0, kMisnamed, { { "name", Quote(strMisnamed) } });
+            return std::string();
+        }
         findings.Add(folder.Shown("autorun.inf"), 0, 0, kMissing, { { "launcher", LauncherToOpen(folder, copies) } });
         return std::string();
     }

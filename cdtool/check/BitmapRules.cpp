@@ -1,6 +1,7 @@
 // The rules over the bitmap face's picture: found on the CD as the launcher
 // finds it, read and drawn by the launcher's own bitmap code.
 #include <string.h>
+#include "model/LauncherKeys.h"
 #include "model/InfoFile.h"
 #include "bitmap/DibDrawPlan.h"
 #include "bitmap/DibReader.h"
@@ -87,8 +88,8 @@ std::string CutText(const Rect& rcImage)
 
 void CheckBitmap(InfoFileCheck& info, BitmapShown* pBitmap)
 {
-    std::string strName = info.Read(kProductsSection, "Bitmap");
-    const ProfileKey* pKey = info.Key(kProductsSection, "Bitmap");
+    std::string strName = info.Read(kProductsSection, kKeyBitmap);
+    const ProfileKey* pKey = info.Key(kProductsSection, kKeyBitmap);
     uint32_t nLine = pKey ? pKey->nLine : 0;
     uint32_t nColumn = pKey ? info.ValueColumn(*pKey) : 0;
     BitmapShown& bitmap = *pBitmap;

@@ -2,6 +2,7 @@
 // products the file defines.
 #include <algorithm>
 #include <ctype.h>
+#include "model/LauncherKeys.h"
 #include "model/InfoFile.h"
 #include "cdtool/check/CheckFacts.h"
 #include "cdtool/check/InfoRules.h"
@@ -43,7 +44,7 @@ const Rule kPastCount = { "count.product-past-count", Severity::Warning,
 // A Count without digits reads as 0; with text after its digits, as those digits.
 bool CheckCountText(InfoFileCheck& info, uint32_t nLine, uint32_t nColumn, int nDefined)
 {
-    std::string strText = info.Read(kProductsSection, "Count");
+    std::string strText = info.Read(kProductsSection, kKeyCount);
     size_t nStart = strText.find_first_not_of(" \t");
     std::string strDigits = nStart == std::string::npos ? "" : strText.substr(nStart);
     bool bSign = !strDigits.empty() && (strDigits[0] == '-' || strDigits[0] == '+');
@@ -70,7 +71,7 @@ bool CheckCountText(InfoFileCheck& info, uint32_t nLine, uint32_t nColumn, int n
 
 void CheckCount(InfoFileCheck& info)
 {
-    const ProfileKey* pKey = info.Key(kProductsSection, "Count");
+    const ProfileKey* pKey = info.Key(kProductsSection, kKeyCount);
     int nDefined = 0;
     for (int n = 1; n <= kMaxProducts; ++n)
         if (info.ProductKey(n))
@@ -110,7 +111,7 @@ void CheckCount(InfoFileCheck& info)
     if (!missing.empty()) {
         std::string strKeys;
         for (size_t i = 0; i < missing.size(); ++i)
-            strKeys += std::string(i ? (i + 1 == missing.size() ? " or " : ", ") : "") + "Product" +
+            strKeys += std::string(i ? (i + 1 == missing.size() ? " or " : ", ") : "") + kKeyProductPrefix +
                        std::to_string(missing[i]);
         bool bOne = missing.size() == 1;
         info.Add(nLine, nColumn, kNoProductKey,

@@ -1,5 +1,6 @@
 // portico-cd check of one information file (see InfoCheck.h): reads it,
 // runs the rules of each concern over it, and works out its launcher's plan.
+#include "model/LauncherKeys.h"
 #include "cdtool/check/InfoCheck.h"
 #include <algorithm>
 #include <memory>
@@ -148,7 +149,7 @@ bool RunInfoCheck(InfoFileCheck& info, LauncherPlan* pPlan)
         if (!strSection.empty())
             info.productSections.insert(UpperAscii(strSection));
     }
-    info.bHasBitmap = !info.Read(kProductsSection, "Bitmap").empty();
+    info.bHasBitmap = !info.Read(kProductsSection, kKeyBitmap).empty();
     info.nCount = ReadProductCount(info.settings);
 
     CheckEncoding(info);

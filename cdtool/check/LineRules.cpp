@@ -74,7 +74,11 @@ const std::vector<std::string>& KeysOfKind(SectionKind kind)
     static const std::array<std::vector<std::string>, 2> kinds = [] {
         std::array<std::vector<std::string>, 2> names;
         for (size_t i = 0; i < kLauncherKeyCount; ++i)
-            names[kLauncherKeys[i].section == SectionKind::Product].push_back(kLauncherKeys[i].pszName);
+        {
+            char szName[20];
+            FormatKeyName(kLauncherKeys[i], szName);
+            names[kLauncherKeys[i].section == SectionKind::Product].push_back(szName);
+        }
         return names;
     }();
     return kinds[kind == SectionKind::Product];
@@ -113,8 +117,9 @@ void CheckKnownKey(InfoFileCheck& info, const ProfileKey& key, TextView name, co
         return;
     std::string strName = name.Copy();
     std::string strUpper = UpperAscii(strName);
-    bool bLaterProduct = kind == SectionKind::Products && strUpper.rfind("PRODUCT", 0) == 0 &&
-                         strUpper.size() > 7 && strUpper.find_first_not_of("0123456789", 7) == std::string::npos;
+    const size_t kPrefix = sizeof kKeyProductPrefix - 1;
+    bool bLaterProduct = kind == SectionKind::Products && strUpper.rfind(UpperAscii(kKeyProductPrefix), 0) == 0 &&
+                         strUpper.size() > kPrefix && strUpper.find_first_not_of("0123456789", kPrefix) == std::string::npos;
     if (bLaterProduct) {
         info.Add(key.nLine, info.NameColumn(key), kProductPastSix, { { "key", strName } });
     } else if (!info.Keeps()) {

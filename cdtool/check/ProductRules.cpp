@@ -2,6 +2,7 @@
 // and the focus colour of their buttons is one the author can mean.
 #include <algorithm>
 #include <unordered_set>
+#include "model/LauncherKeys.h"
 #include "model/InfoFile.h"
 #include "cdtool/check/CdFolder.h"
 #include "cdtool/check/CheckFacts.h"
@@ -36,19 +37,16 @@ bool IsColourValue(const std::string& str)
 
 void CheckFocusColour(InfoFileCheck& info)
 {
-    const struct { const char* pszKey; int nDefault; } channels[] = { { "r", 255 }, { "g", 0 }, { "b", 255 } };
     int values[3];
-    for (int i = 0; i < 3; ++i)
-        values[i] = info.settings.pfnReadInteger(info.settings.pContext, kProductsSection, channels[i].pszKey,
-                                                 channels[i].nDefault);
+    ReadFocusChannels(info.settings, values);
     uint32_t crText = ChooseCaptionLook(kStateFocus, MakeFocusColor(values[0], values[1], values[2])).crText;
     for (int i = 0; i < 3; ++i) {
-        const ProfileKey* pKey = info.Key(kProductsSection, channels[i].pszKey);
-        std::string strValue = pKey ? info.Read(kProductsSection, channels[i].pszKey) : std::string();
+        const ProfileKey* pKey = info.Key(kProductsSection, kFocusColorKeys[i]);
+        std::string strValue = pKey ? info.Read(kProductsSection, kFocusColorKeys[i]) : std::string();
         if (!pKey || IsColourValue(strValue))
             continue;
         info.Add(pKey->nLine, info.ValueColumn(*pKey), kColourValue,
-                 { { "key", channels[i].pszKey }, { "value", Escape(strValue) },
+                 { { "key", kFocusColorKeys[i] }, { "value", Escape(strValue) },
                    { "read", std::to_string(values[i] & 0xFF) }, { "colour", ColourText(crText) } });
     }
 }

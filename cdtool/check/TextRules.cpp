@@ -1,6 +1,7 @@
 // The rules over the texts: bytes that read differently by code page, and
 // captions and descriptions against the room of their controls.
 #include <map>
+#include "model/LauncherKeys.h"
 #include "model/InfoFile.h"
 #include "cdtool/check/CdFolder.h"
 #include "cdtool/check/InfoRules.h"
@@ -134,7 +135,7 @@ void CheckColumnTexts(InfoFileCheck& info, const ProductColumn& column)
         const ProductPlace& place = column.places[i];
         if (!place.bButton) {
             const ProfileSection* pSection = place.szSection[0] ? info.profile.FindSection(place.szSection) : nullptr;
-            const ProfileKey* pEmpty = pSection ? info.Key(place.szSection, "Button2") : nullptr;
+            const ProfileKey* pEmpty = pSection ? info.Key(place.szSection, kKeyButton2) : nullptr;
             if (pEmpty)
                 info.Add(pEmpty->nLine, info.NameColumn(*pEmpty), kEmptyButton2,
                          { { "section", place.szSection }, { "n", std::to_string(i + 1) } });
@@ -143,7 +144,7 @@ void CheckColumnTexts(InfoFileCheck& info, const ProductColumn& column)
                          { { "section", place.szSection }, { "n", std::to_string(i + 1) } });
             continue;
         }
-        const ProfileKey* pKey = info.Key(place.szSection, "Button2");
+        const ProfileKey* pKey = info.Key(place.szSection, kKeyButton2);
         // The button draws inside its one-pixel frame.
         int nWidth = place.rc.Width() - 2;
         int nHeight = place.rc.Height() - 2;
@@ -206,14 +207,14 @@ void CheckChooserTexts(InfoFileCheck& info, const ChooserPlan& plan)
             continue;
         std::string strWhat = "product " + std::to_string(i + 1);
         if (!row.bButton) {
-            const ProfileKey* pEmpty = info.Key(row.szSection, "Button");
+            const ProfileKey* pEmpty = info.Key(row.szSection, kKeyButton);
             if (pEmpty)
                 info.Add(pEmpty->nLine, info.NameColumn(*pEmpty), kEmptyButton,
                          { { "section", row.szSection }, { "what", strWhat } });
             else
                 info.Add(pSection->nLine, 2, kNoButton, { { "section", row.szSection }, { "what", strWhat } });
         } else {
-            const ProfileKey* pKey = info.Key(row.szSection, "Button");
+            const ProfileKey* pKey = info.Key(row.szSection, kKeyButton);
             fit(pKey, row.szButton, "button", nButtonWidth, true, "shorten it, and put the rest in Description");
             mnemonic(row.szButton, strWhat, pKey);
         }
@@ -221,12 +222,12 @@ void CheckChooserTexts(InfoFileCheck& info, const ChooserPlan& plan)
             info.Add(pSection->nLine, 2, kNoDescription,
                      { { "section", row.szSection }, { "text", Quote(row.szDescription) } });
         } else {
-            const ProfileKey* pKey = info.Key(row.szSection, "Description");
+            const ProfileKey* pKey = info.Key(row.szSection, kKeyDescription);
             fit(pKey, row.szDescription, "description", nDescriptionWidth, false, "shorten it");
         }
     }
     if (plan.bCancel) {
-        const ProfileKey* pKey = info.Key(kProductsSection, "Cancel");
+        const ProfileKey* pKey = info.Key(kProductsSection, kKeyCancel);
         fit(pKey, plan.szCancel, "Cancel button", nButtonWidth, true, "shorten it");
         mnemonic(plan.szCancel, "Cancel", pKey);
     }
