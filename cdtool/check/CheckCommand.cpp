@@ -45,10 +45,7 @@ int RunCheck(CheckArgs args)
     }
     if (args.bJson)
         args.strFormat = "json";
-    if (args.bPlan && args.strFormat != "text") {
-        PrintCommandError("check", "--plan goes with the text format; --format json holds the plans");
-        return 2;
-    }
+
 #ifdef _WIN32
     // The same bytes as the native build: LF line ends.
     _setmode(_fileno(stdout), _O_BINARY);

@@ -82,8 +82,6 @@ TEST(CommandLine, MisuseAndWrongFilesInOneForm)
         { { "check", "--format", "xml", strCd }, 2, "portico-cd check: error: --format: xml not in {text,json,github*" },
         { { "check", "--json", "--format", "github", strCd }, 2,
           "portico-cd check: error: --json is --format json; give one format\n" },
-        { { "check", "--plan", "--format", "github", strCd }, 2,
-          "portico-cd check: error: --plan goes with the text format; --format json holds the plans\n" },
         { { "check", strCd, "--code-page" }, 2, "portico-cd check: error: --code-page needs a value\n" },
         { { "check", "--code-page", "437", strCd }, 2,
           "portico-cd check: error: --code-page: 437 is not one of the ANSI code pages the launcher meets: "

@@ -15,6 +15,8 @@ for expected in *.expected; do
     name=${expected%.expected}
     args=()
     [ -f "$name.args" ] && read -r -a args <"$name.args"
+    # The plans are the text output's alone.
+    for i in "${!args[@]}"; do [ "${args[$i]}" = --plan ] && unset "args[$i]"; done
     text=$("$checker" check "${args[@]}" "$name")
     text_rc=$?
     github=$(cd .. && "$checker" check --format github "${args[@]}" "$parent/$name")
