@@ -8,7 +8,7 @@
 void ReadStartReads(const SettingsSource& settings, StartReads* pReads)
 {
     pReads->nCount = ReadProductCount(settings);
-    pReads->bBitmap = settings.pfnReadSetting(settings.pContext, kProductsSection, kKeyBitmap, pReads->szBitmap);
+    pReads->bBitmap = ReadText(settings, kProductsSection, kKeyBitmap, pReads->szBitmap);
 }
 
 void ReadProductColumn(const SettingsSource& settings, int nCount, unsigned nCodePage, CharStepper step,
@@ -24,7 +24,7 @@ void ReadProductColumn(const SettingsSource& settings, int nCount, unsigned nCod
         place.nId = ProductButtonId(i + 1);
         place.szCaption[0] = '\0';
         place.bButton = ReadProductSection(settings, i + 1, place.szSection)
-            && settings.pfnReadSetting(settings.pContext, place.szSection, kKeyButton2, place.szCaption);
+            && ReadText(settings, place.szSection, kKeyButton2, place.szCaption);
         if (place.bButton)
             ConvertLineBreaks(place.szCaption, nCodePage, step);
     }
@@ -51,7 +51,7 @@ void PlanChooser(const SettingsSource& settings, int nCount, ChooserPlan* pPlan)
 {
     pPlan->nCount = nCount;
     pPlan->nFirstHiddenId = FirstRowPastCount(pPlan->nCount);
-    pPlan->bCancel = settings.pfnReadSetting(settings.pContext, kProductsSection, kKeyCancel, pPlan->szCancel);
+    pPlan->bCancel = ReadText(settings, kProductsSection, kKeyCancel, pPlan->szCancel);
     pPlan->bTitle = ReadTitle(settings, pPlan->szTitle);
 
     int nRows = RowsToFill(pPlan->nCount);
@@ -71,11 +71,11 @@ void PlanChooser(const SettingsSource& settings, int nCount, ChooserPlan* pPlan)
             continue;
         }
         char sz[256];
-        if (settings.pfnReadSetting(settings.pContext, row.szSection, kKeyButton, sz)) {
+        if (ReadText(settings, row.szSection, kKeyButton, sz)) {
             row.bButton = true;
             memcpy(row.szButton, sz, sizeof sz);
         }
-        if (settings.pfnReadSetting(settings.pContext, row.szSection, kKeyDescription, sz)) {
+        if (ReadText(settings, row.szSection, kKeyDescription, sz)) {
             row.bDescription = true;
             memcpy(row.szDescription, sz, sizeof sz);
         }

@@ -62,15 +62,15 @@ void PlanProductLaunch(int nProduct, const char* pszInfoFile, CharStepper step,
         return;
     const char* pszSection = pPlan->szSection;
 
-    if (settings.pfnReadSetting(settings.pContext, pszSection, kKeySetup, pPlan->szValue)) {
+    if (ReadText(settings, pszSection, kKeySetup, pPlan->szValue)) {
         char szMinimize[256] = "";
-        settings.pfnReadSetting(settings.pContext, pszSection, kKeyMinimize, szMinimize);
+        ReadText(settings, pszSection, kKeyMinimize, szMinimize);
         pPlan->nShow = settings.pfnSameNoCase(szMinimize, "YES") ? kShowMinimized : kShowNormal;
         pPlan->action = LaunchAction::StartSetup;
         return;
     }
 
-    if (!settings.pfnReadSetting(settings.pContext, pszSection, kKeyOpen, pPlan->szValue)) {
+    if (!ReadText(settings, pszSection, kKeyOpen, pPlan->szValue)) {
         pPlan->action = LaunchAction::ReportNoStart;
         return;
     }

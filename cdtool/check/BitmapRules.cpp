@@ -18,23 +18,23 @@ namespace {
     "make it with portico-cd picture PICTURE {file}, or with ImageMagick: "              \
     "convert PICTURE -resize 639x439 -alpha off -colors 256 -type Palette BMP3:{file}"
 
-const Rule kFullPath = { "bitmap.full-path", Severity::Error,
+const Rule kFullPath = { RuleId::BitmapFullPath,
                          "the picture {name} is named by a full path: the CD's drive letter differs from one "
                          "computer to the next",
                          "name it relative to the launcher's folder" };
-const Rule kNotOnCd = { "bitmap.not-on-cd", Severity::Error, "the picture {name} is not on the CD: " GREY,
+const Rule kNotOnCd = { RuleId::BitmapNotOnCd, "the picture {name} is not on the CD: " GREY,
                         "put it beside the launcher, or correct the name" };
-const Rule kUnreadable = { "bitmap.unreadable", Severity::Error, "the picture {name} cannot be read: {error}",
+const Rule kUnreadable = { RuleId::BitmapUnreadable, "the picture {name} cannot be read: {error}",
                            nullptr };
-const Rule kNotRead = { "bitmap.not-read", Severity::Error,
+const Rule kNotRead = { RuleId::BitmapNotRead,
                         "the launcher cannot read the picture {name}: {why}, so " GREY, SAVE_BMP };
-const Rule kNoPalette = { "bitmap.no-colour-table", Severity::Error,
+const Rule kNoPalette = { RuleId::BitmapNoColorTable,
                           "the picture {name} has {bits} bits per pixel and no colour table, so " GREY, SAVE_BMP };
-const Rule kNotDrawn = { "bitmap.not-drawn", Severity::Error,
+const Rule kNotDrawn = { RuleId::BitmapNotDrawn,
                          "the launcher cannot draw the picture {name} (its bit count, compression or size is not "
                          "one it draws), so " GREY,
                          SAVE_BMP };
-const Rule kTooLarge = { "bitmap.too-large", Severity::Warning,
+const Rule kTooLarge = { RuleId::BitmapTooLarge,
                          "the picture is {width} x {height} pixels, larger than the 639 x 439 area: {cut} are cut",
                          "make it 639 x 439 at most, with what matters in the 441 pixels left of the buttons" };
 

@@ -11,34 +11,34 @@
 
 namespace {
 
-const Rule kNotANumber = { "count.not-a-number", Severity::Error,
+const Rule kNotANumber = { RuleId::CountNotANumber,
                            "Count={text} is not a number: the launcher reads it as 0 and shows no products", "{fix}" };
-const Rule kTrailing = { "count.trailing-text", Severity::Warning,
+const Rule kTrailing = { RuleId::CountTrailingText,
                          "Count={text} reads as {count}: only the number it starts with counts",
                          "write Count={count}" };
-const Rule kOne = { "count.one", Severity::Error, "{count}: the launcher shows {report} and nothing else",
+const Rule kOne = { RuleId::CountOne, "{count}: the launcher shows {report} and nothing else",
                     "offer two products or more, or start the one product's setup program directly" };
-const Rule kZero = { "count.zero", Severity::Error,
+const Rule kZero = { RuleId::CountZero,
                      "{count}: no products; the bitmap face shows no buttons, the chooser only its Cancel button",
                      "write Count={defined}" };
-const Rule kNegative = { "count.negative", Severity::Error,
+const Rule kNegative = { RuleId::CountNegative,
                          "{count}: the bitmap face shows no buttons, and the chooser six rows of \"??\"",
                          "write Count={defined}" };
-const Rule kTooManyBitmap = { "count.too-many-bitmap", Severity::Error,
+const Rule kTooManyBitmap = { RuleId::CountTooManyBitmap,
                               "{count}: the launcher window first shows {report}, then six products",
                               "offer six products at most" };
-const Rule kTooManyChooser = { "count.too-many-chooser", Severity::Warning,
+const Rule kTooManyChooser = { RuleId::CountTooManyChooser,
                                "{count}: the chooser shows six products at most", "write Count={defined}" };
 const Rule kMissing = {
-    "count.missing", Severity::Warning,
+    RuleId::CountMissing,
     "no Count in [Products]: the launcher counts six products, but only {defined} are defined, so the bitmap face "
     "leaves empty places and the chooser hides rows",
     "add Count={defined} to [Products]" };
 const Rule kNoProductKey = {
-    "count.no-product-key", Severity::Warning,
+    RuleId::CountNoProductKey,
     "{count}, but there is no {keys}: {places} in the bitmap face {stay} empty and {rows} in the chooser {are} hidden",
     "{fix}" };
-const Rule kPastCount = { "count.product-past-count", Severity::Warning,
+const Rule kPastCount = { RuleId::CountProductPastCount,
                           "Product{n} comes after {count}: it is never shown", "write Count={defined}" };
 
 // A Count without digits reads as 0; with text after its digits, as those digits.

@@ -65,9 +65,9 @@ void ShowOnEveryDisplay(unsigned nId, LauncherPlan* pPlan)
 
 namespace {
 
-const Rule kUnreadable = { "file.unreadable", Severity::Error,
+const Rule kUnreadable = { RuleId::FileUnreadable,
                            "cannot read the information file: {error}; the launcher shows {report}", nullptr };
-const Rule kTooLarge = { "file.too-large", Severity::Warning, "the information file is far too large: {error} and checked",
+const Rule kTooLarge = { RuleId::FileTooLarge, "the information file is far too large: {error} and checked",
                          "keep to the settings the launcher reads; an information file is a few KB" };
 
 // What each common display shows, for a Count other than 1, and what each

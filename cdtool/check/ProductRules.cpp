@@ -15,13 +15,13 @@
 namespace {
 
 const Rule kNoSection = {
-    "products.no-section", Severity::Error,
+    RuleId::ProductsNoSection,
     "Product{n} names the section [{section}], which is not in the file: product {n} gets no button over the "
     "bitmap, \"??\" in the chooser, and a click shows {report}",
     "{fix}" };
 
 const Rule kColourValue = {
-    "products.colour-value", Severity::Warning,
+    RuleId::ProductsColorValue,
     "{key}={value} is no number from 0 to 255: the launcher reads it as {read}, so the caption of the focused "
     "button is {colour}",
     "write {key}= a number from 0 to 255" };

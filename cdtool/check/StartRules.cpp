@@ -12,44 +12,44 @@ namespace {
 
 const char kRelative[] = "name it relative to the launcher's folder";
 
-const Rule kNoStart = { "start.neither", Severity::Error,
+const Rule kNoStart = { RuleId::StartNeither,
                         "[{section}] has neither Setup nor Open: a click on product {n} shows {report}",
                         "add Setup=PROGRAM or Open=FILE" };
-const Rule kSetupFullPath = { "start.setup-full-path", Severity::Warning,
+const Rule kSetupFullPath = { RuleId::StartSetupFullPath,
                               "the setup program {program} is named by a full path, which is not on this CD: the "
                               "CD's drive letter differs from one computer to the next",
                               kRelative };
-const Rule kSetupSearched = { "start.setup-searched", Severity::Warning,
+const Rule kSetupSearched = { RuleId::StartSetupSearched,
                               "the setup program {program} is not on the CD: the launcher's search goes on to the "
                               "working, system and Windows folders and PATH, so this works only for a program every "
                               "system has",
                               "put it on the CD, or name it relative to the launcher's folder" };
-const Rule kSetupMissing = { "start.setup-not-on-cd", Severity::Error,
+const Rule kSetupMissing = { RuleId::StartSetupNotOnCd,
                              "the setup program {program} is not on the CD: a click on product {n} shows {report}",
                              "put it there, or correct the name (relative to the launcher's folder)" };
-const Rule kSetupIsLauncher = { "start.setup-is-launcher", Severity::Error,
+const Rule kSetupIsLauncher = { RuleId::StartSetupIsLauncher,
                                 "the setup program {program} is {which}: a click on product {n} closes the launcher "
                                 "and starts it again, so the product is never installed",
                                 "name the product's own setup program in Setup=" };
-const Rule kBatchFile = { "start.batch-file", Severity::Warning,
+const Rule kBatchFile = { RuleId::StartBatchFile,
                           "the setup program {program} is a batch file: the launcher finds it in its own folder, "
                           "but the command interpreter then looks for it again from the current folder, so a "
                           "launcher started from another folder closes and nothing runs",
                           "name a program (.EXE) in Setup=" };
-const Rule kShellOnly = { "start.not-a-program", Severity::Error,
+const Rule kShellOnly = { RuleId::StartNotAProgram,
                          "the setup program {program} is {kind}, which only the shell opens: the launcher starts "
                          "Setup= as a program, so a click on product {n} shows {report}",
                          "write Open={file} in place of Setup= (opened with its program)" };
-const Rule kMinimize = { "start.minimize-value", Severity::Warning,
+const Rule kMinimize = { RuleId::StartMinimizeValue,
                          "Minimize={value} starts the setup program normally: only YES starts it minimised",
                          "write Minimize=YES or remove the line" };
-const Rule kOpenUnread = { "start.open-unread", Severity::Warning,
+const Rule kOpenUnread = { RuleId::StartOpenUnread,
                            "Open is never read: [{section}] has a Setup, which wins", "remove one of them" };
-const Rule kOpenFullPath = { "start.open-full-path", Severity::Warning,
+const Rule kOpenFullPath = { RuleId::StartOpenFullPath,
                              "the file {file} is named by a full path, which is not on this CD: the CD's drive "
                              "letter differs from one computer to the next",
                              kRelative };
-const Rule kOpenMissing = { "start.open-not-on-cd", Severity::Error,
+const Rule kOpenMissing = { RuleId::StartOpenNotOnCd,
                             "the file {file} is not on the CD: a click on product {n} does nothing visible",
                             "put it there, or correct the name (relative to the launcher's folder)" };
 

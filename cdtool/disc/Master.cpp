@@ -410,7 +410,8 @@ MasterReport CMaster::Run()
     }
     size_t nLeftOut = 0;
     for (const DiscProblem& problem : m_tree.problems)
-        nLeftOut += strncmp(problem.pszRule, "disc.link-", 10) == 0 || strcmp(problem.pszRule, "disc.special-file") == 0 ? 1 : 0;
+        nLeftOut += problem.rule == RuleId::DiscLinkLoop || problem.rule == RuleId::DiscLinkBroken
+                    || problem.rule == RuleId::DiscLinkOutside || problem.rule == RuleId::DiscSpecialFile;
     if (nLeftOut)
         Note(m_options.strFolder, std::to_string(nLeftOut) + " link(s) and special file(s) named above are left off both images");
     if (!PlanAutorun(plans))
