@@ -10,6 +10,7 @@
 #include "cdtool/shell/Commands.h"
 #include "cdtool/shell/Diagnostics.h"
 #include "cdtool/shell/OptionChecks.h"
+#include "PorticoVersion.h"
 
 #ifdef _WIN32
 #include <fcntl.h>
@@ -60,7 +61,18 @@ int RunCheck(CheckArgs args)
         PrintCommandError("check", strMisuse);
         return 2;
     }
-    if (args.strFormat == "github") {
+    if (args.strFormat == "sarif") {
+        // Findings about the folder point at its first launcher's information file.
+        std::string strInfoFile;
+        for (const LauncherPlan& plan : plans)
+            if (strInfoFile.empty())
+                strInfoFile = plan.strInfoFile;
+        nlohmann::json out = FindingsSarif(findings, SarifTool{ PORTICO_VERSION, PORTICO_HOMEPAGE }, WorkFolder(),
+                                           strInfoFile);
+        std::string str = out.dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
+        fwrite(str.data(), 1, str.size(), stdout);
+        fputc('\n', stdout);
+    } else if (args.strFormat == "github") {
         std::string str = FindingsGithub(findings, WorkFolder());
         fwrite(str.data(), 1, str.size(), stdout);
     } else if (args.strFormat == "json") {
@@ -97,7 +109,7 @@ void AddCheckCommand(CLI::App& app, int* pnStatus)
     pCheck->add_option("--format", args->strFormat,
                        "text (FILE:LINE:COLUMN: ...), json (with the display plans), github (workflow "
                        "commands, which GitHub shows as annotations) or sarif (SARIF 2.1.0, for code scanning)")
-        ->check(CLI::IsMember({ "text", "json", "github" }));
+        ->check(CLI::IsMember({ "text", "json", "github", "sarif" }));
     pCheck->add_flag("--json", args->bJson, "the same as --format json");
     pCheck->add_flag("--strict", args->bStrict, "exit 1 on warnings too");
     pCheck->add_flag("--plan", args->bPlan,

@@ -1,6 +1,9 @@
-// check's findings as GitHub workflow commands (see CiFindings.h).
+// check's findings as GitHub workflow commands and SARIF (see CiFindings.h).
 #include "cdtool/check/CiFindings.h"
+#include <stdio.h>
 #include <filesystem>
+#include <system_error>
+#include "cdtool/check/CheckRules.h"
 
 namespace fs = std::filesystem;
 
@@ -71,4 +74,101 @@ std::string FindingsGithub(const CFindings& findings, const std::string& strWork
         out += "::notice file=" + EscapeCommandProperty(PathFromFolder(o.first, strWorkFolder)) + "::"
                + std::to_string(o.second) + " more findings in this file are not shown\n";
     return out;
+}
+
+std::string PathUri(const std::string& strPath)
+{
+    std::string out;
+    for (unsigned char c : strPath) {
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.'
+            || c == '_' || c == '~' || c == '/') {
+            out += static_cast<char>(c);
+        } else {
+            char sz[4];
+            snprintf(sz, sizeof sz, "%%%02X", c);
+            out += sz;
+        }
+    }
+    return out;
+}
+
+namespace {
+
+nlohmann::json SarifText(const char* psz)
+{
+    return { { "text", psz } };
+}
+
+nlohmann::json SarifRules()
+{
+    nlohmann::json rules = nlohmann::json::array();
+    for (size_t i = 0; i < kRuleCount; ++i) {
+        const RuleInfo& r = RuleInfoOf(static_cast<RuleId>(i));
+        rules.push_back({ { "id", r.pszId },
+                          { "shortDescription", SarifText(r.pszShort) },
+                          { "fullDescription", SarifText(r.pszFull) },
+                          { "help", SarifText(r.pszHelp) },
+                          { "defaultConfiguration", { { "level", SeverityName(r.level) } } } });
+    }
+    return rules;
+}
+
+// The rule's place in the driver's list, or -1.
+int RuleIndex(const char* pszRule)
+{
+    for (size_t i = 0; pszRule && i < kRuleCount; ++i)
+        if (std::string(RuleInfoOf(static_cast<RuleId>(i)).pszId) == pszRule)
+            return static_cast<int>(i);
+    return -1;
+}
+
+nlohmann::json SarifResult(const std::string& strFile, uint32_t nLine, uint32_t nColumn, Severity severity,
+                           const std::string& strText, const char* pszRule, const std::string& strWorkFolder,
+                           const std::string& strInfoFile)
+{
+    std::error_code ec;
+    std::string strWhere = strFile;
+    if (!strInfoFile.empty() && !fs::is_regular_file(strFile, ec)) {
+        strWhere = strInfoFile;
+        nLine = 0;
+    }
+    nlohmann::json region = { { "startLine", nLine ? nLine : 1 } };
+    if (nLine && nColumn)
+        region["startColumn"] = nColumn;
+    nlohmann::json result = {
+        { "level", SeverityName(severity) },
+        { "message", { { "text", strText } } },
+        { "locations", { { { "physicalLocation",
+                             { { "artifactLocation", { { "uri", PathUri(PathFromFolder(strWhere, strWorkFolder)) } } },
+                               { "region", region } } } } } },
+    };
+    int nRule = RuleIndex(pszRule);
+    if (nRule >= 0) {
+        result["ruleId"] = pszRule;
+        result["ruleIndex"] = nRule;
+    }
+    return result;
+}
+
+}  // namespace
+
+nlohmann::json FindingsSarif(const CFindings& findings, const SarifTool& tool, const std::string& strWorkFolder,
+                             const std::string& strInfoFile)
+{
+    nlohmann::json results = nlohmann::json::array();
+    for (const Finding& f : findings.Sorted())
+        results.push_back(SarifResult(f.strFile, f.nLine, f.nColumn, f.severity,
+                                      f.strFix.empty() ? f.strMessage : f.strMessage + "; " + f.strFix, f.pszRule,
+                                      strWorkFolder, strInfoFile));
+    for (const auto& o : findings.Omitted())
+        results.push_back(SarifResult(o.first, 0, 0, Severity::Note,
+                                      std::to_string(o.second) + " more findings in this file are not shown", nullptr,
+                                      strWorkFolder, strInfoFile));
+    nlohmann::json driver = { { "name", "portico-cd" },
+                              { "version", tool.strVersion },
+                              { "informationUri", tool.strInformationUri },
+                              { "rules", SarifRules() } };
+    return { { "$schema", "https://json.schemastore.org/sarif-2.1.0.json" },
+             { "version", "2.1.0" },
+             { "runs", { { { "tool", { { "driver", driver } } }, { "results", results } } } } };
 }

@@ -1,6 +1,7 @@
 // check's findings in the forms CI systems show: GitHub's workflow commands
 // (annotations on the lines of a change) and SARIF 2.1.0 (code scanning).
 #pragma once
+#include <nlohmann/json.hpp>
 #include <string>
 #include "cdtool/shell/Findings.h"
 
@@ -18,3 +19,22 @@ std::string EscapeCommandProperty(const std::string& str);
 // (::warning, ::notice), a line and column only where the finding has them,
 // then a notice for each file whose findings were not all kept.
 std::string FindingsGithub(const CFindings& findings, const std::string& strWorkFolder);
+
+// A relative path as a URI reference: each byte other than letters, digits,
+// "-._~" and "/" percent-encoded, so that no name reads as a scheme.
+std::string PathUri(const std::string& strPath);
+
+// What names the tool in the log.
+struct SarifTool
+{
+    std::string strVersion;
+    std::string strInformationUri;
+};
+
+// The findings as a SARIF 2.1.0 log of one run: the driver with every rule
+// of the checker's one list, one result per finding located in its file
+// (from strWorkFolder), line 1 when it has none. A finding about the folder
+// itself, or a file that is not there, points at strInfoFile (the CD's
+// information file, as findings name files) instead, when there is one.
+nlohmann::json FindingsSarif(const CFindings& findings, const SarifTool& tool, const std::string& strWorkFolder,
+                             const std::string& strInfoFile);

@@ -26,13 +26,19 @@ TEST(GithubCommands, PathsComeFromTheWorkingFolder)
 
 TEST(GithubCommands, OneCommandPerFindingWithOnlyTheLocationItHas)
 {
-    const Rule rule = { "count.zero", Severity::Error, "Count=0: no products, none", "write Count=2" };
     CFindings findings;
-    findings.Add("cd/SETUP.CD", 3, 7, rule);
+    findings.Add("cd/SETUP.CD", 3, 7, Severity::Error, "count.zero", "Count=0: no products, none", "write Count=2", {});
     findings.Add("cd/SETUP.CD", 5, 0, Severity::Warning, "a line, no column");
     findings.Add("cd/autorun.inf", 0, 0, Severity::Note, "the file as a whole");
     EXPECT_EQ("::error file=cd/SETUP.CD,line=3,col=7,title=count.zero::Count=0: no products, none; write Count=2\n"
               "::warning file=cd/SETUP.CD,line=5::a line, no column\n"
               "::notice file=cd/autorun.inf::the file as a whole\n",
               FindingsGithub(findings, "/repo"));
+}
+
+TEST(SarifLog, PathsAreUriReferencesThatNoSchemeCanBeReadFrom)
+{
+    EXPECT_EQ("cd/names-wide-%CE%A9caf%C3%A9/SETUP.CD", PathUri("cd/names-wide-\xCE\xA9" "caf\xC3\xA9/SETUP.CD"));
+    EXPECT_EQ("C%3A/a%20b%25/x%23y%3Fz-._~", PathUri("C:/a b%/x#y?z-._~"));
+    EXPECT_EQ("%FF%01", PathUri("\xFF\x01"));       // bytes that are no UTF-8
 }
