@@ -1,25 +1,27 @@
 #!/bin/bash
 # portico-cd check --format github says what the text output says: for each
 # fixture CD folder, each workflow command read back (its escapes undone)
-# must give the text output's line, with the same exit status. Run from
-# the fixtures' parent folder, so every path must come relative to there.
+# must give the text output's line, with the same exit status. Both run
+# from the fixtures' parent folder, where every path must be relative to.
 #   github-findings.sh FIXTURES-DIR CHECKER
 set -u
-dir=$1
+dir=$(cd "$1" && pwd) || exit 2
 checker=$2
 "$checker" --version >/dev/null || { echo "no checker at $checker" >&2; exit 2; }
 cd "$dir" || exit 2
 parent=$(basename "$PWD")
 status=0
 for expected in *.expected; do
+    cd "$dir" || exit 2
     name=${expected%.expected}
     args=()
     [ -f "$name.args" ] && read -r -a args <"$name.args"
     # The plans are the text output's alone.
     for i in "${!args[@]}"; do [ "${args[$i]}" = --plan ] && unset "args[$i]"; done
-    text=$("$checker" check "${args[@]}" "$name")
+    cd .. || exit 2
+    text=$("$checker" check "${args[@]}" "$parent/$name")
     text_rc=$?
-    github=$(cd .. && "$checker" check --format github "${args[@]}" "$parent/$name")
+    github=$("$checker" check --format github "${args[@]}" "$parent/$name")
     github_rc=$?
     read_back=$(printf '%s' "$github" | python3 -c '
 import re, sys
@@ -35,7 +37,7 @@ for line in sys.stdin.read().splitlines():
     assert "col" not in props or "line" in props, "a column without a line: " + line
     f = undo(props["file"])
     assert f.startswith(prefix), "not relative to the working folder: " + f
-    where = f[len(prefix):] + "".join(":" + props[k] for k in ("line", "col") if k in props)
+    where = f + "".join(":" + props[k] for k in ("line", "col") if k in props)
     print("%s: %s: %s" % (where, kinds[m.group(1)], undo(m.group(3))))
 ' "$parent")
     if [ $? -ne 0 ]; then

@@ -9,7 +9,8 @@
 # SARIF-TOOLS is where tools/setup-deps.sh installs the npm package
 # @microsoft/sarif-multitool (default /usr/local/lib/portico-sarif).
 set -u
-dir=$1 checker=$2
+dir=$(cd "$1" && pwd) || exit 2
+checker=$2
 tools=${3:-/usr/local/lib/portico-sarif}/node_modules/@microsoft/sarif-multitool-linux
 multitool=$tools/Sarif.Multitool schema=$tools/sarif-2.1.0.json
 [ -x "$multitool" ] && [ -f "$schema" ] ||
@@ -22,14 +23,17 @@ cd "$dir" || exit 2
 parent=$(basename "$PWD")
 status=0
 for expected in *.expected; do
+    cd "$dir" || exit 2
     name=${expected%.expected}
     args=()
     [ -f "$name.args" ] && read -r -a args <"$name.args"
-    json=$("$checker" check --json "${args[@]}" "$name")
+    # From the fixtures' parent folder, which every path must be relative to.
+    cd .. || exit 2
+    json=$("$checker" check --json "${args[@]}" "$parent/$name")
     json_rc=$?
-    (cd .. && "$checker" check --format sarif "${args[@]}" "$parent/$name") >"$logs/$name.sarif"
+    "$checker" check --format sarif "${args[@]}" "$parent/$name" >"$logs/$name.sarif"
     sarif_rc=$?
-    (cd .. && "$checker" check --format sarif "${args[@]}" "$parent/$name") | cmp -s - "$logs/$name.sarif" ||
+    "$checker" check --format sarif "${args[@]}" "$parent/$name" | cmp -s - "$logs/$name.sarif" ||
         { echo "$name: a second run gives other bytes" >&2; status=1; }
     [ "$json_rc" = "$sarif_rc" ] || { echo "$name: exit $sarif_rc, not $json_rc as --json" >&2; status=1; }
     printf '%s' "$json" | python3 -c '
@@ -63,10 +67,10 @@ for f, r in zip(expected["findings"], results):
         region = {"startLine": f.get("line", 1)}
         if "line" in f and "column" in f:
             region["startColumn"] = f["column"]
-        assert (uri[len(parent) + 1:], where["region"]) == (f["file"], region), (uri, where["region"])
+        assert (uri, where["region"]) == (f["file"], region), (uri, where["region"])
     else:
         # Without an information file to point at, the folder (or file) itself.
-        assert (uri[len(parent) + 1:], where["region"]) == (info or f["file"], {"startLine": 1}), (uri, f["file"])
+        assert (uri, where["region"]) == (info or f["file"], {"startLine": 1}), (uri, f["file"])
 ' "$name" "$parent" "$logs/$name.sarif" "$schema" || { echo "$name: the SARIF log does not hold as above" >&2; status=1; }
 done
 # The multitool's own rules, on every log at once: no error and no warning.
