@@ -35,6 +35,8 @@ enum class RuleId : uint16_t {
     TextEmptyButton, TextNoDescription,
     BitmapFullPath, BitmapNotOnCd, BitmapUnreadable, BitmapNotRead, BitmapNoColorTable, BitmapNotDrawn,
     BitmapTooLarge,
+    // The language variants of sections.
+    LanguageUnknown, LanguageNoSection, LanguageMissingKeys,
     Count_                                    // not a rule: how many there are
 };
 
