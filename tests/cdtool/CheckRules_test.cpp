@@ -1,7 +1,9 @@
 // The one list of check's rules: whole, each rule once, each explained, and
 // each fired by some fixture CD.
 #include <gtest/gtest.h>
+#include <fstream>
 #include <set>
+#include <sstream>
 #include <string.h>
 #include <string>
 #include "cdtool/check/CheckRules.h"
@@ -27,4 +29,36 @@ TEST(CheckRules, EachRuleIsListedOnceInItsPlaceWithItsTexts)
         EXPECT_EQ('.', info.pszHelp[strlen(info.pszHelp) - 1]) << strId;
     }
     EXPECT_EQ(kRuleCount, ids.size());
+}
+
+// The fixture CDs' rules.txt name the rules of their findings, and the
+// fixture tests hold check to them: so a rule named there fires.
+TEST(CheckRules, EachRuleFiresInSomeFixture)
+{
+    std::set<std::string> fired;
+    for (const char* pszFolder : { "cd", "cd-fs" }) {
+        std::string strPath = std::string(PORTICO_SOURCE_DIR) + "/tests/fixtures/" + pszFolder + "/rules.txt";
+        std::ifstream in(strPath);
+        ASSERT_TRUE(in) << strPath;
+        std::string strLine;
+        while (std::getline(in, strLine)) {
+            if (strLine.empty() || strLine[0] == '#')
+                continue;
+            std::istringstream words(strLine.substr(strLine.find(':') + 1));
+            std::string strRule;
+            while (words >> strRule)
+                fired.insert(strRule);
+        }
+    }
+    std::string strUnfired;
+    std::set<std::string> listed;
+    for (size_t i = 0; i < kRuleCount; ++i) {
+        const char* pszId = RuleInfoOf(static_cast<RuleId>(i)).pszId;
+        listed.insert(pszId);
+        if (!fired.count(pszId))
+            strUnfired += std::string(" ") + pszId;
+    }
+    EXPECT_EQ("", strUnfired) << "no fixture CD fires these rules";
+    for (const std::string& strRule : fired)
+        EXPECT_TRUE(listed.count(strRule)) << strRule << " fires, but is not in the list";
 }
