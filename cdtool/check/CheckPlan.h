@@ -59,6 +59,9 @@ struct LauncherPlan
     std::vector<DisplayShown> displays;
     bool bClicks = false;                 // some display shows a face: the model's clicks were worked out
     std::vector<ClickShown> clicks;
+    std::string strLanguage;              // a language's plan: its tag ("ja"); empty for the plain one
+    unsigned nCodePage = 0;               // a language's plan: the code page of its texts
+    std::vector<LauncherPlan> languages;  // the plain plan: one per language the variants name
 };
 
 // Message 1000 on each of the common displays: no information file is read.

@@ -38,6 +38,19 @@ InfoFileCheck::InfoFileCheck(const CCdFolder& folder_, const std::string& strExe
 
 const ProfileKey* InfoFileCheck::Key(const char* pszSection, const char* pszKey) const
 {
+    // In a language's plan, the key of the variant the launcher reads it from.
+    const char* pszTag = settings.pszLanguage;
+    if (pszTag && *pszTag) {
+        std::string strTag = pszTag;
+        for (size_t nEnd : { strTag.size(), strTag.find('-') }) {
+            if (nEnd == std::string::npos)
+                continue;
+            std::string strVariant = std::string(pszSection) + "." + strTag.substr(0, nEnd);
+            const ProfileKey* pKey = profile.FindKey(strVariant.c_str(), pszKey);
+            if (pKey && pKey->bHasValue && pKey->value.nLength)
+                return pKey;
+        }
+    }
     const ProfileKey* pKey = profile.FindKey(pszSection, pszKey);
     return pKey && pKey->bHasValue ? pKey : nullptr;
 }
@@ -45,7 +58,7 @@ const ProfileKey* InfoFileCheck::Key(const char* pszSection, const char* pszKey)
 std::string InfoFileCheck::Read(const char* pszSection, const char* pszKey) const
 {
     char sz[256];
-    profile.ReadString(pszSection, pszKey, sz, 255);
+    ReadText(settings, pszSection, pszKey, sz);
     return sz;
 }
 
@@ -86,8 +99,10 @@ const Rule kUnreadable = { RuleId::FileUnreadable,
 const Rule kTooLarge = { RuleId::FileTooLarge, "the information file is far too large: {error} and checked",
                          "keep to the settings the launcher reads; an information file is a few KB" };
 
+}  // namespace
+
 // The CD model of the file, which the rules and the plan read.
-std::shared_ptr<const CdModel> PlanModel(const InfoFileCheck& info)
+static std::shared_ptr<const CdModel> PlanModel(const InfoFileCheck& info)
 {
     std::string strWindowsPath = "D:\\" + info.strInfo;
     std::replace(strWindowsPath.begin(), strWindowsPath.end(), '/', '\\');
@@ -95,6 +110,19 @@ std::shared_ptr<const CdModel> PlanModel(const InfoFileCheck& info)
     PlanCdModel(info.settings, strWindowsPath.c_str(), info.options.nCodePage, CodePageStepper(info.options.nCodePage),
                 pModel.get());
     return pModel;
+}
+
+void ReadInfoFacts(InfoFileCheck& info, LauncherPlan* pPlan)
+{
+    for (int n = 1; n <= kMaxProducts; ++n) {
+        std::string strSection = info.ProductSection(n);
+        if (!strSection.empty())
+            info.productSections.insert(UpperAscii(strSection));
+    }
+    // The rules take Count and Bitmap from the model, as the launcher reads them once.
+    pPlan->pModel = PlanModel(info);
+    info.bHasBitmap = pPlan->pModel->reads.bBitmap;
+    info.nCount = pPlan->pModel->reads.nCount;
 }
 
 // What each common display shows and what each click does: the CD model,
@@ -144,6 +172,8 @@ void PlanDisplays(InfoFileCheck& info, LauncherPlan* pPlan)
     }
 }
 
+namespace {
+
 bool RunInfoCheck(InfoFileCheck& info, LauncherPlan* pPlan)
 {
     std::vector<uint8_t> data;
@@ -161,16 +191,8 @@ bool RunInfoCheck(InfoFileCheck& info, LauncherPlan* pPlan)
     if (CheckNotText(info, data))
         return false;
     info.settings = ProfileSettings(info.profile);
-
-    for (int n = 1; n <= kMaxProducts; ++n) {
-        std::string strSection = info.ProductSection(n);
-        if (!strSection.empty())
-            info.productSections.insert(UpperAscii(strSection));
-    }
-    // The rules take Count and Bitmap from the model, as the launcher reads them once.
-    pPlan->pModel = PlanModel(info);
-    info.bHasBitmap = pPlan->pModel->reads.bBitmap;
-    info.nCount = pPlan->pModel->reads.nCount;
+    ReadInfoFacts(info, pPlan);
+    FindLanguageVariants(info);
 
     CheckEncoding(info);
     // What else follows from a lost [Products] would only repeat the mark's finding.
@@ -186,6 +208,7 @@ bool RunInfoCheck(InfoFileCheck& info, LauncherPlan* pPlan)
         }
     }
     PlanDisplays(info, pPlan);
+    PlanLanguages(info, data, pPlan);
     return true;
 }
 

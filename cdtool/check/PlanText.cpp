@@ -81,27 +81,40 @@ std::string ColourText(uint32_t cr)
     return sz;
 }
 
+// One plan's displays and clicks, after its heading line.
+static std::string FormatPlan(const LauncherPlan& plan, const std::string& strHeading)
+{
+    std::string out = strHeading;
+    for (const DisplayShown& d : plan.displays) {
+        out += "  on " + std::string(d.pDisplay->pszName) + ": ";
+        if (!d.ShowsFace()) {
+            out += MessageText(d.Report()) + ", nothing else\n";
+            continue;
+        }
+        if (d.Report())
+            out += "first " + MessageText(d.Report()) + ", then ";
+        bool bBitmap = d.Action() == StartupAction::ShowBitmapFace;
+        out += std::string("the ") + (bBitmap ? "bitmap" : "chooser") + " face, titled " +
+               Quote(bBitmap ? d.pModel->face.szTitle : d.pModel->chooser.szTitle);
+        out += bBitmap ? BitmapFaceText(d) : ChooserText(d);
+    }
+    for (const ClickShown& c : plan.clicks)
+        out += ClickText(c);
+    return out;
+}
+
 std::string FormatPlans(const std::vector<LauncherPlan>& plans)
 {
     std::string out;
     for (const LauncherPlan& plan : plans) {
-        out += EscapeControls(plan.strLauncher) + " reads "
-               + (plan.strInfoFile.empty() ? std::string("nothing") : EscapeControls(plan.strInfoFile)) + "\n";
-        for (const DisplayShown& d : plan.displays) {
-            out += "  on " + std::string(d.pDisplay->pszName) + ": ";
-            if (!d.ShowsFace()) {
-                out += MessageText(d.Report()) + ", nothing else\n";
-                continue;
-            }
-            if (d.Report())
-                out += "first " + MessageText(d.Report()) + ", then ";
-            bool bBitmap = d.Action() == StartupAction::ShowBitmapFace;
-            out += std::string("the ") + (bBitmap ? "bitmap" : "chooser") + " face, titled " +
-                   Quote(bBitmap ? d.pModel->face.szTitle : d.pModel->chooser.szTitle);
-            out += bBitmap ? BitmapFaceText(d) : ChooserText(d);
-        }
-        for (const ClickShown& c : plan.clicks)
-            out += ClickText(c);
+        std::string strReads = " reads "
+            + (plan.strInfoFile.empty() ? std::string("nothing") : EscapeControls(plan.strInfoFile));
+        std::string strLauncher = EscapeControls(plan.strLauncher);
+        out += FormatPlan(plan, strLauncher + strReads + "\n");
+        // Texts stay in the language's code page, as Quote shows them.
+        for (const LauncherPlan& language : plan.languages)
+            out += FormatPlan(language, strLauncher + " in " + language.strLanguage + " (code page " +
+                                            std::to_string(language.nCodePage) + ")" + strReads + ", its variants first\n");
     }
     return out;
 }
