@@ -9,6 +9,7 @@
 #include "model/CdModel.h"
 #include "model/InfoFile.h"
 #include "model/Startup.h"
+#include "platform/CodePage.h"
 #include "cdtool/check/CdFolder.h"
 #include "cdtool/check/CheckFacts.h"
 #include "cdtool/check/InfoRules.h"
@@ -19,14 +20,37 @@
 #include "res/resource.h"
 
 InfoFileCheck::InfoFileCheck(const CCdFolder& folder_, const std::string& strExe_, const std::string& strInfo_,
-                             const CheckOptions& options_, CLauncherCopies& copies_, CFindings* pFindings)
+                             const CheckOptions& options_, bool bAutorun, CLauncherCopies& copies_,
+                             CFindings* pFindings)
     : folder(folder_), strExe(strExe_), strInfo(strInfo_), options(options_), copies(copies_), findings(*pFindings),
       strShown(folder_.Shown(strInfo_)), strBase(FolderOf(strInfo_))
 {
+    // AutoPlay, and Explorer's AutoPlay entry, start the program that
+    // autorun.inf opens from the CD's top; a user who starts the launcher
+    // from Explorer runs it in its own folder.
+    std::string strOwn = strBase.empty() ? std::string("the CD's top") : folder.Shown(strBase);
+    if (bAutorun)
+        starts.push_back({ "", "when AutoPlay starts the launcher from the CD's top", "the CD's top" });
+    if (!bAutorun || !strBase.empty())
+        starts.push_back({ strBase, "when the launcher is started from its own folder, " + strOwn,
+                           strBase.empty() ? strOwn : "its own folder, " + strOwn });
 }
 
 const ProfileKey* InfoFileCheck::Key(const char* pszSection, const char* pszKey) const
 {
+    // In a language's plan, the key of the variant the launcher reads it from.
+    const char* pszTag = settings.pszLanguage;
+    if (pszTag && *pszTag) {
+        std::string strTag = pszTag;
+        for (size_t nEnd : { strTag.size(), strTag.find('-') }) {
+            if (nEnd == std::string::npos)
+                continue;
+            std::string strVariant = std::string(pszSection) + "." + strTag.substr(0, nEnd);
+            const ProfileKey* pKey = profile.FindKey(strVariant.c_str(), pszKey);
+            if (pKey && pKey->bHasValue && pKey->value.nLength)
+                return pKey;
+        }
+    }
     const ProfileKey* pKey = profile.FindKey(pszSection, pszKey);
     return pKey && pKey->bHasValue ? pKey : nullptr;
 }
@@ -34,7 +58,7 @@ const ProfileKey* InfoFileCheck::Key(const char* pszSection, const char* pszKey)
 std::string InfoFileCheck::Read(const char* pszSection, const char* pszKey) const
 {
     char sz[256];
-    profile.ReadString(pszSection, pszKey, sz, 255);
+    ReadText(settings, pszSection, pszKey, sz);
     return sz;
 }
 
@@ -52,13 +76,18 @@ std::string InfoFileCheck::ProductSection(int nProduct) const
     return sz;
 }
 
-void ShowOnEveryDisplay(unsigned nId, LauncherPlan* pPlan)
+unsigned DisplayShown::Report() const
+{
+    if (Action() == StartupAction::ShowBitmapFace)
+        return pModel->face.column.bTooMany ? IDS_TOO_MANY : 0;
+    return StartupMessage(Action());
+}
+
+void ShowNoInfoFile(LauncherPlan* pPlan)
 {
     for (const CommonDisplay& d : kCommonDisplayTable) {
         DisplayShown display;
         display.pDisplay = &d;
-        display.face = FaceShown::Message;
-        display.nReport = nId;
         pPlan->displays.push_back(std::move(display));
     }
 }
@@ -70,61 +99,80 @@ const Rule kUnreadable = { RuleId::FileUnreadable,
 const Rule kTooLarge = { RuleId::FileTooLarge, "the information file is far too large: {error} and checked",
                          "keep to the settings the launcher reads; an information file is a few KB" };
 
-// What each common display shows, for a Count other than 1, and what each
-// click does: the CD model, each part checked the first time it shows.
-void PlanDisplays(InfoFileCheck& info, LauncherPlan* pPlan)
+}  // namespace
+
+// The CD model of the file, which the rules and the plan read.
+static std::shared_ptr<const CdModel> PlanModel(const InfoFileCheck& info)
 {
     std::string strWindowsPath = "D:\\" + info.strInfo;
     std::replace(strWindowsPath.begin(), strWindowsPath.end(), '/', '\\');
-    auto pModel = std::make_unique<CdModel>();
-    PlanCdModel(info.settings, strWindowsPath.c_str(), info.options.nCodePage, pModel.get());
+    auto pModel = std::make_shared<CdModel>();
+    PlanCdModel(info.settings, strWindowsPath.c_str(), info.options.nCodePage, CodePageStepper(info.options.nCodePage),
+                pModel.get());
+    return pModel;
+}
+
+void ReadInfoFacts(InfoFileCheck& info, LauncherPlan* pPlan)
+{
+    for (int n = 1; n <= kMaxProducts; ++n) {
+        std::string strSection = info.ProductSection(n);
+        if (!strSection.empty())
+            info.productSections.insert(UpperAscii(strSection));
+    }
+    // The rules take Count and Bitmap from the model, as the launcher reads them once.
+    pPlan->pModel = PlanModel(info);
+    info.bHasBitmap = pPlan->pModel->reads.bBitmap;
+    info.nCount = pPlan->pModel->reads.nCount;
+}
+
+// What each common display shows and what each click does: the CD model,
+// each part checked the first time it shows.
+void PlanDisplays(InfoFileCheck& info, LauncherPlan* pPlan)
+{
+    const CdModel& model = *pPlan->pModel;
     BitmapShown bitmap;
     bool bBitmapChecked = false;
     bool bChooserChecked = false;
     for (int i = 0; i < kCommonDisplays; ++i) {
-        const DisplayModel& model = pModel->displays[i];
+        const DisplayModel& shown = model.displays[i];
         DisplayShown display;
         display.pDisplay = &kCommonDisplayTable[i];
-        switch (model.action) {
+        display.pModel = &shown;
+        switch (shown.action) {
         case StartupAction::ReportNoInfoFile:
         case StartupAction::ReportOneProduct:
-            display.face = FaceShown::Message;
-            display.nReport = IDS_ONE_PRODUCT;
             break;
         case StartupAction::ShowBitmapFace:
-            display.face = FaceShown::Bitmap;
-            display.bitmapFace = model.face;
-            if (model.face.column.bTooMany)
-                display.nReport = IDS_TOO_MANY;
+            pPlan->bClicks = true;
             if (!bBitmapChecked) {
-                CheckBitmap(info, &bitmap);
-                CheckColumnTexts(info, model.face.column);
+                CheckBitmap(info, shown.face.szBitmap, &bitmap);
+                CheckColumnTexts(info, shown.face.column);
                 bBitmapChecked = true;
             }
             display.bitmap = bitmap;
-            display.crFocusText = ChooseCaptionLook(kStateFocus, model.face.column.crFocus).crText;
+            display.crFocusText = ChooseCaptionLook(kStateFocus, shown.face.column.crFocus).crText;
             break;
         case StartupAction::ShowDialogFace:
-            display.face = FaceShown::Chooser;
+            pPlan->bClicks = true;
             display.nTemplate = ChooserTemplate(info.options.nCodePage);
-            display.chooser = model.chooser;
             if (!bChooserChecked) {
-                CheckChooserTexts(info, model.chooser);
+                CheckChooserTexts(info, shown.chooser);
                 bChooserChecked = true;
             }
             break;
         }
         pPlan->displays.push_back(std::move(display));
     }
-    pPlan->bClicks = true;
-    for (int n = 1; n <= pModel->nClicks; ++n) {
+    for (int n = 1; n <= model.nClicks; ++n) {
         ClickShown click;
         click.nProduct = n;
-        click.launch = pModel->clicks[n - 1];
+        click.pLaunch = &model.clicks[n - 1];
         CheckStart(info, &click);
         pPlan->clicks.push_back(std::move(click));
     }
 }
+
+namespace {
 
 bool RunInfoCheck(InfoFileCheck& info, LauncherPlan* pPlan)
 {
@@ -143,14 +191,8 @@ bool RunInfoCheck(InfoFileCheck& info, LauncherPlan* pPlan)
     if (CheckNotText(info, data))
         return false;
     info.settings = ProfileSettings(info.profile);
-
-    for (int n = 1; n <= kMaxProducts; ++n) {
-        std::string strSection = info.ProductSection(n);
-        if (!strSection.empty())
-            info.productSections.insert(UpperAscii(strSection));
-    }
-    info.bHasBitmap = !info.Read(kProductsSection, kKeyBitmap).empty();
-    info.nCount = ReadProductCount(info.settings);
+    ReadInfoFacts(info, pPlan);
+    FindLanguageVariants(info);
 
     CheckEncoding(info);
     // What else follows from a lost [Products] would only repeat the mark's finding.
@@ -165,19 +207,17 @@ bool RunInfoCheck(InfoFileCheck& info, LauncherPlan* pPlan)
             CheckFocusColour(info);
         }
     }
-    if (info.nCount != 1)
-        PlanDisplays(info, pPlan);
-    else
-        ShowOnEveryDisplay(IDS_ONE_PRODUCT, pPlan);
+    PlanDisplays(info, pPlan);
+    PlanLanguages(info, data, pPlan);
     return true;
 }
 
 }  // namespace
 
 bool CheckInfoFile(const CCdFolder& folder, const std::string& strExe, const std::string& strInfo,
-                   const CheckOptions& options, CLauncherCopies& copies, CFindings* pFindings,
+                   const CheckOptions& options, bool bAutorun, CLauncherCopies& copies, CFindings* pFindings,
                    LauncherPlan* pPlan)
 {
-    InfoFileCheck info(folder, strExe, strInfo, options, copies, pFindings);
+    InfoFileCheck info(folder, strExe, strInfo, options, bAutorun, copies, pFindings);
     return RunInfoCheck(info, pPlan);
 }

@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 #include "model/LaunchFlow.h"
+#include "model/LauncherKeys.h"
 #include "platform/ProfileFile.h"
 #include "model/Settings.h"
 #include "cdtool/check/CdCheck.h"
@@ -19,10 +20,19 @@ class CLauncherCopies;
 struct ChooserPlan;
 struct ProductColumn;
 
+// A current folder that the launcher runs in on users' computers, and how
+// it comes to run there.
+struct LauncherStart
+{
+    std::string strFolder;                // stored; "" for the CD's top
+    std::string strHow;                   // "when AutoPlay starts the launcher from the CD's top"
+    std::string strWhere;                 // "the CD's top", as a folder to start it from
+};
+
 struct InfoFileCheck
 {
     InfoFileCheck(const CCdFolder& folder, const std::string& strExe, const std::string& strInfo,
-                  const CheckOptions& options, CLauncherCopies& copies, CFindings* pFindings);
+                  const CheckOptions& options, bool bAutorun, CLauncherCopies& copies, CFindings* pFindings);
 
     void Add(uint32_t nLine, uint32_t nColumn, const Rule& rule, RuleValues values = {})
     {
@@ -51,6 +61,9 @@ struct InfoFileCheck
     CFindings& findings;
     std::string strShown;                 // the information file as findings name it
     std::string strBase;                  // the launcher's folder, stored
+    // The current folders it runs in, AutoPlay's first: names of the
+    // information file that the platform finds from there are found in each.
+    std::vector<LauncherStart> starts;
     CProfileFile profile;
     SettingsSource settings = {};
     std::set<std::string> productSections;   // upper-cased names that Product1-6 give
@@ -59,8 +72,15 @@ struct InfoFileCheck
     std::unordered_map<std::string, std::string> nearestKeys[2];
     bool bMarkBreaksProducts = false;
     bool bOtherPagesNoted = false;        // the note on other code pages is given once per file
-    bool bHasBitmap = false;              // Bitmap is set: the bitmap face, where colours allow
-    int nCount = 6;                       // Count as the launcher reads it
+    bool bHasBitmap = false;              // Bitmap is set: the bitmap face, where colours allow (the model's)
+    int nCount = 6;                       // Count as the launcher reads it (the model's)
+    // The language variants: the tags they name as the platform writes them
+    // ("ja", "pt-BR"), in the file's order; each variant section (upper-cased)
+    // with the kind of the section it stands for; and the sections whose
+    // finding the language rules made, which are then no "unread section".
+    std::vector<std::string> languages;
+    std::unordered_map<std::string, SectionKind> variants;
+    std::set<std::string> languageSections;
 };
 
 // The lines of the file (LineRules.cpp). CheckNotText is true, with its
@@ -76,7 +96,7 @@ void CheckProducts(InfoFileCheck& info);
 // r, g and b, the focus colour (ProductRules.cpp).
 void CheckFocusColour(InfoFileCheck& info);
 // The bitmap (BitmapRules.cpp): what the face shows of it.
-void CheckBitmap(InfoFileCheck& info, BitmapShown* pBitmap);
+void CheckBitmap(InfoFileCheck& info, const char* pszBitmap, BitmapShown* pBitmap);
 // The texts (TextRules.cpp): a value's bytes in the code pages, and the
 // texts against their controls.
 void CheckValueText(InfoFileCheck& info, const ProfileKey& key, const std::string& strName,
@@ -85,3 +105,14 @@ void CheckColumnTexts(InfoFileCheck& info, const ProductColumn& column);
 void CheckChooserTexts(InfoFileCheck& info, const ChooserPlan& plan);
 // What a click starts (StartRules.cpp): the command and what is found on the CD.
 void CheckStart(InfoFileCheck& info, ClickShown* pClick);
+// What the other rules need of the launcher's reading: the products'
+// sections, and the CD model into the plan, whose reads say whether a
+// bitmap is named and the count (InfoCheck.cpp).
+void ReadInfoFacts(InfoFileCheck& info, LauncherPlan* pPlan);
+// What each display shows and each click does, each part checked (InfoCheck.cpp).
+void PlanDisplays(InfoFileCheck& info, LauncherPlan* pPlan);
+// The language variants (LanguageRules.cpp): which sections are variants,
+// before the lines are checked; then a plan per language, its texts read in
+// its code page from the file's bytes.
+void FindLanguageVariants(InfoFileCheck& info);
+void PlanLanguages(InfoFileCheck& info, const std::vector<uint8_t>& data, LauncherPlan* pPlan);

@@ -3,6 +3,7 @@
 // mtools, the CD folder untouched, misuse and missing tools refused before
 // anything is written; links, special files, names Windows cannot read,
 // labels, big files, and a master killed half-way.
+#include <atomic>
 #include <filesystem>
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -13,12 +14,15 @@
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <thread>
 #include <vector>
+#include "cdtool/disc/DiscStage.h"
 #include "cdtool/disc/DiscTree.h"
 #include "cdtool/shell/ExternalTool.h"
 #include "cdtool/disc/Master.h"
 #include "cdtool/picture/Picture.h"
 #include "tests/cdtool/PictureFiles.h"
+#include "tests/cdtool/StandInTool.h"
 
 using namespace testpics;
 namespace fs = std::filesystem;
@@ -470,41 +474,27 @@ TEST(Master, BigFilesAreRefusedWithinBoundedMemory)
 }
 
 // kill -9 leaves the temporary folder for the next run to remove, and the
-// tool dies with master; SIGTERM and SIGINT clean up at once.
+// tool dies with master; SIGTERM, SIGINT and SIGHUP clean up at once.
 TEST(Master, AKilledMasterTakesItsToolAlongAndLeavesNothingForLong)
 {
-    for (int nSignal : { SIGKILL, SIGTERM, SIGINT }) {
+    for (int nSignal : { SIGKILL, SIGTERM, SIGINT, SIGHUP }) {
         ScratchDir dir;
         MakeCd(dir);
         ASSERT_EQ(0, mkdir(dir.Path("bin").c_str(), 0755));
         ASSERT_EQ(0, mkdir(dir.Path("out").c_str(), 0755));
-        // A stand-in xorriso that says it has started, then works for ever.
-        ASSERT_TRUE(WriteFileBytes(dir.Path("bin/xorriso"), "#!/bin/sh\necho $$ > '" + dir.Path("pid.tmp") + "'\nmv '"
-                                   + dir.Path("pid.tmp") + "' '" + dir.Path("pid") + "'\nexec sleep 600\n"));
-        ASSERT_EQ(0, chmod(dir.Path("bin/xorriso").c_str(), 0755));
+        ASSERT_TRUE(standin::WriteWaitingTool(dir.Path("bin/xorriso"), dir.Path("pid")));
         const char* pszPath = getenv("PATH");
         std::string strPath = pszPath ? pszPath : "";
         setenv("PATH", (dir.Path("bin") + ":" + strPath).c_str(), 1);
         ToolProcess master = StartTool(PORTICO_CD, { "master", dir.Path("cd"), dir.Path("out/CD.iso") }, dir.Path("master.log"));
         setenv("PATH", strPath.c_str(), 1);
         ASSERT_GT(master.nPid, 0);
-        for (int i = 0; i < 6000 && !Exists(dir.Path("pid")); ++i)
-            usleep(10000);
-        ASSERT_TRUE(Exists(dir.Path("pid"))) << ReadFileBytes(dir.Path("master.log"));
-        pid_t tool = static_cast<pid_t>(atoi(ReadFileBytes(dir.Path("pid")).c_str()));
-        ASSERT_GT(tool, 0);
+        pid_t tool = standin::AwaitTool(dir.Path("pid"));
+        ASSERT_GT(tool, 0) << ReadFileBytes(dir.Path("master.log"));
         ASSERT_EQ(1u, NamesIn(dir.Path("out")).size()) << "the run's temporary folder";
         ASSERT_EQ(0, kill(master.nPid, nSignal));
         EXPECT_EQ(-1, WaitTool(master)) << nSignal << ": " << ReadFileBytes(dir.Path("master.log"));
-        // The stand-in is gone, not just a zombie waiting for init.
-        auto toolAlive = [&] {
-            std::string strStat = ReadFileBytes("/proc/" + std::to_string(tool) + "/stat");
-            size_t nAt = strStat.rfind(')');
-            return nAt != std::string::npos && nAt + 2 < strStat.size() && strStat[nAt + 2] != 'Z';
-        };
-        for (int i = 0; i < 6000 && toolAlive(); ++i)
-            usleep(10000);
-        EXPECT_FALSE(toolAlive()) << nSignal << ": the tool outlived master";
+        EXPECT_FALSE(standin::Outlives(tool)) << nSignal << ": the tool outlived master";
         if (nSignal == SIGKILL) {
             EXPECT_EQ(1u, NamesIn(dir.Path("out")).size());
             // The next run clears what the killed one left.
@@ -583,7 +573,7 @@ TEST(Master, NamesWindowsCannotReadAreFound)
         }
         EXPECT_EQ(1u, joliet.count(strPredicted)) << strName << " predicted as " << strPredicted;
         if (strName.find('/') == std::string::npos) {
-            EXPECT_TRUE(Contains(Text(report), dir.Path("cd/") + strName + ": warning:")) << Quote(strName);
+            EXPECT_TRUE(Contains(Text(report), EscapeControls(dir.Path("cd/") + strName) + ": warning:")) << Quote(strName);
         }
     }
 }
@@ -682,4 +672,99 @@ TEST(Master, ToolEnvironmentReplacesTheUsers)
     unsetenv("MTOOLS_SKIP_CHECK");
     EXPECT_EQ(0, run.nExit);
     EXPECT_EQ("MTOOLS_SKIP_CHECK=1\n", run.strOutput);
+}
+
+// Only absolute PATH entries are searched: ".", an empty entry and a
+// relative folder would find the current folder's programs.
+TEST(Master, ToolsAreFoundOnlyInAbsoluteFolders)
+{
+    ScratchDir dir;
+    ASSERT_EQ(0, mkdir(dir.Path("bin").c_str(), 0755));
+    for (const char* pszPath : { "portico-probe-tool", "bin/portico-probe-tool" }) {
+        ASSERT_TRUE(WriteFileBytes(dir.Path(pszPath), "#!/bin/sh\n"));
+        ASSERT_EQ(0, chmod(dir.Path(pszPath).c_str(), 0755));
+    }
+    char szOld[4096];
+    ASSERT_TRUE(getcwd(szOld, sizeof szOld));
+    ASSERT_EQ(0, chdir(dir.Dir().c_str()));
+    const char* pszPath = getenv("PATH");
+    std::string strOld = pszPath ? pszPath : "";
+    struct Case { std::string strPath; std::string strFound; };
+    const Case cases[] = {
+        { ".", "" }, { ":", "" }, { "bin", "" }, { "./bin::.", "" },
+        { dir.Path("bin"), dir.Path("bin/portico-probe-tool") }, { ".:" + dir.Path("bin"), dir.Path("bin/portico-probe-tool") },
+    };
+    for (const Case& c : cases) {
+        setenv("PATH", c.strPath.c_str(), 1);
+        EXPECT_EQ(c.strFound, FindTool(ExternalTool{ "portico-probe-tool", "" })) << c.strPath;
+    }
+    setenv("PATH", strOld.c_str(), 1);
+    ASSERT_EQ(0, chdir(szOld));
+}
+
+// A file swapped for a link to a file outside the folder between the scan
+// and the staging, or for another file, is refused by name; the secret is
+// never staged. A file that stays is staged with its bytes.
+TEST(Master, AFileSwappedAfterTheScanIsNotStaged)
+{
+    struct Case { const char* name; void (*swap)(const ScratchDir&); };
+    const Case cases[] = {
+        { "a link out", [](const ScratchDir& d) { ASSERT_EQ(0, symlink(d.Path("secret").c_str(), d.Path("swap").c_str())); } },
+        { "another file", [](const ScratchDir& d) { ASSERT_TRUE(WriteFileBytes(d.Path("swap"), "other")); } },
+        { "a folder link", [](const ScratchDir& d) { ASSERT_EQ(0, symlink(d.Dir().c_str(), d.Path("swap").c_str())); } },
+    };
+    for (const Case& c : cases) {
+        ScratchDir dir;
+        MakeCd(dir);
+        ASSERT_TRUE(WriteFileBytes(dir.Path("secret"), "the secret"));
+        ASSERT_TRUE(WriteFileBytes(dir.Path("cd/README.TXT"), "read me"));
+        DiscTree tree;
+        std::string strError;
+        ASSERT_TRUE(ScanDiscTree(dir.Path("cd"), &tree, &strError)) << strError;
+        ASSERT_TRUE(StageDisc(tree, dir.Path("still"), "", &strError)) << strError;
+        EXPECT_EQ("read me", ReadFileBytes(dir.Path("still/README.TXT")));
+        c.swap(dir);
+        ASSERT_EQ(0, rename(dir.Path("swap").c_str(), dir.Path("cd/README.TXT").c_str())) << c.name;
+        EXPECT_FALSE(StageDisc(tree, dir.Path("stage"), "", &strError)) << c.name;
+        EXPECT_TRUE(Contains(strError, "/README.TXT changed while master read the folder")) << c.name << ": " << strError;
+        for (const auto& entry : Snapshot(dir.Path("stage")))
+            EXPECT_FALSE(Contains(entry.second, "the secret")) << c.name << ": " << entry.first;
+    }
+}
+
+// The same swap, back and forth, while whole masters run: the secret is on
+// no image, which either holds the file or was refused.
+TEST(Master, AFileFlippingWithALinkNeverPutsTheSecretOnTheDisc)
+{
+    ScratchDir dir;
+    MakeCd(dir);
+    ASSERT_TRUE(WriteFileBytes(dir.Path("secret"), "the secret of the author's machine"));
+    std::atomic<bool> bStop{ false };
+    std::thread flipper([&] {
+        for (int i = 0; !bStop; ++i) {
+            std::string strNext = dir.Path("cd/next");
+            if (i % 2)
+                symlink(dir.Path("secret").c_str(), strNext.c_str());
+            else
+                WriteFileBytes(strNext, "read me");
+            rename(strNext.c_str(), dir.Path("cd/README.TXT").c_str());
+        }
+    });
+    MasterOptions o = Options(dir);
+    o.bForce = true;                      // a link out is an error of check's, left off the disc
+    o.strUsb = dir.Path("CD.img");
+    int nMade = 0;
+    for (int nRound = 0; nRound < 8; ++nRound) {
+        MasterReport report = MasterCd(o);
+        if (report.nStatus != 0) {
+            EXPECT_TRUE(Contains(report.strErr, "changed while master read the folder")) << report.strErr;
+            continue;
+        }
+        ++nMade;
+        EXPECT_FALSE(Contains(ReadFileBytes(o.strIso), "the secret")) << nRound;
+        EXPECT_FALSE(Contains(ReadFileBytes(o.strUsb), "the secret")) << nRound;
+    }
+    bStop = true;
+    flipper.join();
+    EXPECT_GT(nMade, 0) << "no image was made to look into";
 }

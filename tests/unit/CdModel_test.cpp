@@ -34,7 +34,7 @@ TEST(CdModel, EachDisplayGetsItsFaceAndEachProductItsClick)
 {
     CProfileSettings settings(kFile);
     auto pModel = std::make_unique<CdModel>();
-    PlanCdModel(settings.Source(), "D:\\SETUP.CD", 1252, pModel.get());
+    PlanCdModel(settings.Source(), "D:\\SETUP.CD", 1252, StepSingleByte, pModel.get());
     EXPECT_EQ(3, pModel->reads.nCount);
     EXPECT_TRUE(pModel->reads.bBitmap);
     const StartupAction expected[kCommonDisplays] = { StartupAction::ShowBitmapFace, StartupAction::ShowBitmapFace,
@@ -51,9 +51,34 @@ TEST(CdModel, EachDisplayGetsItsFaceAndEachProductItsClick)
     EXPECT_EQ(LaunchAction::ReportNoStart, pModel->clicks[2].action);
 
     CProfileSettings one("[Products]\nCount=1\nProduct1=A\n[A]\nSetup=A.EXE\n");
-    PlanCdModel(one.Source(), "D:\\SETUP.CD", 1252, pModel.get());
+    PlanCdModel(one.Source(), "D:\\SETUP.CD", 1252, StepSingleByte, pModel.get());
     for (const DisplayModel& d : pModel->displays)
         EXPECT_EQ(StartupAction::ReportOneProduct, d.action);
+    EXPECT_EQ(0, pModel->nClicks) << "without a face there is nothing to click";
+}
+
+// The launcher plans its own display with the model's part: a display it
+// could not measure (no colours) gets the chooser, and without the
+// information file nothing is read.
+TEST(PlanDisplay, TheLaunchersDisplayIsPlannedAsTheModelsAre)
+{
+    CProfileSettings settings(kFile);
+    StartReads reads;
+    ReadStartReads(settings.Source(), &reads);
+    auto pDisplay = std::make_unique<DisplayModel>();
+    PlanDisplay(settings.Source(), true, reads, 0, false, 1252, StepSingleByte, pDisplay.get());
+    EXPECT_EQ(StartupAction::ShowDialogFace, pDisplay->action);
+    EXPECT_STREQ("&A", pDisplay->chooser.rows[0].szButton);
+    PlanDisplay(settings.Source(), true, reads, 256, false, 1252, StepSingleByte, pDisplay.get());
+    EXPECT_EQ(StartupAction::ShowBitmapFace, pDisplay->action);
+    EXPECT_FALSE(pDisplay->face.bNewLook);
+    EXPECT_STREQ("CD", pDisplay->face.szTitle);
+
+    CReadRecorder recorder(settings.Source());
+    StartReads none = {};
+    PlanDisplay(recorder.Source(), false, none, 256, true, 1252, StepSingleByte, pDisplay.get());
+    EXPECT_EQ(StartupAction::ReportNoInfoFile, pDisplay->action);
+    EXPECT_TRUE(recorder.reads.empty());
 }
 
 // The table names every key the model's reads take, and only those.
@@ -62,11 +87,11 @@ TEST(CdModel, TheKeyTableIsWhatTheLauncherReads)
     CProfileSettings settings(kFile);
     CReadRecorder recorder(settings.Source());
     auto pModel = std::make_unique<CdModel>();
-    PlanCdModel(recorder.Source(), "D:\\SETUP.CD", 1252, pModel.get());
+    PlanCdModel(recorder.Source(), "D:\\SETUP.CD", 1252, StepSingleByte, pModel.get());
     // Six products, so each ProductN is read.
     CProfileSettings six("[Products]\nBitmap=B\n");
     CReadRecorder sixRecorder(six.Source());
-    PlanCdModel(sixRecorder.Source(), "D:\\SETUP.CD", 1252, pModel.get());
+    PlanCdModel(sixRecorder.Source(), "D:\\SETUP.CD", 1252, StepSingleByte, pModel.get());
     std::set<std::pair<SectionKind, std::string>> keys = KeysRead(recorder);
     std::set<std::pair<SectionKind, std::string>> sixKeys = KeysRead(sixRecorder);
     keys.insert(sixKeys.begin(), sixKeys.end());
