@@ -5,7 +5,8 @@
 #include <fstream>
 #include <sstream>
 #include <system_error>
-#include <string.h>
+#include <memory>
+#include "model/FacePlans.h"
 #include "model/InfoFile.h"
 #include "model/LauncherKeys.h"
 #include "platform/ProfileFile.h"
@@ -67,10 +68,10 @@ bool InsertBitmapKey(const std::string& strText, const std::string& strValue, st
     size_t nMark = file.Encoding() == ProfileEncoding::Utf8Mark ? 3 : 0;
     *pResult = strText;
     for (const ProfileSection* p : sections) {
-        size_t nEnd = pResult->find_first_of("\r\n", p->nLineStart + (p->nLineStart ? 0 : nMark));
+        size_t nEnd = pResult->find_first_of("\r\n", p->nLineStart + nMark);
         if (nEnd == std::string::npos)
             nEnd = pResult->size();
-        pResult->insert(nEnd, "\r\nBitmap=" + strValue);
+        pResult->insert(nEnd, std::string("\r\n") + kKeyBitmap + "=" + strValue);
     }
     return true;
 }
@@ -83,17 +84,16 @@ bool EmptyTheBitmapKey(const std::string& strText, std::string* pResult, const c
 ShownBitmap FindShownBitmap(const std::string& strCdFolder, const std::string& strInfoText, std::string* pstrName,
                             std::string* pstrStored, std::string* pWhy, const char* pszLanguage)
 {
+    // The name the launcher's bitmap face opens, as the CD model reads it
+    // (Wine runs the launcher in code page 1252 here).
     CProfileFile info;
     info.Parse(reinterpret_cast<const uint8_t*>(strInfoText.data()), strInfoText.size(), Utf8MarkRule::AsWine);
-    char szBitmap[kMaxBitmapName + 1];
-    info.ReadString(kProductsSection, kKeyBitmap, szBitmap, sizeof szBitmap);
-    if (pszLanguage) {
-        // As the launcher reads it: the variant's value, then cut to the name's room.
-        char szRead[256];
-        ReadText(ProfileSettings(info, pszLanguage), kProductsSection, kKeyBitmap, szRead);
-        memcpy(szBitmap, szRead, kMaxBitmapName);
-        szBitmap[kMaxBitmapName] = '\0';
-    }
+    SettingsSource settings = ProfileSettings(info, pszLanguage);
+    StartReads reads;
+    ReadStartReads(settings, &reads);
+    auto pFace = std::make_unique<BitmapFaceSettings>();
+    ReadBitmapFace(settings, reads, true, 1252, StepSingleByte, pFace.get());
+    const char* szBitmap = pFace->szBitmap;
     *pstrName = szBitmap;
     pstrStored->clear();
     if (pstrName->empty())
