@@ -51,7 +51,7 @@ int RunCheck(const CheckArgs& args)
     } else {
         std::string str = FindingsText(findings);
         if (args.bPlan)
-            str += FormatPlans(plans);
+            str += FormatPlans(plans, args.nCodePage);
         fwrite(str.data(), 1, str.size(), stdout);
     }
     if (findings.Errors() || (args.bStrict && findings.Warnings()))

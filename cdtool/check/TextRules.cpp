@@ -195,7 +195,7 @@ void CheckColumnTexts(InfoFileCheck& info, const ProductColumn& column)
             int nLineWidth = TextWidth(line, FitFont::System, false);
             if (nLineWidth > nWidth) {
                 info.Add(pKey->nLine, info.ValueColumn(*pKey), kWideLine,
-                         { { "line", Quote(line) }, { "width", std::to_string(nLineWidth) },
+                         { { "line", QuoteIn(line, info.options.nCodePage) }, { "width", std::to_string(nLineWidth) },
                            { "room", std::to_string(nWidth) },
                            { "or", bBreaksShown || !BreaksAtBackslashN(info.options.nCodePage) ? "" : ", or break the line with \\n" } });
                 break;
@@ -237,7 +237,8 @@ void CheckChooserTexts(InfoFileCheck& info, const ChooserPlan& plan)
         int n = TextWidth(strText, FitFont::DialogSans8, bMnemonics);
         if (n > nRoom)
             info.Add(pKey->nLine, info.ValueColumn(*pKey), kChooserWide,
-                     { { "what", strWhat }, { "text", Quote(strText) }, { "width", std::to_string(n) },
+                     { { "what", strWhat }, { "text", QuoteIn(strText, info.options.nCodePage) },
+                       { "width", std::to_string(n) },
                        { "room", std::to_string(nRoom) }, { "fix", pszFix } });
     };
     for (int i = 0; i < kMaxProducts; ++i) {
@@ -261,7 +262,7 @@ void CheckChooserTexts(InfoFileCheck& info, const ChooserPlan& plan)
         }
         if (!row.bDescription) {
             info.Add(pSection->nLine, 2, kNoDescription,
-                     { { "section", row.szSection }, { "text", Quote(row.szDescription) } });
+                     { { "section", row.szSection }, { "text", QuoteIn(row.szDescription, info.options.nCodePage) } });
         } else {
             const ProfileKey* pKey = info.Key(row.szSection, kKeyDescription);
             fit(pKey, row.szDescription, "description", nDescriptionWidth, false, "shorten it");
