@@ -84,27 +84,41 @@ std::string ColourText(uint32_t cr)
     return sz;
 }
 
+// One plan's displays and clicks, after its heading line, its texts read in the code page.
+static std::string FormatPlan(const LauncherPlan& plan, const std::string& strHeading, unsigned nCodePage)
+{
+    std::string out = strHeading;
+    for (const DisplayShown& d : plan.displays) {
+        out += "  on " + std::string(d.pDisplay->pszName) + ": ";
+        if (d.face == FaceShown::Message) {
+            out += MessageText(d.nReport) + ", nothing else\n";
+            continue;
+        }
+        if (d.nReport)
+            out += "first " + MessageText(d.nReport) + ", then ";
+        bool bBitmap = d.face == FaceShown::Bitmap;
+        out += std::string("the ") + (bBitmap ? "bitmap" : "chooser") + " face, titled " +
+               QuoteIn(bBitmap ? d.bitmapFace.szTitle : d.chooser.szTitle, nCodePage);
+        out += bBitmap ? BitmapFaceText(d, nCodePage) : ChooserText(d, nCodePage);
+    }
+    for (const ClickShown& c : plan.clicks)
+        out += ClickText(c, nCodePage);
+    return out;
+}
+
 std::string FormatPlans(const std::vector<LauncherPlan>& plans, unsigned nCodePage)
 {
     std::string out;
     for (const LauncherPlan& plan : plans) {
-        out += EscapeControls(plan.strLauncher) + " reads "
-               + (plan.strInfoFile.empty() ? std::string("nothing") : EscapeControls(plan.strInfoFile)) + "\n";
-        for (const DisplayShown& d : plan.displays) {
-            out += "  on " + std::string(d.pDisplay->pszName) + ": ";
-            if (d.face == FaceShown::Message) {
-                out += MessageText(d.nReport) + ", nothing else\n";
-                continue;
-            }
-            if (d.nReport)
-                out += "first " + MessageText(d.nReport) + ", then ";
-            bool bBitmap = d.face == FaceShown::Bitmap;
-            out += std::string("the ") + (bBitmap ? "bitmap" : "chooser") + " face, titled " +
-                   QuoteIn(bBitmap ? d.bitmapFace.szTitle : d.chooser.szTitle, nCodePage);
-            out += bBitmap ? BitmapFaceText(d, nCodePage) : ChooserText(d, nCodePage);
-        }
-        for (const ClickShown& c : plan.clicks)
-            out += ClickText(c, nCodePage);
+        std::string strReads = " reads "
+            + (plan.strInfoFile.empty() ? std::string("nothing") : EscapeControls(plan.strInfoFile));
+        std::string strLauncher = EscapeControls(plan.strLauncher);
+        out += FormatPlan(plan, strLauncher + strReads + "\n", nCodePage);
+        // A language's texts are read in its own code page.
+        for (const LauncherPlan& language : plan.languages)
+            out += FormatPlan(language, strLauncher + " in " + language.strLanguage + " (code page " +
+                                            std::to_string(language.nCodePage) + ")" + strReads + ", its variants first\n",
+                              language.nCodePage);
     }
     return out;
 }
