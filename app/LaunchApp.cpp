@@ -19,7 +19,11 @@ BOOL CLaunchApp::InitInstance()
     m_nCodePage = ::GetACP();
 
     BOOL bMeasured = FALSE;
-    uint32_t nColors = MeasureDisplayColors(&bMeasured);
+    uint32_t nColors = MeasureDisplay(&bMeasured, &m_bPalette, &m_nScreenDpi);
+    // High contrast: the chooser, which the system draws in the user's colours.
+    HIGHCONTRASTA hc = { sizeof hc, 0, nullptr };
+    bool bHighContrast = ::SystemParametersInfoA(SPI_GETHIGHCONTRAST, sizeof hc, &hc, 0)
+        && (hc.dwFlags & HCF_HIGHCONTRASTON);
 
     BOOL bFound = FindInfoFile(m_szInfoFile, 255);
     // Count and Bitmap are read once here and handed to the face. The file
@@ -32,7 +36,7 @@ BOOL CLaunchApp::InitInstance()
     m_bNewLook = IsNewLook(::GetVersion());
 
     // Without a colour count the plain face is the safe choice.
-    switch (DecideStartup(bFound, m_reads.nCount, m_reads.bBitmap && bMeasured, nColors)) {
+    switch (DecideStartup(bFound, m_reads.nCount, m_reads.bBitmap && bMeasured, nColors, bHighContrast)) {
     case StartupAction::ReportNoInfoFile:
         ReportError(MessageOwner(), IDS_NO_INFO_FILE);
         break;
@@ -49,14 +53,18 @@ BOOL CLaunchApp::InitInstance()
     return TRUE;
 }
 
-uint32_t CLaunchApp::MeasureDisplayColors(BOOL* pbMeasured)
+uint32_t CLaunchApp::MeasureDisplay(BOOL* pbMeasured, bool* pbPalette, int* pnDpi)
 {
     CClientDC dc(::GetDesktopWindow());
     HDC hDC = dc.Hdc();
     *pbMeasured = hDC != nullptr;
+    *pbPalette = false;
+    *pnDpi = 0;
     if (!hDC)
         return 0;
-    return CountDisplayColors((::GetDeviceCaps(hDC, RASTERCAPS) & RC_PALETTE) != 0,
+    *pbPalette = (::GetDeviceCaps(hDC, RASTERCAPS) & RC_PALETTE) != 0;
+    *pnDpi = ::GetDeviceCaps(hDC, LOGPIXELSY);
+    return CountDisplayColors(*pbPalette,
                               ::GetDeviceCaps(hDC, SIZEPALETTE), ::GetDeviceCaps(hDC, BITSPIXEL),
                               ::GetDeviceCaps(hDC, PLANES), ::GetDeviceCaps(hDC, NUMCOLORS));
 }
@@ -159,9 +167,11 @@ void CLaunchApp::CreateLauncherWindow()
     static BitmapFaceSettings s_face;
     BitmapFaceSettings& face = s_face;
     ReadBitmapFace(Settings(), m_reads, m_bNewLook != FALSE, m_nCodePage, StepCharNextA, &face);
+    face.bPalette = m_bPalette;
+    face.nDpi = ChooseDpi(0, m_nScreenDpi);
     WindowSize size = LauncherWindowSize(m_bNewLook != FALSE, ::GetSystemMetrics(SM_CXBORDER),
                                          ::GetSystemMetrics(SM_CYBORDER),
-                                         ::GetSystemMetrics(SM_CYCAPTION));
+                                         ::GetSystemMetrics(SM_CYCAPTION), face.nDpi);
     RECT rc = { 0, 0, size.cx, size.cy };
 
     CLaunchWnd* pWnd = new CLaunchWnd(face, s_faceCalls);
@@ -172,6 +182,7 @@ void CLaunchApp::CreateLauncherWindow()
                       ::GetDesktopWindow()))
         return;
     m_pMainWnd = pWnd;
+    pWnd->MatchMonitorDpi();
     pWnd->ShowWindow(m_nCmdShow);
 }
 

@@ -5,6 +5,8 @@
 const LauncherKey kLauncherKeys[] = {
     { "Count", SectionKind::Products, "6", "ReadProductCount" },
     { "Bitmap", SectionKind::Products, "none: the chooser", "ReadBitmapFace" },
+    { "Bitmap150", SectionKind::Products, "none: Bitmap, scaled", "ReadBitmapFace" },
+    { "Bitmap200", SectionKind::Products, "none: Bitmap150 or Bitmap, scaled", "ReadBitmapFace" },
     { "Caption", SectionKind::Products, "\"" TEXT_DEFAULT_TITLE "\"", "ReadTitle" },
     { "Cancel", SectionKind::Products, "the window menu's Close text", "PlanChooser" },
     { "r", SectionKind::Products, "255", "ReadProductColumn" },
