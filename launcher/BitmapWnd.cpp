@@ -46,6 +46,7 @@ BOOL CBitmapWnd::LoadImageFile(LPCSTR pszFileName)
     BOOL bLoaded = m_pDib->LoadFile(pszFileName);
     if (bLoaded)
         m_pDib->GetSize(&m_sizeImage);
+    PlaceImage(kBaseDpi, kBaseDpi);
     ::SetCursor(::LoadCursorA(nullptr, IDC_ARROW));
     return bLoaded;
 }

@@ -19,7 +19,8 @@ public:
 protected:
     ~CBitmapWnd() override;               // deleted by the frame after WM_NCDESTROY
 
-    // Loads the bitmap file; a file that does not load counts as a 640 x 480
+    // Loads the bitmap file and centres it in the client area as it is now,
+    // at its own size; a file that does not load counts as a 640 x 480
     // image. Silent on every failure: FALSE tells the caller.
     BOOL LoadImageFile(LPCSTR pszFileName);
     // Centres the image in the client area as it is now, scaled by nDpi over

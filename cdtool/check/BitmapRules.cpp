@@ -8,6 +8,7 @@
 #include "cdtool/check/CdFolder.h"
 #include "cdtool/check/CheckFacts.h"
 #include "cdtool/check/InfoRules.h"
+#include "launcher/DpiScale.h"
 #include "launcher/ImagePlace.h"
 
 namespace {
@@ -15,7 +16,7 @@ namespace {
 #define GREY "the launcher window shows a grey area where the picture should be"
 #define SAVE_BMP                                                                        \
     "make it with portico-cd picture PICTURE {file}, or with ImageMagick: "              \
-    "convert PICTURE -resize 639x439 -alpha off -colors 256 -type Palette BMP3:{file}"
+    "convert PICTURE -resize {size} -alpha off -colors 256 -type Palette BMP3:{file}"
 
 const Rule kFullPath = { "bitmap.full-path", Severity::Error,
                          "the picture {name} is named by a full path: the CD's drive letter differs from one "
@@ -36,6 +37,17 @@ const Rule kNotDrawn = { "bitmap.not-drawn", Severity::Error,
 const Rule kTooLarge = { "bitmap.too-large", Severity::Warning,
                          "the picture is {width} x {height} pixels, larger than the 639 x 439 area: {cut} are cut",
                          "make it 639 x 439 at most, with what matters in the 441 pixels left of the buttons" };
+// A larger picture that does not load leaves its place to Bitmap's.
+#define STRETCHED "where it would be drawn, the launcher stretches Bitmap's picture instead"
+const Rule kScaledNotOnCd = { "bitmap.scaled-not-on-cd", Severity::Error,
+                              "{key}'s picture {name} is not on the CD: " STRETCHED,
+                              "put it beside the launcher, or correct the name" };
+const Rule kScaledNotRead = { "bitmap.scaled-not-read", Severity::Error,
+                              "the launcher cannot read {key}'s picture {name}: {why}; " STRETCHED, SAVE_BMP };
+const Rule kScaledSize = { "bitmap.scaled-size", Severity::Warning,
+                           "{key}'s picture is {width} x {height} pixels, not {area}, the window's inside at "
+                           "{percent} %: {effect}",
+                           "make it {area}; portico-cd picture --scales 100,150,200 makes each picture at its size" };
 
 // Why the launcher's reader refused the file, in the author's terms.
 std::string RefusalText(const std::vector<uint8_t>& data, DibRefusal why)
@@ -68,8 +80,8 @@ std::string RefusalText(const std::vector<uint8_t>& data, DibRefusal why)
     }
 }
 
-// What of a picture larger than the area is cut, side by side.
-std::string CutText(const Rect& rcImage)
+// What of a picture larger than the area (cx by cy) is cut, side by side.
+std::string CutText(const Rect& rcImage, int cx = 639, int cy = 439)
 {
     std::string strCut;
     auto part = [&](int n, const char* pszWhere) {
@@ -77,18 +89,31 @@ std::string CutText(const Rect& rcImage)
             strCut += (strCut.empty() ? "" : ", ") + std::to_string(n) + " " + pszWhere;
     };
     part(-rcImage.left, "columns on the left");
-    part(rcImage.right - 639, "on the right");
+    part(rcImage.right - cx, "on the right");
     part(-rcImage.top, "rows at the top");
-    part(rcImage.bottom - 439, "at the bottom");
+    part(rcImage.bottom - cy, "at the bottom");
     return strCut;
 }
 
-}  // namespace
-
-void CheckBitmap(InfoFileCheck& info, BitmapShown* pBitmap)
+std::string AreaText(int nScale)
 {
-    std::string strName = info.Read(kProductsSection, "Bitmap");
-    const ProfileKey* pKey = info.Key(kProductsSection, "Bitmap");
+    return std::to_string(kPictureWidth[nScale]) + " x " + std::to_string(kPictureHeight[nScale]);
+}
+
+std::string SizeText(int nScale)
+{
+    return std::to_string(kPictureWidth[nScale]) + "x" + std::to_string(kPictureHeight[nScale]);
+}
+
+// The picture of Bitmap (nScale 0), Bitmap150 (1) or Bitmap200 (2): found,
+// read and drawn as the launcher does. Bitmap's findings say the area
+// stays grey; a larger picture that is missing or unreadable gives way to
+// Bitmap's, stretched.
+void CheckPicture(InfoFileCheck& info, int nScale, BitmapShown* pBitmap)
+{
+    const char* pszKey = kPictureKeys[nScale];
+    std::string strName = info.Read(kProductsSection, pszKey);
+    const ProfileKey* pKey = info.Key(kProductsSection, pszKey);
     uint32_t nLine = pKey ? pKey->nLine : 0;
     uint32_t nColumn = pKey ? info.ValueColumn(*pKey) : 0;
     BitmapShown& bitmap = *pBitmap;
@@ -102,7 +127,7 @@ void CheckBitmap(InfoFileCheck& info, BitmapShown* pBitmap)
     bool bFolder = false;
     std::string strRelative = info.strBase.empty() ? strName : info.strBase + "/" + strName;
     if (!info.folder.Find(strRelative, &strStored, &bFolder) || bFolder) {
-        info.Add(nLine, nColumn, kNotOnCd, { { "name", strQuoted } });
+        info.Add(nLine, nColumn, nScale ? kScaledNotOnCd : kNotOnCd, { { "name", strQuoted }, { "key", pszKey } });
         return;
     }
     bitmap.strPath = info.folder.Shown(strStored);
@@ -118,14 +143,18 @@ void CheckBitmap(InfoFileCheck& info, BitmapShown* pBitmap)
     const uint8_t* pBlock = ReadBitmapFile(io, &cbBlock, &why);
     if (!pBlock) {
         // The fix names the file as the author wrote it.
-        info.Add(nLine, nColumn, kNotRead, { { "name", strQuoted }, { "why", RefusalText(data, why) }, { "file", strName } });
+        info.Add(nLine, nColumn, nScale ? kScaledNotRead : kNotRead,
+                 { { "name", strQuoted }, { "why", RefusalText(data, why) }, { "file", strName },
+                   { "key", pszKey }, { "size", SizeText(nScale) } });
         return;
     }
     uint16_t nBits = pBlock[kBiBitCount] | pBlock[kBiBitCount + 1] << 8;
     DibSize size = DibPlacedSize(pBlock);
     int cx = static_cast<int>(size.cx);
     int cy = static_cast<int>(size.cy);
-    Rect rcImage = CentreImage(Rect{ 0, 0, 639, 439 }, cx, cy);
+    const int cxArea = kPictureWidth[nScale];
+    const int cyArea = kPictureHeight[nScale];
+    Rect rcImage = CentreImage(Rect{ 0, 0, cxArea, cyArea }, cx, cy);
     bitmap.bRead = true;
     bitmap.cx = cx;
     bitmap.cy = cy;
@@ -133,15 +162,43 @@ void CheckBitmap(InfoFileCheck& info, BitmapShown* pBitmap)
     bitmap.rc = rcImage;
     DibDrawPlan draw;
     if (!DibHasPalette(pBlock)) {
-        info.Add(nLine, nColumn, kNoPalette, { { "name", strQuoted }, { "bits", std::to_string(nBits) }, { "file", strName } });
+        info.Add(nLine, nColumn, kNoPalette,
+                 { { "name", strQuoted }, { "bits", std::to_string(nBits) }, { "file", strName }, { "size", SizeText(nScale) } });
         return;
     }
     if (!PlanDibDraw(pBlock, cbBlock, &draw)) {
-        info.Add(nLine, nColumn, kNotDrawn, { { "name", strQuoted }, { "file", strName } });
+        info.Add(nLine, nColumn, kNotDrawn, { { "name", strQuoted }, { "file", strName }, { "size", SizeText(nScale) } });
         return;
     }
     bitmap.bPicture = true;
-    if (cx > 639 || cy > 439)
-        info.Add(nLine, nColumn, kTooLarge,
-                 { { "width", std::to_string(cx) }, { "height", std::to_string(cy) }, { "cut", CutText(rcImage) } });
+    if (!nScale) {
+        if (cx > cxArea || cy > cyArea)
+            info.Add(nLine, nColumn, kTooLarge,
+                     { { "width", std::to_string(cx) }, { "height", std::to_string(cy) }, { "cut", CutText(rcImage) } });
+        return;
+    }
+    if (cx == cxArea && cy == cyArea)
+        return;
+    std::string strEffect;
+    if (cx > cxArea || cy > cyArea)
+        strEffect = CutText(rcImage, cxArea, cyArea) + " are cut";
+    if (cx < cxArea || cy < cyArea)
+        strEffect += (strEffect.empty() ? "" : ", and ") + std::string("black borders show around it");
+    info.Add(nLine, nColumn, kScaledSize,
+             { { "key", pszKey }, { "width", std::to_string(cx) }, { "height", std::to_string(cy) },
+               { "area", AreaText(nScale) }, { "percent", std::to_string(kPictureDpi[nScale] * 100 / kBaseDpi) },
+               { "effect", strEffect } });
+}
+
+}  // namespace
+
+void CheckBitmap(InfoFileCheck& info, BitmapShown* pBitmap)
+{
+    CheckPicture(info, 0, pBitmap);
+    // Older launchers read neither key; an absent one leaves its scales to the others.
+    for (int nScale = 1; nScale < kPictureScales; ++nScale) {
+        BitmapShown larger;
+        if (!info.Read(kProductsSection, kPictureKeys[nScale]).empty())
+            CheckPicture(info, nScale, &larger);
+    }
 }
