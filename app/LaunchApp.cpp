@@ -4,6 +4,7 @@
 #include "model/InfoFile.h"
 #include "medium/MediumWin.h"
 #include "model/Startup.h"
+#include "app/UserLanguage.h"
 #include "classlib/DC.h"
 #include "dialogs/ErrorReport.h"
 #include "dialogs/ProductDlg.h"
@@ -17,6 +18,7 @@ BOOL CLaunchApp::InitInstance()
     m_bDialogFace = FALSE;
     SetDialogBkColor(RGB(192, 192, 192), RGB(0, 0, 0));
     m_nCodePage = ::GetACP();
+    ReadUserLanguage(m_nCodePage, m_szLanguage);
 
     BOOL bMeasured = FALSE;
     uint32_t nColors = MeasureDisplay(&bMeasured, &m_bPalette, &m_nScreenDpi);
@@ -142,7 +144,8 @@ static bool SameNoCaseCall(const char* psz1, const char* psz2)
 
 const SettingsSource& CLaunchApp::Settings()
 {
-    static const SettingsSource s_settings = { &theApp, ReadSettingCall, ReadIntegerCall, SameNoCaseCall };
+    static const SettingsSource s_settings = { &theApp, ReadSettingCall, ReadIntegerCall, SameNoCaseCall,
+                                                   theApp.m_szLanguage };
     return s_settings;
 }
 

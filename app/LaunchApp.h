@@ -43,6 +43,7 @@ public:
     BOOL m_bDialogFace;
     BOOL m_bNewLook;
     UINT m_nCodePage;
+    char m_szLanguage[kMaxLanguageTag + 1];  // whose variants are read; "" for the plain sections
 
 private:
     // The display's colours, whether it has a palette and its DPI

@@ -1,7 +1,6 @@
 // DPI scaling and the choice of picture (plain logic).
 #include "launcher/DpiScale.h"
 
-const char* const kPictureKeys[kPictureScales] = { "Bitmap", "Bitmap150", "Bitmap200" };
 const int kPictureDpi[kPictureScales] = { 96, 144, 192 };
 const int kPictureWidth[kPictureScales] = { 639, 959, 1278 };
 const int kPictureHeight[kPictureScales] = { 439, 659, 878 };

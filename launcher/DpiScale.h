@@ -27,7 +27,6 @@ int ChooseDpi(int nMonitorDpi, int nScreenDpi);
 // The pictures the bitmap face may name, by the scale each is made for:
 // Bitmap (100 %), Bitmap150 and Bitmap200.
 enum { kPictureScales = 3 };
-extern const char* const kPictureKeys[kPictureScales];
 extern const int kPictureDpi[kPictureScales];   // 96, 144, 192
 extern const int kPictureWidth[kPictureScales]; // the client area's width at each scale
 extern const int kPictureHeight[kPictureScales];

@@ -2,21 +2,21 @@
 #include "model/FacePlans.h"
 #include <string.h>
 #include "model/InfoFile.h"
+#include "model/LauncherKeys.h"
 #include "res/Products.h"
 
 void ReadStartReads(const SettingsSource& settings, StartReads* pReads)
 {
     pReads->nCount = ReadProductCount(settings);
-    pReads->bBitmap = settings.pfnReadSetting(settings.pContext, kProductsSection, "Bitmap", pReads->szBitmap);
+    pReads->bBitmap = ReadText(settings, kProductsSection, kKeyBitmap, pReads->szBitmap);
 }
 
 void ReadProductColumn(const SettingsSource& settings, int nCount, unsigned nCodePage, CharStepper step,
                        ProductColumn* pColumn)
 {
-    const char* s = kProductsSection;
-    pColumn->crFocus = MakeFocusColor(settings.pfnReadInteger(settings.pContext, s, "r", 255),
-                                      settings.pfnReadInteger(settings.pContext, s, "g", 0),
-                                      settings.pfnReadInteger(settings.pContext, s, "b", 255));
+    int rgb[3];
+    ReadFocusChannels(settings, rgb);
+    pColumn->crFocus = MakeFocusColor(rgb[0], rgb[1], rgb[2]);
     pColumn->nProducts = CutProductCount(nCount, &pColumn->bTooMany);
     for (int i = 0; i < pColumn->nProducts; ++i) {
         ProductPlace& place = pColumn->places[i];
@@ -24,7 +24,7 @@ void ReadProductColumn(const SettingsSource& settings, int nCount, unsigned nCod
         place.nId = ProductButtonId(i + 1);
         place.szCaption[0] = '\0';
         place.bButton = ReadProductSection(settings, i + 1, place.szSection)
-            && settings.pfnReadSetting(settings.pContext, place.szSection, "Button2", place.szCaption);
+            && ReadText(settings, place.szSection, kKeyButton2, place.szCaption);
         if (place.bButton)
             ConvertLineBreaks(place.szCaption, nCodePage, step);
     }
@@ -44,7 +44,7 @@ void ReadBitmapFace(const SettingsSource& settings, const StartReads& reads, boo
     pFace->szBitmap[kMaxBitmapName] = '\0';
     // An older launcher reads neither key, and shows Bitmap everywhere.
     for (int i = 1; i < kPictureScales; ++i)
-        settings.pfnReadSetting(settings.pContext, kProductsSection, kPictureKeys[i], pFace->aszLarger[i - 1]);
+        ReadText(settings, kProductsSection, kPictureKeys[i], pFace->aszLarger[i - 1]);
     ReadTitle(settings, pFace->szTitle);
     pFace->bNewLook = bNewLook;
     pFace->bPalette = false;              // the launcher sets what it measured
@@ -56,7 +56,7 @@ void PlanChooser(const SettingsSource& settings, int nCount, ChooserPlan* pPlan)
 {
     pPlan->nCount = nCount;
     pPlan->nFirstHiddenId = FirstRowPastCount(pPlan->nCount);
-    pPlan->bCancel = settings.pfnReadSetting(settings.pContext, kProductsSection, "Cancel", pPlan->szCancel);
+    pPlan->bCancel = ReadText(settings, kProductsSection, kKeyCancel, pPlan->szCancel);
     pPlan->bTitle = ReadTitle(settings, pPlan->szTitle);
 
     int nRows = RowsToFill(pPlan->nCount);
@@ -76,11 +76,11 @@ void PlanChooser(const SettingsSource& settings, int nCount, ChooserPlan* pPlan)
             continue;
         }
         char sz[256];
-        if (settings.pfnReadSetting(settings.pContext, row.szSection, "Button", sz)) {
+        if (ReadText(settings, row.szSection, kKeyButton, sz)) {
             row.bButton = true;
             memcpy(row.szButton, sz, sizeof sz);
         }
-        if (settings.pfnReadSetting(settings.pContext, row.szSection, "Description", sz)) {
+        if (ReadText(settings, row.szSection, kKeyDescription, sz)) {
             row.bDescription = true;
             memcpy(row.szDescription, sz, sizeof sz);
         }

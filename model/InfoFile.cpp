@@ -1,6 +1,7 @@
 // CD information file rules (plain logic).
 #include "model/InfoFile.h"
 #include <string.h>
+#include "model/LauncherKeys.h"
 
 void EndAtLastDot(char* pszPath, CharStepper step)
 {
@@ -36,9 +37,8 @@ const char kProductsSection[] = "Products";
 void FormatProductKey(char* pszKey, int nProduct)
 {
     // Written by hand: a printf would more than double the launcher's size.
-    static const char kPrefix[] = "Product";
-    memcpy(pszKey, kPrefix, sizeof kPrefix - 1);
-    char* p = pszKey + sizeof kPrefix - 1;
+    memcpy(pszKey, kKeyProductPrefix, sizeof kKeyProductPrefix - 1);
+    char* p = pszKey + sizeof kKeyProductPrefix - 1;
     uint32_t nValue = static_cast<uint32_t>(nProduct);
     if (nProduct < 0) {
         *p++ = '-';

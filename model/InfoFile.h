@@ -21,7 +21,7 @@ bool IsBeyondOpenFile(const char* pszPath);
 // The section that names the products and holds the launcher's own keys.
 extern const char kProductsSection[];
 
-// "Product" followed by n in decimal: the key naming product n's section.
+// kKeyProductPrefix ("Product") followed by n in decimal: the key naming product n's section.
 // The buffer must hold 20 characters.
 void FormatProductKey(char* pszKey, int nProduct);
 

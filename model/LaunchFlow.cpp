@@ -2,6 +2,7 @@
 #include "model/LaunchFlow.h"
 #include <string.h>
 #include "model/InfoFile.h"
+#include "model/LauncherKeys.h"
 #include "res/resource.h"
 
 void CopyFolderOf(const char* pszPath, CharStepper step, char* pszFolder)
@@ -61,15 +62,15 @@ void PlanProductLaunch(int nProduct, const char* pszInfoFile, CharStepper step,
         return;
     const char* pszSection = pPlan->szSection;
 
-    if (settings.pfnReadSetting(settings.pContext, pszSection, "Setup", pPlan->szValue)) {
+    if (ReadText(settings, pszSection, kKeySetup, pPlan->szValue)) {
         char szMinimize[256] = "";
-        settings.pfnReadSetting(settings.pContext, pszSection, "Minimize", szMinimize);
+        ReadText(settings, pszSection, kKeyMinimize, szMinimize);
         pPlan->nShow = settings.pfnSameNoCase(szMinimize, "YES") ? kShowMinimized : kShowNormal;
         pPlan->action = LaunchAction::StartSetup;
         return;
     }
 
-    if (!settings.pfnReadSetting(settings.pContext, pszSection, "Open", pPlan->szValue)) {
+    if (!ReadText(settings, pszSection, kKeyOpen, pPlan->szValue)) {
         pPlan->action = LaunchAction::ReportNoStart;
         return;
     }

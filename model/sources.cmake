@@ -7,6 +7,7 @@ list(APPEND PORTICO_PLAIN_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/CommandLine.cpp
     ${CMAKE_CURRENT_LIST_DIR}/LaunchFlow.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Settings.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/Language.cpp
     ${CMAKE_CURRENT_LIST_DIR}/FacePlans.cpp
     ${CMAKE_CURRENT_LIST_DIR}/LauncherKeys.cpp
     ${CMAKE_CURRENT_LIST_DIR}/CdModel.cpp

@@ -442,7 +442,7 @@ static bool SameTextIn(const char* p1, const char* p2)
     return CCodePage::Find(nCodePage)->SameText(p1, p2);
 }
 
-SettingsSource ProfileSettings(const CProfileFile& file)
+SettingsSource ProfileSettings(const CProfileFile& file, const char* pszLanguage)
 {
     static const struct
     {
@@ -459,5 +459,6 @@ SettingsSource ProfileSettings(const CProfileFile& file)
     for (const auto& c : kCompare)
         if (c.nCodePage == file.Page().Number())
             pfnSame = c.pfnSame;
-    return SettingsSource{ const_cast<CProfileFile*>(&file), ReadProfileSetting, ReadProfileInteger, pfnSame };
+    return SettingsSource{ const_cast<CProfileFile*>(&file), ReadProfileSetting, ReadProfileInteger, pfnSame,
+                           pszLanguage };
 }

@@ -151,6 +151,7 @@ bool SameTextNoCase(const char* p1, const char* p2);
 
 // The launcher's reads over the file, for the plain plans: values into
 // 256-byte buffers as the launcher asks for them, texts compared as
-// lstrcmpiA compares them in the file's code page. The file must outlive
-// what is made of it.
-SettingsSource ProfileSettings(const CProfileFile& file);
+// lstrcmpiA compares them in the file's code page; with a language, its
+// variants first. The file and the language's text must outlive what is
+// made of them.
+SettingsSource ProfileSettings(const CProfileFile& file, const char* pszLanguage = nullptr);

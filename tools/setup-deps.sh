@@ -18,10 +18,11 @@ PACKAGES=(
     libcli11-dev nlohmann-json3-dev
     libpng-dev libjpeg62-turbo-dev libpixman-1-dev libimagequant-dev libsdl2-dev libexif-dev
     xorriso mtools dosfstools osslsigncode openssl
-    git dpkg-dev
+    git dpkg-dev lintian
 )
-# Code pages the tests need from Wine: 932 and 1250 (1252 comes from C.UTF-8).
-LOCALES=(ja_JP pl_PL)
+# Code pages the tests need from Wine: 932 and 1250 (1252 comes from C.UTF-8),
+# and the languages whose variants of an information file the tests read.
+LOCALES=(ja_JP pl_PL de_DE fr_FR)
 
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -5,22 +5,27 @@
 #include "platform/ProfileFile.h"
 #include "cdtool/check/CdFolder.h"
 #include "cdtool/check/CheckFacts.h"
+#include "cdtool/check/CheckRules.h"
 #include "cdtool/check/TextChecks.h"
 
 namespace {
 
-const Rule kMissing = { "autorun.missing", Severity::Warning,
+const Rule kMissing = { RuleId::AutorunMissing,
                         "no autorun.inf: Windows will not offer the launcher when the CD is inserted",
                         "add autorun.inf with the lines [autorun] and open={launcher}" };
-const Rule kUnknownKey = { "autorun.unknown-key", Severity::Warning,
+const Rule kMisnamed = { RuleId::AutorunMisnamed,
+                         "no autorun.inf, but {name}: Windows reads autorun.inf alone, so it will not offer the "
+                         "launcher when the CD is inserted",
+                         "did you mean autorun.inf? rename the file" };
+const Rule kUnknownKey = { RuleId::AutorunUnknownKey,
                            "unknown key {key} in [autorun]: Windows never reads it", "did you mean {near}?" };
-const Rule kUnreadable = { "autorun.unreadable", Severity::Error, "cannot read autorun.inf: {error}", nullptr };
-const Rule kNoOpen = { "autorun.no-open", Severity::Warning,
+const Rule kUnreadable = { RuleId::AutorunUnreadable, "cannot read autorun.inf: {error}", nullptr };
+const Rule kNoOpen = { RuleId::AutorunNoOpen,
                        "autorun.inf opens no program: it has no open= in [autorun]",
                        "add the lines [autorun] and open={launcher}" };
-const Rule kNotOnCd = { "autorun.not-on-cd", Severity::Error, "autorun.inf opens {program}, which is not on the CD",
+const Rule kNotOnCd = { RuleId::AutorunNotOnCd, "autorun.inf opens {program}, which is not on the CD",
                         "name the launcher there" };
-const Rule kOtherProgram = { "autorun.other-program", Severity::Warning,
+const Rule kOtherProgram = { RuleId::AutorunOtherProgram,
                              "autorun.inf opens {program}, which is another program than the launcher",
                              "name the launcher there, if the CD should offer it" };
 
@@ -44,7 +49,7 @@ void CheckAutorunKeys(const CProfileFile& autorun, const std::string& strShown, 
         bool bKnown = std::find(kAutorunKeys.begin(), kAutorunKeys.end(), strLower) != kAutorunKeys.end() ||
                       strLower.rfind("shell", 0) == 0;
         if (!bKnown)
-            findings.Add(strShown, key.nLine, key.name.nOffset - key.nLineStart + 1, kUnknownKey,
+            AddFinding(findings, strShown, key.nLine, key.name.nOffset - key.nLineStart + 1, kUnknownKey,
                          { { "key", Quote(strName) }, { "near", NearestName(strName, kAutorunKeys) } });
     }
 }
@@ -62,6 +67,21 @@ std::string LauncherToOpen(const CCdFolder& folder, CLauncherCopies& copies)
     return "SETUP.EXE";
 }
 
+// A file of the top folder meant to be autorun.inf: a letter or two off
+// ("autorum.inf"), or with an extension that Explorer hid when it was
+// saved ("autorun.inf.txt").
+std::string MisnamedAutorun(const CCdFolder& folder)
+{
+    for (const CdEntry& entry : folder.Top()) {
+        if (entry.bFolder)
+            continue;
+        std::string strUpper = UpperAscii(entry.strName);
+        if (strUpper.rfind("AUTORUN.INF.", 0) == 0 || !NearestName(entry.strName, { "autorun.inf" }).empty())
+            return entry.strName;
+    }
+    return std::string();
+}
+
 }  // namespace
 
 std::string CheckAutorun(const CCdFolder& folder, CLauncherCopies& copies, CFindings& findings)
@@ -69,14 +89,19 @@ std::string CheckAutorun(const CCdFolder& folder, CLauncherCopies& copies, CFind
     std::string strStored;
     bool bFolder = false;
     if (!folder.Find("autorun.inf", &strStored, &bFolder) || bFolder) {
-        findings.Add(folder.Shown("autorun.inf"), 0, 0, kMissing, { { "launcher", LauncherToOpen(folder, copies) } });
+        std::string strMisnamed = MisnamedAutorun(folder);
+        if (!strMisnamed.empty()) {
+            AddFinding(findings, folder.Shown(strMisnamed), 0, 0, kMisnamed, { { "name", Quote(strMisnamed) } });
+            return std::string();
+        }
+        AddFinding(findings, folder.Shown("autorun.inf"), 0, 0, kMissing, { { "launcher", LauncherToOpen(folder, copies) } });
         return std::string();
     }
     std::string strShown = folder.Shown(strStored);
     std::vector<uint8_t> data;
     std::string strError;
     if (!ReadWholeFile(folder.Path(strStored), &data, &strError)) {
-        findings.Add(strShown, 0, 0, kUnreadable, { { "error", strError } });
+        AddFinding(findings, strShown, 0, 0, kUnreadable, { { "error", strError } });
         return std::string();
     }
     CProfileFile autorun;
@@ -86,7 +111,7 @@ std::string CheckAutorun(const CCdFolder& folder, CLauncherCopies& copies, CFind
     autorun.ReadString("autorun", "open", sz, 255);
     const ProfileKey* pKey = autorun.FindKey("autorun", "open");
     if (!sz[0]) {
-        findings.Add(strShown, pKey ? pKey->nLine : 0, 0, kNoOpen, { { "launcher", LauncherToOpen(folder, copies) } });
+        AddFinding(findings, strShown, pKey ? pKey->nLine : 0, 0, kNoOpen, { { "launcher", LauncherToOpen(folder, copies) } });
         return std::string();
     }
     uint32_t nLine = pKey->nLine;
@@ -94,14 +119,14 @@ std::string CheckAutorun(const CCdFolder& folder, CLauncherCopies& copies, CFind
     ProgramSearch search = { &folder, std::string(), std::string() };
     ProgramSplit split;
     if (!SplitProgram(sz, FindProgramOnCd, &search, &split) || !split.bFound) {
-        findings.Add(strShown, nLine, nColumn, kNotOnCd, { { "program", Quote(split.szProgram) } });
+        AddFinding(findings, strShown, nLine, nColumn, kNotOnCd, { { "program", Quote(split.szProgram) } });
         return std::string();
     }
     std::string strInfo;
     bool bInfoFolder = false;
     bool bHasInfo = folder.FindInfoFile(search.strFound, &strInfo, &bInfoFolder);
     if (!copies.Is(search.strFound) && !bHasInfo) {
-        findings.Add(strShown, nLine, nColumn, kOtherProgram, { { "program", Quote(sz) } });
+        AddFinding(findings, strShown, nLine, nColumn, kOtherProgram, { { "program", Quote(sz) } });
         return std::string();
     }
     return search.strFound;

@@ -1,6 +1,7 @@
 // The rules over the bitmap face's picture: found on the CD as the launcher
 // finds it, read and drawn by the launcher's own bitmap code.
 #include <string.h>
+#include "model/LauncherKeys.h"
 #include "model/InfoFile.h"
 #include "bitmap/DibDrawPlan.h"
 #include "bitmap/DibReader.h"
@@ -18,33 +19,36 @@ namespace {
     "make it with portico-cd picture PICTURE {file}, or with ImageMagick: "              \
     "convert PICTURE -resize {size} -alpha off -colors 256 -type Palette BMP3:{file}"
 
-const Rule kFullPath = { "bitmap.full-path", Severity::Error,
+const Rule kFullPath = { RuleId::BitmapFullPath,
                          "the picture {name} is named by a full path: the CD's drive letter differs from one "
                          "computer to the next",
                          "name it relative to the launcher's folder" };
-const Rule kNotOnCd = { "bitmap.not-on-cd", Severity::Error, "the picture {name} is not on the CD: " GREY,
+const Rule kNotOnCd = { RuleId::BitmapNotOnCd, "the picture {name} is not on the CD: " GREY,
                         "put it beside the launcher, or correct the name" };
-const Rule kUnreadable = { "bitmap.unreadable", Severity::Error, "the picture {name} cannot be read: {error}",
+const Rule kUnreadable = { RuleId::BitmapUnreadable, "the picture {name} cannot be read: {error}",
                            nullptr };
-const Rule kNotRead = { "bitmap.not-read", Severity::Error,
+const Rule kNotRead = { RuleId::BitmapNotRead,
                         "the launcher cannot read the picture {name}: {why}, so " GREY, SAVE_BMP };
-const Rule kNoPalette = { "bitmap.no-colour-table", Severity::Error,
+const Rule kNoPalette = { RuleId::BitmapNoColorTable,
                           "the picture {name} has {bits} bits per pixel and no colour table, so " GREY, SAVE_BMP };
-const Rule kNotDrawn = { "bitmap.not-drawn", Severity::Error,
+const Rule kNotDrawn = { RuleId::BitmapNotDrawn,
                          "the launcher cannot draw the picture {name} (its bit count, compression or size is not "
                          "one it draws), so " GREY,
                          SAVE_BMP };
-const Rule kTooLarge = { "bitmap.too-large", Severity::Warning,
+const Rule kTooLarge = { RuleId::BitmapTooLarge,
                          "the picture is {width} x {height} pixels, larger than the 639 x 439 area: {cut} are cut",
                          "make it 639 x 439 at most, with what matters in the 441 pixels left of the buttons" };
 // A larger picture that does not load leaves its place to Bitmap's.
 #define STRETCHED "where it would be drawn, the launcher stretches Bitmap's picture instead"
-const Rule kScaledNotOnCd = { "bitmap.scaled-not-on-cd", Severity::Error,
+const Rule kScaledNotOnCd = { RuleId::BitmapScaledNotOnCd,
                               "{key}'s picture {name} is not on the CD: " STRETCHED,
                               "put it beside the launcher, or correct the name" };
-const Rule kScaledNotRead = { "bitmap.scaled-not-read", Severity::Error,
-                              "the launcher cannot read {key}'s picture {name}: {why}; " STRETCHED, SAVE_BMP };
-const Rule kScaledSize = { "bitmap.scaled-size", Severity::Warning,
+const Rule kScaledNotRead = { RuleId::BitmapScaledNotRead,
+                              "the launcher cannot read {key}'s picture {name}: {why}; " STRETCHED,
+                              "make the set with portico-cd picture --scales 100,150,200 PICTURE {bitmap}, or this "
+                              "one with ImageMagick: convert PICTURE -resize {size} -alpha off -colors 256 -type "
+                              "Palette BMP3:{file}" };
+const Rule kScaledSize = { RuleId::BitmapScaledSize,
                            "{key}'s picture is {width} x {height} pixels, not {area}, the window's inside at "
                            "{percent} %: {effect}",
                            "make it {area}; portico-cd picture --scales 100,150,200 makes each picture at its size" };
@@ -145,7 +149,8 @@ void CheckPicture(InfoFileCheck& info, int nScale, BitmapShown* pBitmap)
         // The fix names the file as the author wrote it.
         info.Add(nLine, nColumn, nScale ? kScaledNotRead : kNotRead,
                  { { "name", strQuoted }, { "why", RefusalText(data, why) }, { "file", strName },
-                   { "key", pszKey }, { "size", SizeText(nScale) } });
+                   { "key", pszKey }, { "size", SizeText(nScale) },
+                   { "bitmap", info.Read(kProductsSection, kKeyBitmap) } });
         return;
     }
     uint16_t nBits = pBlock[kBiBitCount] | pBlock[kBiBitCount + 1] << 8;

@@ -8,26 +8,27 @@
 #include "cdtool/check/AutorunRules.h"
 #include "cdtool/check/CdFolder.h"
 #include "cdtool/check/CheckFacts.h"
+#include "cdtool/check/CheckRules.h"
 #include "cdtool/disc/DiscTree.h"
 #include "cdtool/check/InfoCheck.h"
 #include "res/resource.h"
 
 namespace {
 
-const Rule kNoInfoFile = { "cd.no-info-file", Severity::Error,
+const Rule kNoInfoFile = { RuleId::CdNoInfoFile,
                            "no information file {info} beside the launcher: it shows {report}", "add {info} beside it" };
-const Rule kInfoIsFolder = { "cd.info-file-folder", Severity::Error,
+const Rule kInfoIsFolder = { RuleId::CdInfoFileFolder,
                              "the information file is a folder, not a file: the launcher shows {report}",
                              "put the file {info} in its place" };
-const Rule kNoLauncherBeside = { "cd.no-launcher", Severity::Error,
+const Rule kNoLauncherBeside = { RuleId::CdNoLauncher,
                                  "no launcher beside this information file, and none on the CD: the CD cannot work",
                                  "copy portico.exe beside it as {exe}" };
-const Rule kNothing = { "cd.nothing", Severity::Error, "no launcher and no .CD information file in this folder",
+const Rule kNothing = { RuleId::CdNothing, "no launcher and no .CD information file in this folder",
                         "copy portico.exe into it as SETUP.EXE, with SETUP.CD beside it" };
-const Rule kUnread = { "cd.info-file-unread", Severity::Warning,
+const Rule kUnread = { RuleId::CdInfoFileUnread,
                        "no launcher reads this information file: none of its name is beside it",
                        "copy portico.exe beside it as {exe}" };
-const Rule kFolderUnreadable = { "cd.folder-unreadable", Severity::Error, "cannot read the folder: {error}", nullptr };
+const Rule kFolderUnreadable = { RuleId::CdFolderUnreadable, "cannot read the folder: {error}", nullptr };
 
 // The launchers of the folder: the program autorun.inf opens, each program
 // that is the launcher by its bytes, each program with an information file
@@ -59,10 +60,10 @@ void CCdCheck::CheckLauncher(const std::string& strExe, std::vector<LauncherPlan
     LauncherPlan plan;
     plan.strLauncher = m_folder.Shown(strExe);
     if (!m_folder.FindInfoFile(strExe, &strInfo, &bFolder)) {
-        m_findings.Add(m_folder.Shown(strExe), 0, 0, kNoInfoFile,
+        AddFinding(m_findings, m_folder.Shown(strExe), 0, 0, kNoInfoFile,
                        { { "info", NameOf(strInfoName) }, { "report", Report(IDS_NO_INFO_FILE) } });
     } else if (bFolder) {
-        m_findings.Add(m_folder.Shown(strInfo), 0, 0, kInfoIsFolder,
+        AddFinding(m_findings, m_folder.Shown(strInfo), 0, 0, kInfoIsFolder,
                        { { "info", NameOf(strInfoName) }, { "report", Report(IDS_NO_INFO_FILE) } });
     } else {
         if (CheckInfoFile(m_folder, strExe, strInfo, m_options, m_copies, &m_findings, &plan)) {
@@ -101,13 +102,13 @@ void CCdCheck::Run(std::vector<LauncherPlan>* pPlans)
                 continue;
             bAny = true;
             std::string strExe = entry.strName.substr(0, entry.strName.size() - 3) + ".EXE";
-            m_findings.Add(m_folder.Shown(entry.strName), 0, 0, kNoLauncherBeside, { { "exe", strExe } });
+            AddFinding(m_findings, m_folder.Shown(entry.strName), 0, 0, kNoLauncherBeside, { { "exe", strExe } });
             LauncherPlan plan;
             CheckInfoFile(m_folder, strExe, entry.strName, m_options, m_copies, &m_findings, &plan);
             pPlans->push_back(plan);
         }
         if (!bAny)
-            m_findings.Add(m_folder.Shown(""), 0, 0, kNothing);
+            AddFinding(m_findings, m_folder.Shown(""), 0, 0, kNothing);
         return;
     }
     for (const std::string& strExe : launchers)
@@ -120,7 +121,7 @@ void CCdCheck::Run(std::vector<LauncherPlan>* pPlans)
             return UpperAscii(InfoFileNameOf(strExe)) == UpperAscii(entry.strName);
         });
         if (!bRead)
-            m_findings.Add(m_folder.Shown(entry.strName), 0, 0, kUnread,
+            AddFinding(m_findings, m_folder.Shown(entry.strName), 0, 0, kUnread,
                            { { "exe", entry.strName.substr(0, entry.strName.size() - 3) + ".EXE" } });
     }
 }
@@ -143,7 +144,7 @@ CheckResult CheckCd(const std::string& strFolder, const CheckOptions& options, C
     CCdFolder folder;
     std::string strError;
     if (!folder.Open(strFolder, &strError, options.nCodePage)) {
-        pFindings->Add(strFolder, 0, 0, kFolderUnreadable, { { "error", strError } });
+        AddFinding(*pFindings, strFolder, 0, 0, kFolderUnreadable, { { "error", strError } });
         return CheckResult::Checked;
     }
     CCdCheck check(folder, options, pFindings);

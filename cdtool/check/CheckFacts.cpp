@@ -91,12 +91,23 @@ bool IsFullPath(const std::string& str)
     return IsFullPathName(str.c_str());
 }
 
+static bool HasExtension(const std::string& strName, const char* pszExtension)
+{
+    return strName.size() >= 4 && SameTextNoCase(strName.c_str() + strName.size() - 4, pszExtension);
+}
+
 bool IsBatchFile(const std::string& strProgram)
 {
-    if (strProgram.size() < 4)
-        return false;
-    const char* pszExtension = strProgram.c_str() + strProgram.size() - 4;
-    return SameTextNoCase(pszExtension, ".BAT") || SameTextNoCase(pszExtension, ".CMD");
+    return HasExtension(strProgram, ".BAT") || HasExtension(strProgram, ".CMD");
+}
+
+const char* ShellOnlyKind(const std::string& strProgram)
+{
+    if (HasExtension(strProgram, ".MSI"))
+        return "a Windows Installer package";
+    if (HasExtension(strProgram, ".LNK"))
+        return "a shortcut";
+    return nullptr;
 }
 
 // A document the shell opens that is no file: "https://...", "mailto:...".

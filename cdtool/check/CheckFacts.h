@@ -49,6 +49,11 @@ bool IsFullPath(const std::string& str);
 // A program name the command interpreter runs (".BAT" or ".CMD", any case).
 bool IsBatchFile(const std::string& strProgram);
 
+// What a program name is when only the shell opens it, not the process
+// start: "a Windows Installer package" (.MSI), "a shortcut" (.LNK); null
+// for anything else.
+const char* ShellOnlyKind(const std::string& strProgram);
+
 // A document the shell opens that is no file: "https://...", "mailto:...".
 bool IsUrl(const std::string& str);
 

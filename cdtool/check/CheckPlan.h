@@ -44,6 +44,8 @@ struct ClickShown
     std::string strCommand;               // StartSetup: the command, ARGUMENTS for the launcher's
     std::string strFolder;                // OpenFile: the folder it opens in, in words
     std::string strFound;                 // the program or file found on the CD; empty when not
+    unsigned nReport = 0;                 // StartSetup: the message the launcher shows instead, or 0
+    std::string strCaveat;                // StartSetup: where it starts nothing after all, or empty
 };
 
 struct LauncherPlan

@@ -2,6 +2,7 @@
 // products the file defines.
 #include <algorithm>
 #include <ctype.h>
+#include "model/LauncherKeys.h"
 #include "model/InfoFile.h"
 #include "cdtool/check/CheckFacts.h"
 #include "cdtool/check/InfoRules.h"
@@ -10,40 +11,40 @@
 
 namespace {
 
-const Rule kNotANumber = { "count.not-a-number", Severity::Error,
+const Rule kNotANumber = { RuleId::CountNotANumber,
                            "Count={text} is not a number: the launcher reads it as 0 and shows no products", "{fix}" };
-const Rule kTrailing = { "count.trailing-text", Severity::Warning,
+const Rule kTrailing = { RuleId::CountTrailingText,
                          "Count={text} reads as {count}: only the number it starts with counts",
                          "write Count={count}" };
-const Rule kOne = { "count.one", Severity::Error, "{count}: the launcher shows {report} and nothing else",
+const Rule kOne = { RuleId::CountOne, "{count}: the launcher shows {report} and nothing else",
                     "offer two products or more, or start the one product's setup program directly" };
-const Rule kZero = { "count.zero", Severity::Error,
+const Rule kZero = { RuleId::CountZero,
                      "{count}: no products; the bitmap face shows no buttons, the chooser only its Cancel button",
                      "write Count={defined}" };
-const Rule kNegative = { "count.negative", Severity::Error,
+const Rule kNegative = { RuleId::CountNegative,
                          "{count}: the bitmap face shows no buttons, and the chooser six rows of \"??\"",
                          "write Count={defined}" };
-const Rule kTooManyBitmap = { "count.too-many-bitmap", Severity::Error,
+const Rule kTooManyBitmap = { RuleId::CountTooManyBitmap,
                               "{count}: the launcher window first shows {report}, then six products",
                               "offer six products at most" };
-const Rule kTooManyChooser = { "count.too-many-chooser", Severity::Warning,
+const Rule kTooManyChooser = { RuleId::CountTooManyChooser,
                                "{count}: the chooser shows six products at most", "write Count={defined}" };
 const Rule kMissing = {
-    "count.missing", Severity::Warning,
+    RuleId::CountMissing,
     "no Count in [Products]: the launcher counts six products, but only {defined} are defined, so the bitmap face "
     "leaves empty places and the chooser hides rows",
     "add Count={defined} to [Products]" };
 const Rule kNoProductKey = {
-    "count.no-product-key", Severity::Warning,
+    RuleId::CountNoProductKey,
     "{count}, but there is no {keys}: {places} in the bitmap face {stay} empty and {rows} in the chooser {are} hidden",
     "{fix}" };
-const Rule kPastCount = { "count.product-past-count", Severity::Warning,
+const Rule kPastCount = { RuleId::CountProductPastCount,
                           "Product{n} comes after {count}: it is never shown", "write Count={defined}" };
 
 // A Count without digits reads as 0; with text after its digits, as those digits.
 bool CheckCountText(InfoFileCheck& info, uint32_t nLine, uint32_t nColumn, int nDefined)
 {
-    std::string strText = info.Read(kProductsSection, "Count");
+    std::string strText = info.Read(kProductsSection, kKeyCount);
     size_t nStart = strText.find_first_not_of(" \t");
     std::string strDigits = nStart == std::string::npos ? "" : strText.substr(nStart);
     bool bSign = !strDigits.empty() && (strDigits[0] == '-' || strDigits[0] == '+');
@@ -70,7 +71,7 @@ bool CheckCountText(InfoFileCheck& info, uint32_t nLine, uint32_t nColumn, int n
 
 void CheckCount(InfoFileCheck& info)
 {
-    const ProfileKey* pKey = info.Key(kProductsSection, "Count");
+    const ProfileKey* pKey = info.Key(kProductsSection, kKeyCount);
     int nDefined = 0;
     for (int n = 1; n <= kMaxProducts; ++n)
         if (info.ProductKey(n))
@@ -110,7 +111,7 @@ void CheckCount(InfoFileCheck& info)
     if (!missing.empty()) {
         std::string strKeys;
         for (size_t i = 0; i < missing.size(); ++i)
-            strKeys += std::string(i ? (i + 1 == missing.size() ? " or " : ", ") : "") + "Product" +
+            strKeys += std::string(i ? (i + 1 == missing.size() ? " or " : ", ") : "") + kKeyProductPrefix +
                        std::to_string(missing[i]);
         bool bOne = missing.size() == 1;
         info.Add(nLine, nColumn, kNoProductKey,

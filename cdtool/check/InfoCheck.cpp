@@ -1,5 +1,6 @@
 // portico-cd check of one information file (see InfoCheck.h): reads it,
 // runs the rules of each concern over it, and works out its launcher's plan.
+#include "model/LauncherKeys.h"
 #include "cdtool/check/InfoCheck.h"
 #include <algorithm>
 #include <memory>
@@ -64,9 +65,9 @@ void ShowOnEveryDisplay(unsigned nId, LauncherPlan* pPlan)
 
 namespace {
 
-const Rule kUnreadable = { "file.unreadable", Severity::Error,
+const Rule kUnreadable = { RuleId::FileUnreadable,
                            "cannot read the information file: {error}; the launcher shows {report}", nullptr };
-const Rule kTooLarge = { "file.too-large", Severity::Warning, "the information file is far too large: {error} and checked",
+const Rule kTooLarge = { RuleId::FileTooLarge, "the information file is far too large: {error} and checked",
                          "keep to the settings the launcher reads; an information file is a few KB" };
 
 // What each common display shows, for a Count other than 1, and what each
@@ -148,7 +149,7 @@ bool RunInfoCheck(InfoFileCheck& info, LauncherPlan* pPlan)
         if (!strSection.empty())
             info.productSections.insert(UpperAscii(strSection));
     }
-    info.bHasBitmap = !info.Read(kProductsSection, "Bitmap").empty();
+    info.bHasBitmap = !info.Read(kProductsSection, kKeyBitmap).empty();
     info.nCount = ReadProductCount(info.settings);
 
     CheckEncoding(info);

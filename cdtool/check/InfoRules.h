@@ -11,6 +11,7 @@
 #include "platform/ProfileFile.h"
 #include "model/Settings.h"
 #include "cdtool/check/CdCheck.h"
+#include "cdtool/check/CheckRules.h"
 #include "cdtool/check/CheckPlan.h"
 
 class CCdFolder;
@@ -25,7 +26,7 @@ struct InfoFileCheck
 
     void Add(uint32_t nLine, uint32_t nColumn, const Rule& rule, RuleValues values = {})
     {
-        findings.Add(strShown, nLine, nColumn, rule, values);
+        AddFinding(findings, strShown, nLine, nColumn, rule, values);
     }
     // Whether a next finding is kept: past the cap, rules skip making its values.
     bool Keeps() const { return findings.Keeps(strShown); }

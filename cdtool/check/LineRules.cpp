@@ -19,52 +19,52 @@ const char kMarkReadsAs[] =
 const char kMarkUnderWine[] = " (Wine skips the mark, so the launcher works under Wine; the checker follows Windows)";
 
 const Rule kNulByte = {
-    "file.nul-byte", Severity::Error,
+    RuleId::FileNulByte,
     "not a text file: a NUL byte at offset {offset}, and the launcher reads nothing after a NUL on its line", kSaveAnsi };
 const Rule kControlBytes = {
-    "file.control-bytes", Severity::Error, "not a text file: most of its first bytes are control characters",
+    RuleId::FileControlBytes, "not a text file: most of its first bytes are control characters",
     kSaveAnsi };
 const Rule kMarkLosesHeader = {
-    "file.utf8-mark-header", Severity::Error,
+    RuleId::FileUtf8MarkHeader,
     "{reads}: line 1 is then no section header, and its keys are lost{products}{wine}",
     "save the file as ANSI text, without the mark" };
-const Rule kMark = { "file.utf8-mark", Severity::Warning, "{reads}{wine}",
+const Rule kMark = { RuleId::FileUtf8Mark, "{reads}{wine}",
                      "save the file as ANSI text, without the mark" };
 const Rule kUtf16 = {
-    "file.utf16", Severity::Warning,
+    RuleId::FileUtf16,
     "the file is saved as UTF-16: Windows NT and later read it, converting its text to the system's ANSI code page; "
     "Windows 95, 98 and Me find nothing in it",
     "save the file as ANSI text" };
-const Rule kHashComment = { "line.hash-comment", Severity::Warning,
+const Rule kHashComment = { RuleId::LineHashComment,
                             "'#' does not start a comment: the launcher reads this line as a key",
                             "start comment lines with ';'" };
 const Rule kOpenHeader = {
-    "line.open-header", Severity::Error,
+    RuleId::LineOpenHeader,
     "no ']' closes this section header, so it starts no section: the keys below it belong to the section before",
     "end the line with ']'" };
-const Rule kNoEquals = { "line.no-equals", Severity::Warning, "no '=' on this line: it sets no key", nullptr };
-const Rule kBeforeSection = { "line.before-section", Severity::Warning,
+const Rule kNoEquals = { RuleId::LineNoEquals, "no '=' on this line: it sets no key", nullptr };
+const Rule kBeforeSection = { RuleId::LineBeforeSection,
                               "this line comes before any section header: the launcher never reads it", nullptr };
 const Rule kSectionAgain = {
-    "section.again", Severity::Warning,
+    RuleId::SectionAgain,
     "[{section}] again: only the first one (line {first}) is read, and the keys of this one never are",
     "move its keys into the first one" };
-const Rule kSectionUnread = { "section.unread", Severity::Warning,
+const Rule kSectionUnread = { RuleId::SectionUnread,
                               "no ProductN names [{section}]: the launcher never reads it", nullptr };
 const Rule kKeyAgain = {
-    "key.again", Severity::Warning,
+    RuleId::KeyAgain,
     "{key} again in [{section}]: the first one (line {first}, {value}) wins, and this one is never read",
     "remove one of them" };
-const Rule kProductPastSix = { "key.product-past-six", Severity::Warning,
+const Rule kProductPastSix = { RuleId::KeyProductPastSix,
                                "the launcher offers six products at most: {key} is never read", nullptr };
-const Rule kUnknownKey = { "key.unknown", Severity::Warning,
+const Rule kUnknownKey = { RuleId::KeyUnknown,
                            "unknown key {key} in [{section}]: the launcher never reads it", "did you mean {near}?" };
 const Rule kInlineComment = {
-    "key.inline-comment", Severity::Warning,
+    RuleId::KeyInlineComment,
     "';' starts a comment only at the start of a line: the value of {key} is {value}",
     "put the comment on a line of its own" };
 const Rule kValueCut = {
-    "key.value-cut", Severity::Warning,
+    RuleId::KeyValueCut,
     "the value of {key} is {length} characters long; the launcher reads only its first 254",
     "shorten it to 254 characters" };
 
@@ -74,16 +74,20 @@ const std::vector<std::string>& KeysOfKind(SectionKind kind)
     static const std::array<std::vector<std::string>, 2> kinds = [] {
         std::array<std::vector<std::string>, 2> names;
         for (size_t i = 0; i < kLauncherKeyCount; ++i)
-            names[kLauncherKeys[i].section == SectionKind::Product].push_back(kLauncherKeys[i].pszName);
+        {
+            char szName[20];
+            FormatKeyName(kLauncherKeys[i], szName);
+            names[kLauncherKeys[i].section == SectionKind::Product].push_back(szName);
+        }
         return names;
     }();
     return kinds[kind == SectionKind::Product];
 }
 
-const Rule kNoProducts = { "file.no-products-section", Severity::Error,
+const Rule kNoProducts = { RuleId::FileNoProductsSection,
                            "no [Products] section: the launcher finds no products",
                            "add [Products] with Count and Product1 to ProductN" };
-const Rule kProductsMisspelt = { "file.products-misspelt", Severity::Error,
+const Rule kProductsMisspelt = { RuleId::FileProductsMisspelt,
                                  "[{section}] is no [Products] section, and there is none: the launcher finds no products",
                                  "did you mean [Products]?" };
 
@@ -113,8 +117,9 @@ void CheckKnownKey(InfoFileCheck& info, const ProfileKey& key, TextView name, co
         return;
     std::string strName = name.Copy();
     std::string strUpper = UpperAscii(strName);
-    bool bLaterProduct = kind == SectionKind::Products && strUpper.rfind("PRODUCT", 0) == 0 &&
-                         strUpper.size() > 7 && strUpper.find_first_not_of("0123456789", 7) == std::string::npos;
+    const size_t kPrefix = sizeof kKeyProductPrefix - 1;
+    bool bLaterProduct = kind == SectionKind::Products && strUpper.rfind(UpperAscii(kKeyProductPrefix), 0) == 0 &&
+                         strUpper.size() > kPrefix && strUpper.find_first_not_of("0123456789", kPrefix) == std::string::npos;
     if (bLaterProduct) {
         info.Add(key.nLine, info.NameColumn(key), kProductPastSix, { { "key", strName } });
     } else if (!info.Keeps()) {

@@ -127,6 +127,12 @@ json ClickJson(const ClickShown& c, const CText& text)
         click["folder"] = c.strFolder;
         if (!c.strFound.empty())
             click["program"] = c.strFound;
+        if (c.nReport) {
+            click["report"] = c.nReport;
+            click["reportText"] = ReportText(c.nReport);
+        }
+        if (!c.strCaveat.empty())
+            click["caveat"] = c.strCaveat;
         break;
     case LaunchAction::OpenFile:
         click["action"] = "open";

@@ -56,8 +56,11 @@ std::string ClickText(const ClickShown& c)
     std::string out = "  a click on product " + std::to_string(c.nProduct) + " ";
     switch (c.launch.action) {
     case LaunchAction::StartSetup:
+        if (c.nReport)
+            return out + "shows " + MessageText(c.nReport) + "\n";
         return out + "starts " + Quote(c.strCommand) + " " +
-               (c.launch.nShow == kShowMinimized ? "minimised" : "normal") + ", in " + c.strFolder + "\n";
+               (c.launch.nShow == kShowMinimized ? "minimised" : "normal") + ", in " + c.strFolder +
+               (c.strCaveat.empty() ? "" : "; " + c.strCaveat) + "\n";
     case LaunchAction::OpenFile:
         return out + "opens " + Quote(c.launch.szValue) + " with its program, in " + c.strFolder +
                "; the launcher stays\n";

@@ -4,6 +4,7 @@
 #include <math.h>
 #include <stdio.h>
 #include <unordered_set>
+#include "model/LauncherKeys.h"
 #include "model/InfoFile.h"
 #include "cdtool/check/CdFolder.h"
 #include "cdtool/check/CheckFacts.h"
@@ -17,19 +18,19 @@
 namespace {
 
 const Rule kNoSection = {
-    "products.no-section", Severity::Error,
+    RuleId::ProductsNoSection,
     "Product{n} names the section [{section}], which is not in the file: product {n} gets no button over the "
     "bitmap, \"??\" in the chooser, and a click shows {report}",
     "{fix}" };
 
 const Rule kColourValue = {
-    "products.colour-value", Severity::Warning,
+    RuleId::ProductsColorValue,
     "{key}={value} is no number from 0 to 255: the launcher reads it as {read}, so the caption of the focused "
     "button is {colour}",
     "write {key}= a number from 0 to 255" };
 
 const Rule kLowContrast = {
-    "products.focus-contrast", Severity::Warning,
+    RuleId::ProductsFocusContrast,
     "the focused button's caption, {colour}, has a contrast ratio of {ratio}:1 against the black button face, "
     "under the 4.5:1 that text needs to be read well (WCAG 2, level AA)",
     "a lighter colour such as r={r}, g={g}, b={b} passes ({passing}:1)" };
@@ -53,26 +54,23 @@ bool IsColourValue(const std::string& str)
 
 void CheckFocusColour(InfoFileCheck& info)
 {
-    const struct { const char* pszKey; int nDefault; } channels[] = { { "r", 255 }, { "g", 0 }, { "b", 255 } };
     int values[3];
-    for (int i = 0; i < 3; ++i)
-        values[i] = info.settings.pfnReadInteger(info.settings.pContext, kProductsSection, channels[i].pszKey,
-                                                 channels[i].nDefault);
+    ReadFocusChannels(info.settings, values);
     uint32_t crText = ChooseCaptionLook(kStateFocus, MakeFocusColor(values[0], values[1], values[2])).crText;
     for (int i = 0; i < 3; ++i) {
-        const ProfileKey* pKey = info.Key(kProductsSection, channels[i].pszKey);
-        std::string strValue = pKey ? info.Read(kProductsSection, channels[i].pszKey) : std::string();
+        const ProfileKey* pKey = info.Key(kProductsSection, kFocusColorKeys[i]);
+        std::string strValue = pKey ? info.Read(kProductsSection, kFocusColorKeys[i]) : std::string();
         if (!pKey || IsColourValue(strValue))
             continue;
         info.Add(pKey->nLine, info.ValueColumn(*pKey), kColourValue,
-                 { { "key", channels[i].pszKey }, { "value", Escape(strValue) },
+                 { { "key", kFocusColorKeys[i] }, { "value", Escape(strValue) },
                    { "read", std::to_string(values[i] & 0xFF) }, { "colour", ColourText(crText) } });
     }
     const double kMinimum = 4.5;
     double dRatio = ContrastRatio(crText, 0);
     const ProfileKey* pFirst = nullptr;
     for (int i = 0; i < 3 && !pFirst; ++i)
-        pFirst = info.Key(kProductsSection, channels[i].pszKey);
+        pFirst = info.Key(kProductsSection, kFocusColorKeys[i]);
     if (dRatio >= kMinimum || !pFirst)
         return;
     uint32_t crPass = PassingColor(crText, 0, kMinimum);

@@ -1,6 +1,7 @@
 // The rules over what a click starts: the setup program or the document,
 // found on the CD as the process start and the shell find them.
 #include <algorithm>
+#include "model/LauncherKeys.h"
 #include "model/CommandLine.h"
 #include "cdtool/check/CdFolder.h"
 #include "cdtool/check/CheckFacts.h"
@@ -11,40 +12,44 @@ namespace {
 
 const char kRelative[] = "name it relative to the launcher's folder";
 
-const Rule kNoStart = { "start.neither", Severity::Error,
+const Rule kNoStart = { RuleId::StartNeither,
                         "[{section}] has neither Setup nor Open: a click on product {n} shows {report}",
                         "add Setup=PROGRAM or Open=FILE" };
-const Rule kSetupFullPath = { "start.setup-full-path", Severity::Warning,
+const Rule kSetupFullPath = { RuleId::StartSetupFullPath,
                               "the setup program {program} is named by a full path, which is not on this CD: the "
                               "CD's drive letter differs from one computer to the next",
                               kRelative };
-const Rule kSetupSearched = { "start.setup-searched", Severity::Warning,
+const Rule kSetupSearched = { RuleId::StartSetupSearched,
                               "the setup program {program} is not on the CD: the launcher's search goes on to the "
                               "working, system and Windows folders and PATH, so this works only for a program every "
                               "system has",
                               "put it on the CD, or name it relative to the launcher's folder" };
-const Rule kSetupMissing = { "start.setup-not-on-cd", Severity::Error,
+const Rule kSetupMissing = { RuleId::StartSetupNotOnCd,
                              "the setup program {program} is not on the CD: a click on product {n} shows {report}",
                              "put it there, or correct the name (relative to the launcher's folder)" };
-const Rule kSetupIsLauncher = { "start.setup-is-launcher", Severity::Error,
+const Rule kSetupIsLauncher = { RuleId::StartSetupIsLauncher,
                                 "the setup program {program} is {which}: a click on product {n} closes the launcher "
                                 "and starts it again, so the product is never installed",
                                 "name the product's own setup program in Setup=" };
-const Rule kBatchFile = { "start.batch-file", Severity::Warning,
+const Rule kBatchFile = { RuleId::StartBatchFile,
                           "the setup program {program} is a batch file: the launcher finds it in its own folder, "
                           "but the command interpreter then looks for it again from the current folder, so a "
                           "launcher started from another folder closes and nothing runs",
                           "name a program (.EXE) in Setup=" };
-const Rule kMinimize = { "start.minimize-value", Severity::Warning,
+const Rule kShellOnly = { RuleId::StartNotAProgram,
+                         "the setup program {program} is {kind}, which only the shell opens: the launcher starts "
+                         "Setup= as a program, so a click on product {n} shows {report}",
+                         "write Open={file} in place of Setup= (opened with its program)" };
+const Rule kMinimize = { RuleId::StartMinimizeValue,
                          "Minimize={value} starts the setup program normally: only YES starts it minimised",
                          "write Minimize=YES or remove the line" };
-const Rule kOpenUnread = { "start.open-unread", Severity::Warning,
+const Rule kOpenUnread = { RuleId::StartOpenUnread,
                            "Open is never read: [{section}] has a Setup, which wins", "remove one of them" };
-const Rule kOpenFullPath = { "start.open-full-path", Severity::Warning,
+const Rule kOpenFullPath = { RuleId::StartOpenFullPath,
                              "the file {file} is named by a full path, which is not on this CD: the CD's drive "
                              "letter differs from one computer to the next",
                              kRelative };
-const Rule kOpenMissing = { "start.open-not-on-cd", Severity::Error,
+const Rule kOpenMissing = { RuleId::StartOpenNotOnCd,
                             "the file {file} is not on the CD: a click on product {n} does nothing visible",
                             "put it there, or correct the name (relative to the launcher's folder)" };
 
@@ -56,7 +61,7 @@ void CheckSetup(InfoFileCheck& info, ClickShown& click)
     click.strCommand = pszCommand ? pszCommand : "";
     delete[] pszCommand;
     click.strFolder = "the launcher's working folder (the CD's top folder when AutoPlay or Explorer start it)";
-    const ProfileKey* pKey = info.Key(pszSection, "Setup");
+    const ProfileKey* pKey = info.Key(pszSection, kKeySetup);
     uint32_t nLine = pKey ? pKey->nLine : 0;
     uint32_t nColumn = pKey ? info.ValueColumn(*pKey) : 0;
     ProgramSearch search = { &info.folder, info.strBase, std::string() };
@@ -69,23 +74,40 @@ void CheckSetup(InfoFileCheck& info, ClickShown& click)
             info.Add(nLine, nColumn, kSetupIsLauncher,
                      { { "program", Quote(split.szProgram) },
                        { "which", bItself ? "the launcher itself" : "a copy of the launcher" }, { "n", strN } });
-    } else {
+    } else if (!ShellOnlyKind(split.szProgram)) {
         std::string strProgram = split.szProgram;
         const Rule& rule = IsFullPath(strProgram) ? kSetupFullPath
                            : strProgram.find_first_of("\\/") == std::string::npos ? kSetupSearched
                                                                                   : kSetupMissing;
         info.Add(nLine, nColumn, rule,
                  { { "program", Quote(strProgram) }, { "n", strN }, { "report", Report(IDS_START_FAILED) } });
+        if (&rule == &kSetupMissing)
+            click.nReport = IDS_START_FAILED;
     }
-    if (IsBatchFile(split.szProgram))
+    if (const char* pszKind = ShellOnlyKind(split.szProgram)) {
+        // Whether on the CD or not, the process start cannot run it; the
+        // fix names the file as the author wrote it.
+        std::string strWritten(plan.szValue, split.pszParameters ? split.pszParameters - plan.szValue : 0);
+        strWritten.erase(strWritten.find_last_not_of(" \t") + 1);
+        if (strWritten.size() >= 2 && strWritten.front() == '"' && strWritten.back() == '"')
+            strWritten = strWritten.substr(1, strWritten.size() - 2);
+        info.Add(nLine, nColumn, kShellOnly,
+                 { { "program", Quote(split.szProgram) }, { "kind", pszKind }, { "n", strN },
+                   { "report", Report(IDS_START_FAILED) }, { "file", Escape(strWritten) } });
+        click.nReport = IDS_START_FAILED;
+    }
+    if (IsBatchFile(split.szProgram)) {
         info.Add(nLine, nColumn, kBatchFile, { { "program", Quote(split.szProgram) } });
-    std::string strMinimize = info.Read(pszSection, "Minimize");
+        click.strCaveat = "only there: from another folder the command interpreter does not find " +
+                          Quote(split.szProgram) + ", so the launcher closes and nothing runs";
+    }
+    std::string strMinimize = info.Read(pszSection, kKeyMinimize);
     if (!strMinimize.empty() && !info.profile.SameText(strMinimize.c_str(), "YES") &&
         !info.profile.SameText(strMinimize.c_str(), "NO")) {
-        const ProfileKey* pMin = info.Key(pszSection, "Minimize");
+        const ProfileKey* pMin = info.Key(pszSection, kKeyMinimize);
         info.Add(pMin->nLine, info.ValueColumn(*pMin), kMinimize, { { "value", Escape(strMinimize) } });
     }
-    if (const ProfileKey* pOpen = info.Key(pszSection, "Open"))
+    if (const ProfileKey* pOpen = info.Key(pszSection, kKeyOpen))
         info.Add(pOpen->nLine, info.NameColumn(*pOpen), kOpenUnread, { { "section", pszSection } });
 }
 
@@ -97,7 +119,7 @@ void CheckOpen(InfoFileCheck& info, ClickShown& click)
     std::string strFile = plan.szValue;
     if (IsUrl(strFile))
         return;
-    const ProfileKey* pKey = info.Key(plan.szSection, "Open");
+    const ProfileKey* pKey = info.Key(plan.szSection, kKeyOpen);
     uint32_t nLine = pKey ? pKey->nLine : 0;
     uint32_t nColumn = pKey ? info.ValueColumn(*pKey) : 0;
     if (IsFullPath(strFile)) {

@@ -1,6 +1,7 @@
 // The rules over the texts: bytes that read differently by code page, and
 // captions and descriptions against the room of their controls.
 #include <map>
+#include "model/LauncherKeys.h"
 #include "model/InfoFile.h"
 #include "cdtool/check/CdFolder.h"
 #include "cdtool/check/InfoRules.h"
@@ -12,58 +13,58 @@
 
 namespace {
 
-const Rule kUnicodeText = { "text.unicode-non-ascii", Severity::Warning,
+const Rule kUnicodeText = { RuleId::TextUnicodeNonAscii,
                             "the value of {key} holds non-ASCII text {value}, which the launcher sees in the "
                             "system's ANSI code page: {pages}",
                             nullptr };
-const Rule kUtf8Text = { "text.utf8", Severity::Warning,
+const Rule kUtf8Text = { RuleId::TextUtf8,
                          "the value of {key} is UTF-8 text, which the launcher shows byte by byte in the system's "
                          "ANSI code page: {readings}",
                          "save the file in the ANSI code page of its users (1252 for Western European languages)" };
-const Rule kCodePageText = { "text.code-page", Severity::Warning,
+const Rule kCodePageText = { RuleId::TextCodePage,
                              "the value of {key} holds non-ASCII text, which reads differently by the system's ANSI "
                              "code page: {readings}; on 932, 936, 949 and 950 its bytes from 0x81 start double-byte "
                              "characters",
                              nullptr };
-const Rule kOtherCodePages = { "text.other-code-pages", Severity::Note,
+const Rule kOtherCodePages = { RuleId::TextOtherCodePages,
                                "the texts of this file are read in code page {page}, as named; on other code pages "
                                "they read differently, the value of {key} for one: {readings}",
                                nullptr };
-const Rule kUndefinedInPage = { "text.undefined-in-code-page", Severity::Warning,
+const Rule kUndefinedInPage = { RuleId::TextUndefinedInCodePage,
                                 "the value of {key} holds {bytes}, which code page {page}, as named, does not "
                                 "define: the launcher shows {shown} there",
                                 "write the character again in code page {page}, or save the file in it" };
-const Rule kNoButton2 = { "text.no-button2", Severity::Error,
+const Rule kNoButton2 = { RuleId::TextNoButton2,
                           "[{section}] has no Button2: product {n} gets no button over the bitmap, so users of that "
                           "face cannot start it",
                           "add Button2=CAPTION" };
-const Rule kEmptyButton2 = { "text.empty-button2", Severity::Error,
+const Rule kEmptyButton2 = { RuleId::TextEmptyButton2,
                              "Button2 of [{section}] is empty: product {n} gets no button over the bitmap, so users "
                              "of that face cannot start it",
                              "write the button's caption after Button2=" };
-const Rule kWideLine = { "text.button2-wide", Severity::Warning,
+const Rule kWideLine = { RuleId::TextButton2Wide,
                          "{line} is about {width} pixels wide, wider than its {room}-pixel button, and is cut at both "
                          "sides (approximate metrics of the system font)",
                          "use shorter words, or break the line with \\n" };
-const Rule kTallCaption = { "text.button2-tall", Severity::Warning,
+const Rule kTallCaption = { RuleId::TextButton2Tall,
                             "the caption takes {lines} lines, but its {height}-pixel button holds {fit}: the lines "
                             "above and below are cut (approximate metrics of the system font)",
                             "shorten it" };
-const Rule kMnemonicTwice = { "text.mnemonic-twice", Severity::Warning,
+const Rule kMnemonicTwice = { RuleId::TextMnemonicTwice,
                               "Alt+{letter} is the mnemonic of both {first} and {second} in the chooser: it goes to "
                               "the first of them",
                               "choose another letter" };
-const Rule kChooserWide = { "text.chooser-wide", Severity::Warning,
+const Rule kChooserWide = { RuleId::TextChooserWide,
                             "the chooser's {what} {text} is about {width} pixels wide, and has room for about "
                             "{room}: it is cut (approximate metrics of \"MS Sans Serif\" 8)",
                             "{fix}" };
-const Rule kNoButton = { "text.no-button", Severity::Warning,
+const Rule kNoButton = { RuleId::TextNoButton,
                          "[{section}] has no Button: the chooser shows \"??\" on {what}'s button",
                          "add Button=CAPTION" };
-const Rule kEmptyButton = { "text.empty-button", Severity::Warning,
+const Rule kEmptyButton = { RuleId::TextEmptyButton,
                             "Button of [{section}] is empty: the chooser shows \"??\" on {what}'s button",
                             "write the button's caption after Button=" };
-const Rule kNoDescription = { "text.no-description", Severity::Warning,
+const Rule kNoDescription = { RuleId::TextNoDescription,
                               "[{section}] has no Description: the chooser shows {text}", "add Description=TEXT" };
 
 }  // namespace
@@ -134,7 +135,7 @@ void CheckColumnTexts(InfoFileCheck& info, const ProductColumn& column)
         const ProductPlace& place = column.places[i];
         if (!place.bButton) {
             const ProfileSection* pSection = place.szSection[0] ? info.profile.FindSection(place.szSection) : nullptr;
-            const ProfileKey* pEmpty = pSection ? info.Key(place.szSection, "Button2") : nullptr;
+            const ProfileKey* pEmpty = pSection ? info.Key(place.szSection, kKeyButton2) : nullptr;
             if (pEmpty)
                 info.Add(pEmpty->nLine, info.NameColumn(*pEmpty), kEmptyButton2,
                          { { "section", place.szSection }, { "n", std::to_string(i + 1) } });
@@ -143,7 +144,7 @@ void CheckColumnTexts(InfoFileCheck& info, const ProductColumn& column)
                          { { "section", place.szSection }, { "n", std::to_string(i + 1) } });
             continue;
         }
-        const ProfileKey* pKey = info.Key(place.szSection, "Button2");
+        const ProfileKey* pKey = info.Key(place.szSection, kKeyButton2);
         // The button draws inside its one-pixel frame.
         int nWidth = place.rc.Width() - 2;
         int nHeight = place.rc.Height() - 2;
@@ -206,14 +207,14 @@ void CheckChooserTexts(InfoFileCheck& info, const ChooserPlan& plan)
             continue;
         std::string strWhat = "product " + std::to_string(i + 1);
         if (!row.bButton) {
-            const ProfileKey* pEmpty = info.Key(row.szSection, "Button");
+            const ProfileKey* pEmpty = info.Key(row.szSection, kKeyButton);
             if (pEmpty)
                 info.Add(pEmpty->nLine, info.NameColumn(*pEmpty), kEmptyButton,
                          { { "section", row.szSection }, { "what", strWhat } });
             else
                 info.Add(pSection->nLine, 2, kNoButton, { { "section", row.szSection }, { "what", strWhat } });
         } else {
-            const ProfileKey* pKey = info.Key(row.szSection, "Button");
+            const ProfileKey* pKey = info.Key(row.szSection, kKeyButton);
             fit(pKey, row.szButton, "button", nButtonWidth, true, "shorten it, and put the rest in Description");
             mnemonic(row.szButton, strWhat, pKey);
         }
@@ -221,12 +222,12 @@ void CheckChooserTexts(InfoFileCheck& info, const ChooserPlan& plan)
             info.Add(pSection->nLine, 2, kNoDescription,
                      { { "section", row.szSection }, { "text", Quote(row.szDescription) } });
         } else {
-            const ProfileKey* pKey = info.Key(row.szSection, "Description");
+            const ProfileKey* pKey = info.Key(row.szSection, kKeyDescription);
             fit(pKey, row.szDescription, "description", nDescriptionWidth, false, "shorten it");
         }
     }
     if (plan.bCancel) {
-        const ProfileKey* pKey = info.Key(kProductsSection, "Cancel");
+        const ProfileKey* pKey = info.Key(kProductsSection, kKeyCancel);
         fit(pKey, plan.szCancel, "Cancel button", nButtonWidth, true, "shorten it");
         mnemonic(plan.szCancel, "Cancel", pKey);
     }

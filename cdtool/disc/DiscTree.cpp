@@ -43,9 +43,10 @@ private:
                 return false;
         return true;
     }
-    void Problem(const char* pszRule, const std::string& strStored, std::string strMessage, std::string strFix)
+    void Problem(RuleId rule, const std::string& strStored, std::string strMessage, std::string strFix)
     {
-        m_tree.problems.push_back(DiscProblem{ pszRule, strStored, Severity::Error, std::move(strMessage), std::move(strFix) });
+        m_tree.problems.push_back(DiscProblem{ rule, strStored, RuleInfoOf(rule).level, std::move(strMessage),
+                                               std::move(strFix) });
     }
     void AddLink(const std::string& strStored, const fs::path& path);
     void Add(const std::string& strStored, const fs::path& real, fs::file_type type, const std::string& strTarget = "");
@@ -61,7 +62,7 @@ void CTreeWalk::Add(const std::string& strStored, const fs::path& real, fs::file
     std::error_code ec;
     if (type == fs::file_type::directory) {
         if (std::find(m_chain.begin(), m_chain.end(), real) != m_chain.end()) {
-            Problem("disc.link-loop", strStored,
+            Problem(RuleId::DiscLinkLoop, strStored,
                     "this link to " + Quote(strTarget) + " leads back to a folder that holds it: the disc would hold "
                     "that folder inside itself without end",
                     "replace the link by the files it should show, or remove it");
@@ -73,7 +74,7 @@ void CTreeWalk::Add(const std::string& strStored, const fs::path& real, fs::file
         uintmax_t cb = fs::file_size(real, ec);
         m_tree.entries.push_back(DiscEntry{ strStored, real.u8string(), false, ec ? 0 : cb });
     } else {
-        Problem("disc.special-file", strStored,
+        Problem(RuleId::DiscSpecialFile, strStored,
                 std::string("this is ") + SpecialKind(type) + ", not a file: a disc holds only files and folders",
                 "remove it from the CD folder");
     }
@@ -87,23 +88,23 @@ void CTreeWalk::AddLink(const std::string& strStored, const fs::path& path)
     fs::path real = fs::canonical(path, ec);
     if (ec) {
         if (ec == std::errc::too_many_symbolic_link_levels)
-            Problem("disc.link-loop", strStored, "this link to " + Quote(strTarget) + " goes round in a loop of links", strReplace);
+            Problem(RuleId::DiscLinkLoop, strStored, "this link to " + Quote(strTarget) + " goes round in a loop of links", strReplace);
         else if (ec == std::errc::no_such_file_or_directory)
-            Problem("disc.link-broken", strStored, "this link to " + Quote(strTarget) + " points to nothing", strReplace);
+            Problem(RuleId::DiscLinkBroken, strStored, "this link to " + Quote(strTarget) + " points to nothing", strReplace);
         else
-            Problem("disc.link-broken", strStored, "this link to " + Quote(strTarget) + " cannot be followed: " + ec.message(),
+            Problem(RuleId::DiscLinkBroken, strStored, "this link to " + Quote(strTarget) + " cannot be followed: " + ec.message(),
                     strReplace);
         return;
     }
     if (!IsInside(real)) {
-        Problem("disc.link-outside", strStored,
+        Problem(RuleId::DiscLinkOutside, strStored,
                 "this link points to " + Quote(strTarget) + ", outside the CD folder: nothing outside the folder goes on the disc",
                 "copy what it should show into the CD folder in place of the link");
         return;
     }
     fs::file_status status = fs::status(real, ec);
     if (ec) {
-        Problem("disc.link-broken", strStored, "this link to " + Quote(strTarget) + " cannot be followed: " + ec.message(),
+        Problem(RuleId::DiscLinkBroken, strStored, "this link to " + Quote(strTarget) + " cannot be followed: " + ec.message(),
                 strReplace);
         return;
     }
@@ -117,7 +118,7 @@ void CTreeWalk::Walk(const std::string& strStored, const fs::path& real)
     for (fs::directory_iterator it(real, ec), end; !ec && it != end; it.increment(ec))
         children.push_back(it->path());
     if (ec) {
-        Problem("disc.unreadable", strStored, "this folder cannot be read: " + ec.message(), "give yourself the right to read it");
+        Problem(RuleId::DiscUnreadable, strStored, "this folder cannot be read: " + ec.message(), "give yourself the right to read it");
         return;
     }
     std::sort(children.begin(), children.end());
@@ -127,13 +128,12 @@ void CTreeWalk::Walk(const std::string& strStored, const fs::path& real)
         std::string strChild = strStored.empty() ? strName : strStored + "/" + strName;
         fs::file_status status = fs::symlink_status(child, ec);
         if (ec) {
-            Problem("disc.unreadable", strChild, "cannot be read: " + ec.message(), std::string());
+            Problem(RuleId::DiscUnreadable, strChild, "cannot be read: " + ec.message(), std::string());
             continue;
         }
         if (status.type() == fs::file_type::directory && IsTemporaryName(strName)) {
-            m_tree.problems.push_back(DiscProblem{ "disc.temporary", strChild, Severity::Warning,
-                                                   "a temporary folder of a portico-cd run that was stopped: it is left off the disc",
-                                                   "remove it" });
+            Problem(RuleId::DiscTemporary, strChild,
+                    "a temporary folder of a portico-cd run that was stopped: it is left off the disc", "remove it");
             continue;
         }
         if (status.type() == fs::file_type::symlink)
@@ -302,7 +302,7 @@ void CheckDiscNames(const DiscTree& tree, const std::vector<std::string>& refere
         if (nPath > kJolietMaxPath && (nParentPath <= kJolietMaxPath || bReferenced)) {
             std::string strWhy = "its path on the disc is " + std::to_string(nPath) + " characters, and a disc's Joliet names hold "
                 + std::to_string(kJolietMaxPath) + ": Windows does not see it" + (entry.bFolder ? " or anything in it" : "");
-            pProblems->push_back(DiscProblem{ "disc.path-windows", entry.strStored, bReferenced ? Severity::Error : Severity::Warning,
+            pProblems->push_back(DiscProblem{ RuleId::DiscPathWindows, entry.strStored, bReferenced ? Severity::Error : Severity::Warning,
                                               bReferenced ? "the launcher names this " + std::string(pszKind) + ", but " + strWhy : strWhy,
                                               "shorten the names of its folders, or move it nearer the top of the CD" });
             continue;
@@ -314,12 +314,12 @@ void CheckDiscNames(const DiscTree& tree, const std::vector<std::string>& refere
                                                        + std::to_string(kJolietMax) + " of a name on a disc"
                                                  : std::string("characters that a disc's Joliet names cannot hold");
         if (bReferenced)
-            pProblems->push_back(DiscProblem{ "disc.name-windows", entry.strStored, Severity::Error,
+            pProblems->push_back(DiscProblem{ RuleId::DiscNameWindows, entry.strStored, Severity::Error,
                                               "the launcher names this " + std::string(pszKind) + ", but its name has " + strWhy
                                                   + ": on Windows it is \"" + strJoliet + "\" and the launcher cannot find it",
                                               strRename });
         else
-            pProblems->push_back(DiscProblem{ "disc.name-windows", entry.strStored, Severity::Warning,
+            pProblems->push_back(DiscProblem{ RuleId::DiscNameWindows, entry.strStored, Severity::Warning,
                                               "its name has " + strWhy + ": on Windows it is \"" + strJoliet + "\"", std::string() });
     }
 }
@@ -328,7 +328,7 @@ void AddDiscFindings(const CCdFolder& folder, const std::vector<DiscProblem>& pr
 {
     for (const DiscProblem& problem : problems)
         pFindings->Add(Finding{ folder.Shown(problem.strStored), 0, 0, problem.severity, problem.strMessage,
-                                problem.strFix, problem.pszRule });
+                                problem.strFix, RuleInfoOf(problem.rule).pszId });
 }
 
 void CheckDiscTree(const CCdFolder& folder, const std::vector<LauncherPlan>& plans, CFindings* pFindings)

@@ -4,6 +4,7 @@
 // Also the names Windows reads from the disc's Joliet tree.
 #pragma once
 #include "cdtool/check/CheckPlan.h"
+#include "cdtool/check/CheckRules.h"
 #include <stdint.h>
 #include <string>
 #include <vector>
@@ -20,10 +21,11 @@ struct DiscEntry
 };
 
 // Something that cannot go on the disc as it is, or that Windows will read
-// differently; pszRule names the rule, as "disc.link-outside".
+// differently, by its rule; a rule of names is an error where the launcher
+// names the file, a warning elsewhere.
 struct DiscProblem
 {
-    const char* pszRule;
+    RuleId rule;
     std::string strStored;
     Severity severity;
     std::string strMessage;

@@ -3,8 +3,6 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <filesystem>
-#include <iconv.h>
-#include <locale.h>
 #include <stdio.h>
 #include <string.h>
 #include <sys/stat.h>
@@ -22,7 +20,6 @@ namespace fs = std::filesystem;
 namespace {
 
 const char kAutorunName[] = "autorun.inf";
-const size_t kMaxFatLabel = 11;
 // ISO 9660's primary volume descriptor: sector 16, its id at offset 40.
 const off_t kPvdOffset = 16 * 2048;
 const off_t kVolumeIdOffset = kPvdOffset + 40;
@@ -65,47 +62,6 @@ bool IsSameFile(const std::string& strA, const std::string& strB)
     struct stat stA, stB;
     return a == b || (stat(strA.c_str(), &stA) == 0 && stat(strB.c_str(), &stB) == 0 && stA.st_dev == stB.st_dev
                       && stA.st_ino == stB.st_ino);
-}
-
-// iconv from one character set to another; false on a character the target
-// cannot hold. bTranslit: ASCII look-alikes for accented letters, which
-// glibc takes from the locale, so a UTF-8 one is used for the call.
-bool Convert(const std::string& strIn, const char* pszFrom, const std::string& strTo, std::string* pstrOut)
-{
-    locale_t utf8 = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(0));
-    locale_t old = utf8 ? uselocale(utf8) : static_cast<locale_t>(0);
-    iconv_t cd = iconv_open(strTo.c_str(), pszFrom);
-    bool bOk = cd != reinterpret_cast<iconv_t>(-1);
-    std::string strOut;
-    if (bOk) {
-        std::vector<char> in(strIn.begin(), strIn.end());
-        char* pIn = in.data();
-        size_t cbIn = in.size();
-        char buf[256];
-        while (bOk && cbIn > 0) {
-            char* pOut = buf;
-            size_t cbOut = sizeof buf;
-            if (iconv(cd, &pIn, &cbIn, &pOut, &cbOut) == static_cast<size_t>(-1) && errno != E2BIG)
-                bOk = false;
-            strOut.append(buf, static_cast<size_t>(pOut - buf));
-        }
-        char* pOut = buf;
-        size_t cbOut = sizeof buf;
-        iconv(cd, nullptr, nullptr, &pOut, &cbOut);
-        strOut.append(buf, static_cast<size_t>(pOut - buf));
-        iconv_close(cd);
-    }
-    if (utf8) {
-        uselocale(old);
-        freelocale(utf8);
-    }
-    *pstrOut = strOut;
-    return bOk;
-}
-
-std::string CodePageName(unsigned nCodePage)
-{
-    return "CP" + std::to_string(nCodePage);
 }
 
 // The launcher that autorun.inf is to open, and the title its window
@@ -244,6 +200,7 @@ private:
     CCdFolder m_cd;
     DiscTree m_tree;
     std::string m_strLabel;                   // the Joliet label, UTF-8
+    std::string m_strIsoLabel;                // the primary volume id
     std::string m_strAutorun;                 // the generated autorun.inf; empty when the author has one
     AtomicOutput m_iso, m_usb;
 };
@@ -270,7 +227,7 @@ bool CMaster::CheckOutputs()
             Refuse(*pOut, "the image would be inside the CD folder; write it elsewhere", 2);
     if (!m_options.strUsb.empty() && IsSameFile(m_options.strIso, m_options.strUsb))
         Refuse(m_options.strUsb, "the FAT image and the ISO image would be one file; give --usb another name", 2);
-    if (m_options.strLabel.size() > kMaxIsoLabel)
+    if (CharacterCount(m_options.strLabel) > kMaxIsoLabel)
         Refuse("portico-cd master", "a volume label has at most " + std::to_string(kMaxIsoLabel) + " characters", 2);
     std::string strUnused;
     if (!TextInCodePage("", m_options.nCodePage, &strUnused))
@@ -288,7 +245,16 @@ bool CMaster::PlanAutorun(const std::vector<LauncherPlan>& plans)
     std::string strTitleUtf8;
     if (!TextFromCodePage(strTitle, m_options.nCodePage, &strTitleUtf8))
         strTitleUtf8.clear();
-    m_strLabel = !m_options.strLabel.empty() ? m_options.strLabel : IsoLabelFromCaption(strTitleUtf8);
+    // The label Windows shows is the Joliet one: the caption's letters with
+    // their accents, or the author's label as far as Joliet holds it. Older
+    // systems read the primary one, in ISO 9660's letters.
+    bool bOwnLabel = !m_options.strLabel.empty();
+    m_strLabel = JolietLabel(bOwnLabel ? m_options.strLabel : IsoLabelFromCaption(strTitleUtf8));
+    m_strIsoLabel = bOwnLabel ? IsoVolumeId(m_options.strLabel) : IsoLabelFromCaption(strTitleUtf8, true);
+    if (bOwnLabel && m_strLabel != m_options.strLabel)
+        m_report.findings.Add("portico-cd master", 0, 0, Severity::Warning,
+                              "Windows shows the label as \"" + m_strLabel + "\": a disc's Joliet label holds "
+                              + std::to_string(kMaxJolietLabel) + " characters of \"" + m_options.strLabel + "\"");
     bool bFolder = false;
     if (m_cd.Find(kAutorunName, &strStored, &bFolder))
         return true;                          // the author's, which check has read
@@ -323,7 +289,7 @@ bool CMaster::MakeIso(const fs::path& stage)
     if (WasInterrupted())
         return Refuse("portico-cd master", "interrupted; no image was written");
     std::string strError;
-    std::string strVolumeId = IsoVolumeId(m_strLabel);
+    const std::string& strVolumeId = m_strIsoLabel;
     if (run.nExit != 0)
         return Refuse(m_options.strIso, "xorriso could not make the image" + TailOfOutput(run.strOutput));
     if (!SetPrimaryVolumeId(m_iso.TempPath(), strVolumeId, &strError) || !m_iso.Commit(&strError))
@@ -410,7 +376,8 @@ MasterReport CMaster::Run()
     }
     size_t nLeftOut = 0;
     for (const DiscProblem& problem : m_tree.problems)
-        nLeftOut += strncmp(problem.pszRule, "disc.link-", 10) == 0 || strcmp(problem.pszRule, "disc.special-file") == 0 ? 1 : 0;
+        nLeftOut += problem.rule == RuleId::DiscLinkLoop || problem.rule == RuleId::DiscLinkBroken
+                    || problem.rule == RuleId::DiscLinkOutside || problem.rule == RuleId::DiscSpecialFile;
     if (nLeftOut)
         Note(m_options.strFolder, std::to_string(nLeftOut) + " link(s) and special file(s) named above are left off both images");
     if (!PlanAutorun(plans))
@@ -443,55 +410,6 @@ MasterReport CMaster::Run()
 }
 
 }  // namespace
-
-std::string IsoVolumeId(const std::string& strText, size_t nMax)
-{
-    std::string strAscii;
-    Convert(strText, "UTF-8", "ASCII//TRANSLIT", &strAscii);
-    std::string strId;
-    for (char c : UpperAscii(strAscii)) {
-        if (strId.size() == nMax)
-            break;
-        bool bKept = (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
-        strId += bKept ? c : '_';
-    }
-    return strId;
-}
-
-std::string IsoLabelFromCaption(const std::string& strCaption)
-{
-    std::string strLabel;
-    for (char c : IsoVolumeId(strCaption, std::string::npos)) {
-        if (strLabel.size() == kMaxJolietLabel)
-            break;
-        if (c != '_')
-            strLabel += c;
-        else if (!strLabel.empty() && strLabel.back() != '_')
-            strLabel += '_';
-    }
-    while (!strLabel.empty() && strLabel.back() == '_')
-        strLabel.pop_back();
-    return strLabel.empty() ? std::string("CD") : strLabel;
-}
-
-std::string FatLabel(const std::string& strLabel)
-{
-    std::string s = IsoLabelFromCaption(strLabel);
-    s.resize(std::min(s.size(), kMaxFatLabel));
-    while (!s.empty() && s.back() == '_')
-        s.pop_back();
-    return s;
-}
-
-bool TextInCodePage(const std::string& strUtf8, unsigned nCodePage, std::string* pstrOut)
-{
-    return Convert(strUtf8, "UTF-8", CodePageName(nCodePage), pstrOut);
-}
-
-bool TextFromCodePage(const std::string& strText, unsigned nCodePage, std::string* pstrUtf8)
-{
-    return Convert(strText, CodePageName(nCodePage).c_str(), "UTF-8", pstrUtf8);
-}
 
 std::string AutorunText(const std::string& strLauncher, const std::string& strLabel)
 {

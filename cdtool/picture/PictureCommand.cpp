@@ -9,6 +9,7 @@
 #include "cdtool/shell/OptionChecks.h"
 #include "cdtool/picture/Picture.h"
 #include "launcher/DpiScale.h"
+#include "model/LauncherKeys.h"
 
 namespace {
 

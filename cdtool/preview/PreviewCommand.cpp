@@ -28,23 +28,45 @@ struct PreviewOptions
     std::string strLauncher;
 };
 
-const char kSetupCommand[] = "tools/setup-deps.sh";
-
 std::string Env(const char* pszName)
 {
     const char* psz = getenv(pszName);
     return psz ? psz : "";
 }
 
-// What preview runs, for the message that names what is missing.
-std::vector<std::string> MissingTools()
+// What preview runs, with the Debian packages that bring it, for the
+// message that names what is missing. The launcher is a 32-bit program, so
+// Wine needs its i386 half too.
+const ExternalTool kPreviewTools[] = {
+    { "wine", "wine wine32:i386" }, { "wineserver", "wine wine32:i386" }, { "Xvfb", "xvfb" },
+    { "import", "imagemagick" },    { "convert", "imagemagick" },         { "xdotool", "xdotool" },
+};
+
+std::vector<const ExternalTool*> MissingTools()
 {
-    static const char* const kTools[] = { "wine", "wineserver", "Xvfb", "import", "convert", "xdotool" };
-    std::vector<std::string> missing;
-    for (const char* psz : kTools)
-        if (FindTool(ExternalTool{ psz, "" }).empty())
-            missing.push_back(psz);
+    std::vector<const ExternalTool*> missing;
+    for (const ExternalTool& tool : kPreviewTools)
+        if (FindTool(tool).empty())
+            missing.push_back(&tool);
     return missing;
+}
+
+// The message for an installed kit: the packages to install as root, each
+// once, with the i386 architecture that wine32 needs.
+std::string MissingToolsText(const std::vector<const ExternalTool*>& missing)
+{
+    std::string strTools, strPackages;
+    for (const ExternalTool* p : missing) {
+        strTools += (strTools.empty() ? "" : ", ") + std::string(p->pszProgram);
+        if (strPackages.find(p->pszPackage) == std::string::npos)
+            strPackages += " " + std::string(p->pszPackage);
+    }
+    std::string strText = "portico-cd preview: error: it runs the launcher under Wine on a virtual display (Xvfb),\n"
+                          "with ImageMagick and xdotool; not found on PATH: " + strTools + ".\n"
+                          "Install Debian's packages as root:\n";
+    if (strPackages.find("wine32:i386") != std::string::npos)
+        strText += "  dpkg --add-architecture i386 && apt-get update\n";
+    return strText + "  apt-get install" + strPackages + "\n";
 }
 
 std::string OwnFolder()
@@ -136,17 +158,9 @@ struct Stage
 
 int RunPreview(const PreviewOptions& opt)
 {
-    std::vector<std::string> missing = MissingTools();
+    std::vector<const ExternalTool*> missing = MissingTools();
     if (!missing.empty()) {
-        std::string strList;
-        for (const std::string& s : missing)
-            strList += (strList.empty() ? "" : ", ") + s;
-        fprintf(stderr,
-                "portico-cd preview: error: it runs the launcher under Wine on a virtual display (Xvfb),\n"
-                "with ImageMagick and xdotool; not found on PATH: %s.\n"
-                "Install them with %s from the Portico source tree (as root, or it prints the\n"
-                "command to run as root).\n",
-                strList.c_str(), kSetupCommand);
+        fputs(MissingToolsText(missing).c_str(), stderr);
         return 2;
     }
     std::error_code ec;

@@ -1,4 +1,5 @@
 // The pictures of portico-cd preview (see PreviewPictures.h).
+#include "model/LauncherKeys.h"
 #include "cdtool/preview/PreviewPictures.h"
 #include <stdlib.h>
 #include <unistd.h>
@@ -91,7 +92,7 @@ bool ReadShownBitmap(const std::string& strCdFolder, const std::string& strInfoT
     CProfileFile info;
     info.Parse(reinterpret_cast<const uint8_t*>(strInfoText.data()), strInfoText.size(), Utf8MarkRule::AsWine);
     char szBitmap[kMaxBitmapName + 1];
-    info.ReadString(kProductsSection, "Bitmap", szBitmap, sizeof szBitmap);
+    info.ReadString(kProductsSection, kKeyBitmap, szBitmap, sizeof szBitmap);
     *pstrName = szBitmap;
     CCdFolder folder;
     std::string strStored;

@@ -46,18 +46,18 @@ void CFindings::Add(const std::string& strFile, uint32_t nLine, uint32_t nColumn
                                       nullptr });
 }
 
-void CFindings::Add(const std::string& strFile, uint32_t nLine, uint32_t nColumn, const Rule& rule,
-                    RuleValues values)
+void CFindings::Add(const std::string& strFile, uint32_t nLine, uint32_t nColumn, Severity severity,
+                    const char* pszRule, const char* pszMessage, const char* pszFix, RuleValues values)
 {
     // Past the cap a finding is only counted: its texts are never made.
-    if (!Count(strFile, rule.severity))
+    if (!Count(strFile, severity))
         return;
     bool bEmpty = false;
-    std::string strFix = rule.pszFix ? FillTemplate(rule.pszFix, values, &bEmpty) : std::string();
+    std::string strFix = pszFix ? FillTemplate(pszFix, values, &bEmpty) : std::string();
     if (bEmpty)
         strFix.clear();                   // no fix is clear
-    m_findings.push_back(Finding{ strFile, nLine, nColumn, rule.severity, FillTemplate(rule.pszMessage, values),
-                                  std::move(strFix), rule.pszId });
+    m_findings.push_back(Finding{ strFile, nLine, nColumn, severity, FillTemplate(pszMessage, values),
+                                  std::move(strFix), pszRule });
 }
 
 void CFindings::Add(Finding finding)

@@ -11,16 +11,6 @@
 
 enum class Severity { Error, Warning, Note };
 
-// A check's rule: each finding comes from one. Its message and fix are
-// templates whose {slot}s the finding fills in.
-struct Rule
-{
-    const char* pszId;                    // "count.not-a-number", as --json names it
-    Severity severity;
-    const char* pszMessage;
-    const char* pszFix;                   // null, or a fix that is dropped when one of its slots is empty
-};
-
 // The values of a rule's slots, by slot name.
 using RuleValues = std::initializer_list<std::pair<const char*, std::string>>;
 
@@ -44,9 +34,10 @@ class CFindings
 public:
     void Add(const std::string& strFile, uint32_t nLine, uint32_t nColumn, Severity severity,
              std::string strMessage, std::string strFix = std::string());
-    // A finding of a rule, its templates filled with the values.
-    void Add(const std::string& strFile, uint32_t nLine, uint32_t nColumn, const Rule& rule,
-             RuleValues values = {});
+    // A finding of the rule pszRule whose message and fix are templates, filled
+    // with the values; a fix with an empty slot is dropped (no fix is clear).
+    void Add(const std::string& strFile, uint32_t nLine, uint32_t nColumn, Severity severity, const char* pszRule,
+             const char* pszMessage, const char* pszFix, RuleValues values);
     // A finding as it was made elsewhere, its rule kept.
     void Add(Finding finding);
     // Whether the next finding of that file is kept. A rule whose values

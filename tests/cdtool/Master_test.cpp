@@ -152,6 +152,14 @@ std::vector<std::string> NamesIn(const std::string& strDir)
     return names;
 }
 
+std::string Repeat(const std::string& str, int n)
+{
+    std::string strOut;
+    while (n-- > 0)
+        strOut += str;
+    return strOut;
+}
+
 bool Contains(const std::string& strHay, const std::string& strNeedle)
 {
     return strHay.find(strNeedle) != std::string::npos;
@@ -561,7 +569,10 @@ TEST(Master, Labels)
 {
     EXPECT_EQ("PORTICO_EXAMPLE", IsoLabelFromCaption("Portico Example CD"));
     EXPECT_EQ("TEST_DISC_ONE", IsoLabelFromCaption("Test Disc: One"));
-    EXPECT_EQ("CAFE_2", IsoLabelFromCaption("Caf\xC3\xA9 2"));
+    EXPECT_EQ("CAF\xC3\x89_2", IsoLabelFromCaption("Caf\xC3\xA9 2"));
+    EXPECT_EQ("CAFE_2", IsoLabelFromCaption("Caf\xC3\xA9 2", true));
+    EXPECT_EQ("\xE6\x97\xA5\xE6\x9C\xAC", IsoLabelFromCaption("\xE6\x97\xA5\xE6\x9C\xAC"));
+    EXPECT_EQ("CD", IsoLabelFromCaption("\xE6\x97\xA5\xE6\x9C\xAC", true));
     EXPECT_EQ("CD", IsoLabelFromCaption("***"));
     EXPECT_EQ("TEST_DISC_O", FatLabel("Test Disc One"));
     EXPECT_EQ("MY_LABEL", FatLabel("my -  label"));
@@ -599,6 +610,45 @@ TEST(Master, ANonAsciiLabelIsWrittenForEachReader)
     EXPECT_EQ("CAFE_CREME", VolumeId(o.strIso, false));
     EXPECT_EQ(o.strLabel, VolumeId(o.strIso, true));
     EXPECT_EQ("[autorun]\r\nopen=SETUP.EXE\r\nicon=SETUP.EXE\r\nlabel=Caf\xE9 Cr\xE8me\r\n", ReadFileBytes(dir.Path("cd/autorun.inf")));
+}
+
+// Each label the disc and the stick carry is the one master says: from an
+// accented caption, Joliet keeps the accents; an author's label longer than
+// Joliet holds is said as Windows shows it, with a warning, and counts by
+// characters, not bytes.
+TEST(Master, EachLabelIsTheOneSaid)
+{
+    struct Case { const char* caption; std::string strLabel, strJoliet, strPrimary, strFat; bool bCut; };
+    const Case cases[] = {
+        { "Caf\xE9 \xC9" "ditions Internationales", "", "CAF\xC3\x89_\xC3\x89" "DITIONS_IN", "CAFE_EDITIONS_IN", "CAFE_EDITIO", false },
+        { "Test", "Caf\xC3\xA9 \xC3\x89" "ditions Internationales", "Caf\xC3\xA9 \xC3\x89" "ditions In",
+          "CAFE_EDITIONS_INTERNATIONALES", "CAFE_EDITIO", true },
+        // 20 characters of 40 bytes: within the 32 that ISO 9660 holds.
+        { "Test", Repeat("\xC3\xA9", 20), Repeat("\xC3\xA9", 16), "EEEEEEEEEEEEEEEEEEEE", "EEEEEEEEEEE", true },
+    };
+    for (const Case& c : cases) {
+        ScratchDir dir;
+        std::string strInfo = kInfo;
+        strInfo.replace(strInfo.find("Test Disc: One"), 14, c.caption);
+        MakeCd(dir, strInfo);
+        MasterOptions o = Options(dir);
+        o.strLabel = c.strLabel;
+        o.strUsb = dir.Path("CD.img");
+        MasterReport report = MasterCd(o);
+        ASSERT_EQ(0, report.nStatus) << c.strJoliet << ": " << report.strErr;
+        EXPECT_EQ(c.strJoliet, VolumeId(o.strIso, true));
+        EXPECT_EQ(c.strPrimary, VolumeId(o.strIso, false));
+        std::string strOut;
+        ASSERT_EQ(0, RunProgram({ "mlabel", "-i", o.strUsb, "-s", "::" }, &strOut)) << strOut;
+        EXPECT_TRUE(Contains(strOut, "is " + c.strFat + "\n")) << strOut;
+        std::string strText = Text(report);
+        EXPECT_TRUE(Contains(strText, "volume " + c.strJoliet + " (" + c.strPrimary + " for systems that read only ISO 9660)"))
+            << strText;
+        EXPECT_TRUE(Contains(strText, "labelled " + c.strFat + ";")) << strText;
+        EXPECT_EQ(c.bCut, Contains(strText, std::string("warning: Windows shows the label as \"") + c.strJoliet + "\": a disc's "
+                                   "Joliet label holds 16 characters of \"" + c.strLabel + "\"")) << strText;
+        EXPECT_EQ(c.strJoliet, MasterJson(report)["images"][0]["label"]);
+    }
 }
 
 // The variables master sets for a tool win over the user's own.

@@ -13,6 +13,8 @@ for expected in *.expected; do
     name=${expected%.expected}
     args=()
     [ -f "$name.args" ] && read -r -a args <"$name.args"
+    # The findings alone: a fixture's --plan is compared with the JSON's plan nowhere here.
+    for i in "${!args[@]}"; do [ "${args[$i]}" = --plan ] && unset 'args[i]'; done
     text=$("$checker" check "${args[@]}" "$name")
     text_rc=$?
     json=$("$checker" check --json "${args[@]}" "$name")

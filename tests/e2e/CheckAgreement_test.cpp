@@ -3,6 +3,7 @@
 // the system's code page, the launcher is started on the same folder, and
 // the chooser's title, its buttons and what a click on product 1 does must
 // be what the plan says.
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -36,7 +37,7 @@ struct Plan
 {
     std::string title;
     std::string buttons[2];
-    std::string click;           // "starts minimised", "starts normal" or "shows message 1002 ..."
+    std::string click;           // "starts minimised", "starts normal" or "shows message 100N ..."
 };
 
 // Undoes the plan's quoting of a text: \" \\r \\n \\t and \\xNN.
@@ -81,7 +82,7 @@ Plan CheckerPlan(const CdFolder& cd)
     plan.title = Unquoted(Between(strDisplay, "titled \"", "\", template"));
     plan.buttons[0] = Unquoted(Between(strDisplay, "product 1: button \"", "\", \""));
     plan.buttons[1] = Unquoted(Between(strDisplay, "product 2: button \"", "\", \""));
-    std::string strClick = Between(strOut, "a click on product 1 ", "\n");
+    std::string strClick = Between(strOut, "\n  a click on product 1 ", "\n");
     if (strClick.compare(0, 7, "starts ") == 0)
         plan.click = strClick.find("\" minimised") != std::string::npos ? "starts minimised" : "starts normal";
     else
@@ -97,6 +98,8 @@ void ExpectLauncherFollowsPlan(const AgreementCase& c)
     ASSERT_TRUE(cd.Ok());
     ASSERT_TRUE(cd.WriteInfo(c.info));
     ASSERT_TRUE(cd.AddProbe());
+    // An installer package (its file starts as every compound file does), for the case that names one.
+    ASSERT_TRUE(cd.WriteFile("PROBE.MSI", std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + std::string(504, '\0')));
     Plan plan = CheckerPlan(cd);
 
     Process launcher;
@@ -116,7 +119,9 @@ void ExpectLauncherFollowsPlan(const AgreementCase& c)
     } else {
         HWND hBox = launcher.WaitForWindowTitled("Internal Error");
         ASSERT_NE(nullptr, hBox) << "the plan: " << plan.click;
-        EXPECT_EQ(plan.click, "shows message 1002 \"" + TextOf(GetDlgItem(hBox, IDC_MSG_TEXT)) + "\"");
+        std::string strShown = "\"" + TextOf(GetDlgItem(hBox, IDC_MSG_TEXT)) + "\"";
+        EXPECT_EQ(0u, plan.click.find("shows message 100")) << plan.click;
+        EXPECT_EQ(strShown, plan.click.substr(std::min(plan.click.find('"'), plan.click.size())));
         EXPECT_TRUE(cd.ProbeRecords().empty());
         ASSERT_TRUE(ClickCentre(GetDlgItem(hBox, IDOK)));
         ASSERT_TRUE(ClickCentre(GetDlgItem(hDlg, IDCANCEL)));
@@ -139,6 +144,9 @@ const AgreementCase kCases1252[] = {
       Utf16(u"[Products]\r\nCount=2\r\nProduct1=Caf\u00E9\r\nProduct2=B\r\n"
             u"[CAF\u00E9]\r\nButton=&\u00C9t\u00E9\r\nSetup=PROBE.EXE one\r\n"
             u"[B]\r\nButton=&Two\r\nSetup=PROBE.EXE two\r\n") },
+    // The process start runs no installer package, though the shell opens one.
+    { "InstallerPackageIsNoProgram", std::string("[Products]\r\nCount=2\r\nProduct1=A\r\nProduct2=B\r\n"
+                                                 "[A]\r\nButton=&One\r\nSetup=PROBE.MSI /qb\r\n") + kTwo },
 };
 
 const AgreementCase kCases932[] = {

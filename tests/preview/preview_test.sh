@@ -11,7 +11,7 @@
 # bitmap's own pixels; a .CD with a UTF-8 mark shown as Windows reads it; an
 # output folder named with a quote, a newline, "*" and "?"; a fifo as the
 # .CD; and a preview stopped by SIGTERM, which leaves nothing behind.
-# no-wine: with PATH stripped, the message naming the setup command, exit 2.
+# no-wine: with PATH stripped, the message naming the Debian packages, exit 2.
 set -uo pipefail
 cdtool=$1 launcher=$2 mode=$3
 tmp=$(mktemp -d "${TMPDIR:-/tmp}/preview-test-XXXXXX")
@@ -31,7 +31,12 @@ if [ "$mode" = no-wine ]; then
     PATH=/nonexistent "$cdtool" preview "$tmp/cd" --out "$tmp/out" > "$tmp/stdout" 2> "$tmp/stderr"
     rc=$?
     [ $rc -eq 2 ] || fail "exit $rc, want 2"
-    grep -q 'tools/setup-deps.sh' "$tmp/stderr" || fail "no setup command in: $(cat "$tmp/stderr")"
+    # An installed kit has no source tree: the Debian packages are named, each once.
+    grep -qx '  apt-get install wine wine32:i386 xvfb imagemagick xdotool' "$tmp/stderr" \
+        || fail "no install command for the packages in: $(cat "$tmp/stderr")"
+    grep -qx '  dpkg --add-architecture i386 && apt-get update' "$tmp/stderr" \
+        || fail "the i386 architecture wine32 needs is not named in: $(cat "$tmp/stderr")"
+    grep -q 'source tree\|setup-deps' "$tmp/stderr" && fail "sends the user to a source tree: $(cat "$tmp/stderr")"
     grep -q 'wine' "$tmp/stderr" && grep -q 'Xvfb' "$tmp/stderr" || fail "Wine and Xvfb not named"
     [ ! -e "$tmp/out" ] || fail "the output folder was made"
     exit $((failures > 0))

@@ -2,8 +2,10 @@
 # tools/release.sh end to end, its packages read back: SHA256SUMS verifies;
 # the .deb holds portico-cd, its manual page, the launcher and the preview
 # scripts under /usr, owned by root with the commit's time, and names the
-# libraries and tools it needs; its portico-cd, run from the unpacked tree,
-# prints the version and finds nothing on the zip's example CD; the zip
+# libraries and tools it needs, with a machine-readable copyright file that
+# lists them and their licences, and a changelog; lintian finds no fault;
+# its portico-cd, run from the unpacked tree, prints the version and finds
+# nothing on the zip's example CD; the zip
 # holds the launcher, portico-cd.exe, the documents and the example CD as
 # tools/lay-out-example-cd.sh lays it out, in name order, with the commit's
 # time; no file carries a path of the tree it was built from.
@@ -57,6 +59,14 @@ for flag in --version -V; do
     [ "$out" = "portico-cd $version" ] || fail "portico-cd $flag: $out"
 done
 zcat "$unpacked/usr/share/man/man1/portico-cd.1.gz" | grep -q '^\.TH PORTICO-CD 1 ' || fail "the manual page has no title"
+bash "$root/tests/release/copyright.sh" "$unpacked/usr/share/doc/portico-cd/copyright" \
+    "$unpacked/usr/bin/portico-cd" "$unpacked/usr/share/portico/portico.exe" || fail "the package's copyright file"
+zcat "$unpacked/usr/share/doc/portico-cd/changelog.gz" | grep -qx "portico-cd ($version) unstable; urgency=medium" \
+    || fail "the package's changelog has no entry for $version"
+# Debian's own checks of a package: no errors or warnings (informational tags
+# such as the hardening hints are not failures).
+tags=$(lintian --tag-display-limit 0 "$dist/$deb" 2>&1 | grep -E '^[EW]: ')
+[ -z "$tags" ] || fail "lintian: $tags"
 
 # The Windows zip.
 zipped=$work/zip

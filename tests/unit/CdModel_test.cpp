@@ -72,7 +72,10 @@ TEST(CdModel, TheKeyTableIsWhatTheLauncherReads)
     keys.insert(sixKeys.begin(), sixKeys.end());
 
     std::set<std::pair<SectionKind, std::string>> table;
-    for (size_t i = 0; i < kLauncherKeyCount; ++i)
-        table.insert({ kLauncherKeys[i].section, kLauncherKeys[i].pszName });
+    for (size_t i = 0; i < kLauncherKeyCount; ++i) {
+        char szName[20];
+        FormatKeyName(kLauncherKeys[i], szName);
+        table.insert({ kLauncherKeys[i].section, szName });
+    }
     EXPECT_EQ(table, keys);
 }

@@ -1,6 +1,7 @@
 // The checker's rules: templates filled from a finding's values, a fix
 // dropped when a value it needs is missing, and the cap on a file's findings.
 #include <gtest/gtest.h>
+#include "cdtool/check/CheckRules.h"
 #include "cdtool/shell/Findings.h"
 
 TEST(RuleTemplates, SlotsTakeTheirValuesAndNothingElse)
@@ -24,10 +25,10 @@ TEST(RuleTemplates, SlotsTakeTheirValuesAndNothingElse)
 
 TEST(RuleTemplates, FindingsCarryTheRuleAndLoseAFixWithoutItsValue)
 {
-    const Rule rule = { "count.zero", Severity::Error, "{count}: no products", "write Count={defined}" };
+    const Rule rule = { RuleId::CountZero, "{count}: no products", "write Count={defined}" };
     CFindings findings;
-    findings.Add("CD/SETUP.CD", 3, 7, rule, { { "count", "Count=0" }, { "defined", "3" } });
-    findings.Add("CD/SETUP.CD", 4, 7, rule, { { "count", "Count=0" }, { "defined", "" } });
+    AddFinding(findings, "CD/SETUP.CD", 3, 7, rule, { { "count", "Count=0" }, { "defined", "3" } });
+    AddFinding(findings, "CD/SETUP.CD", 4, 7, rule, { { "count", "Count=0" }, { "defined", "" } });
     std::vector<Finding> sorted = findings.Sorted();
     ASSERT_EQ(2u, sorted.size());
     EXPECT_EQ("CD/SETUP.CD:3:7: error: Count=0: no products; write Count=3", FormatFinding(sorted[0]));
@@ -40,16 +41,16 @@ TEST(RuleTemplates, FindingsCarryTheRuleAndLoseAFixWithoutItsValue)
 // so; the other files keep theirs. Interleaved files, as a CD's checks add them.
 TEST(FindingsCap, CountsWhatItNoLongerKeepsPerFile)
 {
-    const Rule error = { "a.error", Severity::Error, "error {n}", nullptr };
-    const Rule warning = { "a.warning", Severity::Warning, "warning {n}", nullptr };
+    const Rule error = { RuleId::CountZero, "error {n}", nullptr };
+    const Rule warning = { RuleId::CountMissing, "warning {n}", nullptr };
     const size_t kOver = 5;
     CFindings findings;
     for (size_t i = 0; i < CFindings::kMaxPerFile + kOver; ++i) {
         EXPECT_EQ(i < CFindings::kMaxPerFile, findings.Keeps("A/SETUP.CD")) << i;
-        findings.Add("A/SETUP.CD", static_cast<uint32_t>(i + 1), 1, i % 2 ? warning : error,
-                     { { "n", std::to_string(i) } });
+        AddFinding(findings, "A/SETUP.CD", static_cast<uint32_t>(i + 1), 1, i % 2 ? warning : error,
+                   { { "n", std::to_string(i) } });
         if (i % 40 == 0)
-            findings.Add("B/autorun.inf", static_cast<uint32_t>(i + 1), 0, warning, { { "n", std::to_string(i) } });
+            AddFinding(findings, "B/autorun.inf", static_cast<uint32_t>(i + 1), 0, warning, { { "n", std::to_string(i) } });
     }
     EXPECT_FALSE(findings.Keeps("A/SETUP.CD"));
     EXPECT_TRUE(findings.Keeps("B/autorun.inf"));

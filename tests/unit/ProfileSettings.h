@@ -14,6 +14,13 @@ public:
         m_file.Parse(reinterpret_cast<const uint8_t*>(strText.data()), strText.size(), Utf8MarkRule::AsWindows);
     }
     SettingsSource Source() const { return ProfileSettings(m_file); }
+    // The same, reading the variants of a language first.
+    SettingsSource Source(const char* pszLanguage) const
+    {
+        SettingsSource s = ProfileSettings(m_file);
+        s.pszLanguage = pszLanguage;
+        return s;
+    }
 
 private:
     CProfileFile m_file;
@@ -37,7 +44,7 @@ public:
                      p->reads.emplace_back(pszSection, pszKey);
                      return p->m_inner.pfnReadInteger(p->m_inner.pContext, pszSection, pszKey, nDefault);
                  },
-                 m_inner.pfnSameNoCase };
+                 m_inner.pfnSameNoCase, m_inner.pszLanguage };
     }
     // How often a key was read, in any section.
     int Count(const char* pszKey) const
