@@ -131,8 +131,8 @@ BOOL CDib::DrawBits(CDC* pDC, int x, int y, int cx, int cy)
     // bitmap's. Windows 95 to Me and palette displays take COLORONCOLOR.
     HDC hDC = pDC->Hdc();
     bool bHalftone = !(::GetVersion() & 0x80000000u) && !(::GetDeviceCaps(hDC, RASTERCAPS) & RC_PALETTE);
+    // HALFTONE wants the brush origin at 0, 0, where a painting DC has it.
     ::SetStretchBltMode(hDC, bHalftone ? HALFTONE : COLORONCOLOR);
-    ::SetBrushOrgEx(hDC, 0, 0, nullptr);  // where HALFTONE wants its brush origin
     return ::StretchBlt(hDC, x, y, cx, cy, memDC.Hdc(), 0, 0, cxBits, cyBits, SRCCOPY);
 }
 

@@ -9,15 +9,9 @@ int MulDivRound(int n, int nNumerator, int nDenominator)
 {
     // In 32 bits: the launcher has no 64-bit division routine, and its
     // lengths times a DPI stay far below 2^31.
-    if (nDenominator == 0)
-        return -1;
-    if (nDenominator < 0) {
-        nDenominator = -nDenominator;
-        nNumerator = -nNumerator;
-    }
     int nProduct = n * nNumerator;
     int nHalf = nDenominator / 2;
-    return nProduct < 0 ? -((-nProduct + nHalf) / nDenominator) : (nProduct + nHalf) / nDenominator;
+    return nProduct < 0 ? -((nHalf - nProduct) / nDenominator) : (nProduct + nHalf) / nDenominator;
 }
 
 int ChooseDpi(int nMonitorDpi, int nScreenDpi)

@@ -9,8 +9,8 @@ enum { kBaseDpi = 96 };
 enum { kLauncherClientWidth = 639, kLauncherClientHeight = 439 };
 
 // n x nNumerator / nDenominator rounded to the nearest, halves away from
-// zero, as the platform's MulDiv rounds; -1 for a zero denominator. The
-// product must fit in 32 bits.
+// zero, as the platform's MulDiv rounds. The denominator is positive and
+// the product fits in 32 bits.
 int MulDivRound(int n, int nNumerator, int nDenominator);
 
 // n pixels at 96 DPI as pixels at nDpi.

@@ -151,19 +151,23 @@ void CLaunchWnd::MatchMonitorDpi()
     if (nDpi == m_nDpi && cx == rcWindow.right - rcWindow.left && cy == rcWindow.bottom - rcWindow.top)
         return;
     POINT pt = CentredPlace(nullptr, cx, cy);
-    ::SetWindowPos(m_hWnd, nullptr, pt.x, pt.y, cx, cy, SWP_NOZORDER | SWP_NOACTIVATE);
-    ApplyDpi(nDpi);
+    RECT rc = { pt.x, pt.y, pt.x + cx, pt.y + cy };
+    MoveForDpi(rc, nDpi);
 }
 
 LRESULT CLaunchWnd::OnDpiChanged(WPARAM wParam, LPARAM lParam)
 {
     // The system suggests the rectangle (per-monitor V2 has scaled the frame
     // already); both halves of wParam hold the new DPI.
-    const RECT* prc = reinterpret_cast<const RECT*>(lParam);
-    ::SetWindowPos(m_hWnd, nullptr, prc->left, prc->top, prc->right - prc->left, prc->bottom - prc->top,
-                   SWP_NOZORDER | SWP_NOACTIVATE);
-    ApplyDpi(LOWORD(wParam));
+    MoveForDpi(*reinterpret_cast<const RECT*>(lParam), LOWORD(wParam));
     return 0;
+}
+
+void CLaunchWnd::MoveForDpi(const RECT& rc, int nDpi)
+{
+    ::SetWindowPos(m_hWnd, nullptr, rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top,
+                   SWP_NOZORDER | SWP_NOACTIVATE);
+    ApplyDpi(nDpi);
 }
 
 BOOL CLaunchWnd::PreTranslateMessage(MSG* pMsg)

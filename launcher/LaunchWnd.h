@@ -42,8 +42,10 @@ private:
     void ShowPicture();
     // The caption font for the DPI: none at the screen's own.
     void MakeCaptionFont();
-    // Everything laid out, the picture and the font chosen again for nDpi.
+    // Everything laid out, the picture and the font chosen again for nDpi,
+    // after the window is moved to rc.
     void ApplyDpi(int nDpi);
+    void MoveForDpi(const RECT& rc, int nDpi);
 
     BitmapFaceSettings m_settings;
     FaceCalls m_calls;
