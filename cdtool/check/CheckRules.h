@@ -30,7 +30,7 @@ enum class RuleId : uint16_t {
     StartNeither, StartSetupFullPath, StartSetupSearched, StartSetupNotOnCd, StartSetupIsLauncher,
     StartBatchFile, StartNotAProgram, StartMinimizeValue, StartOpenUnread, StartOpenFullPath, StartOpenNotOnCd,
     // The texts, and the picture.
-    TextUnicodeNonAscii, TextUtf8, TextCodePage, TextOtherCodePages, TextUndefinedInCodePage, TextNoButton2,
+    TextUnicodeNonAscii, TextUtf8, TextOtherCodePages, TextUndefinedInCodePage, TextNoButton2,
     TextEmptyButton2, TextButton2Wide, TextButton2Tall, TextMnemonicTwice, TextChooserWide, TextNoButton,
     TextEmptyButton, TextNoDescription,
     BitmapFullPath, BitmapNotOnCd, BitmapUnreadable, BitmapNotRead, BitmapNoColorTable, BitmapNotDrawn,

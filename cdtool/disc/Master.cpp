@@ -356,7 +356,8 @@ MasterReport CMaster::Run()
     std::vector<LauncherPlan> plans;
     std::string strMisuse, strError;
     CFindings checked;
-    if (CheckCd(m_options.strFolder, CheckOptions{ m_options.nCodePage }, &checked, &plans, &strMisuse) == CheckResult::NoFolder) {
+    CheckOptions check = { m_options.nCodePage, m_options.bCodePageNamed };
+    if (CheckCd(m_options.strFolder, check, &checked, &plans, &strMisuse) == CheckResult::NoFolder) {
         Refuse("portico-cd master", strMisuse, 2);
         return std::move(m_report);
     }

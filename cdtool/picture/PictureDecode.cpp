@@ -10,11 +10,11 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
-#include <sys/stat.h>
 #include <vector>
 #include "bitmap/DibDrawPlan.h"
 #include "bitmap/LittleEndian.h"
 #include "cdtool/picture/PictureOrientation.h"
+#include "cdtool/shell/WholeFile.h"
 
 void PictureReader::ToRgb(const uint8_t* pRow, uint8_t* pRgb) const
 {
@@ -23,8 +23,11 @@ void PictureReader::ToRgb(const uint8_t* pRow, uint8_t* pRgb) const
 
 namespace {
 
+// A picture read whole, bounded, and read back through a FILE for the
+// libraries: the bytes go wherever the FILE goes.
 struct FileCloser
 {
+    std::shared_ptr<const std::vector<uint8_t>> pBytes;
     void operator()(FILE* p) const { fclose(p); }
 };
 using File = std::unique_ptr<FILE, FileCloser>;
@@ -379,8 +382,8 @@ const uint32_t kCompressionAlphaBitFields = 6;
 class BmpReader : public PictureReader
 {
 public:
-    BmpReader(std::string strPath, uint64_t cbFile, Rgb crBackground)
-        : m_strPath(std::move(strPath)), m_cbFile(cbFile), m_compositor(crBackground) {}
+    BmpReader(std::shared_ptr<const std::vector<uint8_t>> pBytes, Rgb crBackground)
+        : m_pBytes(std::move(pBytes)), m_cbFile(m_pBytes->size()), m_compositor(crBackground) {}
 
     bool Open(FILE* pFile, std::string* pstrError)
     {
@@ -424,7 +427,7 @@ public:
         // A 32-bit file without bit fields keeps nothing in its fourth byte
         // that editors agree on: it is opaque.
         m_bAlpha = nCompression != kCompressionRgb;
-        m_pSurface.reset(SDL_LoadBMP(m_strPath.c_str()));
+        m_pSurface.reset(SDL_LoadBMP_RW(SDL_RWFromConstMem(m_pBytes->data(), static_cast<int>(m_pBytes->size())), 1));
         if (!m_pSurface) {
             *pstrError = std::string("cannot read this BMP file (SDL: ") + SDL_GetError() + ")";
             return false;
@@ -471,7 +474,7 @@ public:
     }
 
 private:
-    std::string m_strPath;
+    std::shared_ptr<const std::vector<uint8_t>> m_pBytes;
     uint64_t m_cbFile;
     Compositor m_compositor;
     bool m_bAlpha = false;
@@ -484,18 +487,21 @@ private:
 
 std::unique_ptr<PictureReader> OpenPicture(const std::string& strPath, Rgb crBackground, std::string* pstrError)
 {
-    File file(fopen(strPath.c_str(), "rb"));
-    if (!file) {
-        *pstrError = std::string("cannot open the picture: ") + strerror(errno);
+    // Read at once by the bounded reader: a fifo or a device is refused
+    // before it is opened, and a huge file before it fills the memory.
+    auto pBytes = std::make_shared<std::vector<uint8_t>>();
+    std::string strWhy;
+    if (!ReadWholeFile(strPath, pBytes.get(), &strWhy, kMaxPictureBytes)) {
+        *pstrError = "cannot read the picture: " + strWhy;
         return nullptr;
     }
-    struct stat st;
-    if (fstat(fileno(file.get()), &st) != 0 || !S_ISREG(st.st_mode)) {
-        *pstrError = "not a picture file";
-        return nullptr;
-    }
-    if (st.st_size == 0) {
+    if (pBytes->empty()) {
         *pstrError = "the file is empty";
+        return nullptr;
+    }
+    File file(fmemopen(pBytes->data(), pBytes->size(), "rb"), FileCloser{ pBytes });
+    if (!file) {
+        *pstrError = std::string("cannot read the picture: ") + strerror(errno);
         return nullptr;
     }
     unsigned char magic[8] = {};
@@ -510,7 +516,7 @@ std::unique_ptr<PictureReader> OpenPicture(const std::string& strPath, Rgb crBac
         return pReader->Open(pstrError) ? std::move(pReader) : nullptr;
     }
     if (cbMagic >= 2 && magic[0] == 'B' && magic[1] == 'M') {
-        std::unique_ptr<BmpReader> pReader(new BmpReader(strPath, static_cast<uint64_t>(st.st_size), crBackground));
+        std::unique_ptr<BmpReader> pReader(new BmpReader(pBytes, crBackground));
         return pReader->Open(file.get(), pstrError) ? std::move(pReader) : nullptr;
     }
     *pstrError = "not a PNG, JPEG or BMP picture";

@@ -14,6 +14,7 @@ struct ExternalTool
 
 inline constexpr ExternalTool kXorriso = { "xorriso", "xorriso" };
 inline constexpr ExternalTool kOsslsigncode = { "osslsigncode", "osslsigncode" };
+inline constexpr ExternalTool kOpenssl = { "openssl", "openssl" };
 inline constexpr ExternalTool kMcopy = { "mcopy", "mtools" };
 inline constexpr ExternalTool kMkfsFat = { "mkfs.fat", "dosfstools" };
 

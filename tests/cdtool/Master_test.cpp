@@ -223,6 +223,29 @@ TEST(Master, PutsTheGeneratedAutorunOnTheDiscAndLeavesTheFolderAlone)
     EXPECT_EQ(want["autorun.inf"], ReadFileBytes(dir.Path("cd/autorun.inf")));
 }
 
+// --code-page reaches master's own check: its findings on the information
+// file are check's with the same option, Japanese texts clean on 932.
+TEST(Master, ChecksInTheCodePageGiven)
+{
+    ScratchDir dir;
+    std::string strInfo = kInfo;
+    strInfo.replace(strInfo.find("Test Disc: One"), 14, "\x83\x66\x83\x82 Disc");   // "デモ Disc" in code page 932
+    MakeCd(dir, strInfo);
+    std::string strCheck, strMaster;
+    ASSERT_EQ(0, RunProgram({ PORTICO_CD, "check", "--code-page", "932", dir.Path("cd") }, &strCheck)) << strCheck;
+    EXPECT_TRUE(Contains(strCheck, "read in code page 932, as named")) << strCheck;
+    ASSERT_EQ(0, RunProgram({ PORTICO_CD, "master", "--code-page", "932", dir.Path("cd"), dir.Path("CD.iso") },
+                            &strMaster)) << strMaster;
+    size_t nStart = 0;
+    for (size_t nEnd; (nEnd = strCheck.find('\n', nStart)) != std::string::npos; nStart = nEnd + 1) {
+        std::string strLine = strCheck.substr(nStart, nEnd - nStart + 1);
+        if (Contains(strLine, "SETUP.CD:")) {
+            EXPECT_TRUE(Contains(strMaster, strLine)) << strLine << " is not in\n" << strMaster;
+        }
+    }
+    EXPECT_FALSE(Contains(strMaster, "ANSI code page")) << strMaster;
+}
+
 TEST(Master, CheckErrorsRefuseUnlessForced)
 {
     ScratchDir dir;
