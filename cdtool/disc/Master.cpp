@@ -9,6 +9,7 @@
 #include <system_error>
 #include <unistd.h>
 #include "cdtool/shell/AtomicOutput.h"
+#include "cdtool/shell/Diagnostics.h"
 #include "cdtool/check/CdCheck.h"
 #include "cdtool/check/CdFolder.h"
 #include "cdtool/disc/DiscTree.h"
@@ -185,7 +186,7 @@ private:
     bool CheckOutputs();
     bool Refuse(const std::string& strFile, const std::string& strText, int nStatus = 1)
     {
-        m_report.strErr += strFile + ": error: " + strText + "\n";
+        m_report.strErr += FileMessageText(strFile, 0, 0, Severity::Error, strText);
         m_report.nStatus = nStatus;
         return false;
     }

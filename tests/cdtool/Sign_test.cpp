@@ -4,12 +4,15 @@
 // permissions, and a missing osslsigncode names its package. Real signing
 // and the signed launcher under Wine are in the end-to-end tests.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <stdlib.h>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 #include "cdtool/disc/Sign.h"
 #include "cdtool/shell/ExternalTool.h"
 #include "tests/cdtool/PictureFiles.h"
+#include "tests/cdtool/StandInTool.h"
 
 using namespace testpics;
 
@@ -328,5 +331,36 @@ TEST(Sign, APemCertificateGetsTheCommandForAPfx)
             EXPECT_EQ("is a fifo, not a file", result.strText);
         }
         EXPECT_EQ(c.bRefused ? "MZ" : "MZ+signed", ReadFileBytes(dir.Path("SETUP.EXE"))) << c.name;
+    }
+}
+
+// Stopped by a signal, a closed terminal's too, sign ends osslsigncode and
+// leaves the launcher and its folder as they were.
+TEST(Sign, ASignalEndsTheToolAndLeavesNoTemporaries)
+{
+    for (int nSignal : { SIGINT, SIGTERM, SIGHUP }) {
+        ScratchDir dir;
+        ASSERT_EQ(0, mkdir(dir.Path("bin").c_str(), 0755));
+        ASSERT_EQ(0, mkdir(dir.Path("cd").c_str(), 0755));
+        ASSERT_TRUE(standin::WriteWaitingTool(dir.Path("bin/osslsigncode"), dir.Path("pid")));
+        ASSERT_TRUE(WriteFileBytes(dir.Path("cd/SETUP.EXE"), "MZ"));
+        ASSERT_TRUE(WriteFileBytes(dir.Path("author.pfx"), "\x30\x82"));
+        ToolProcess sign;
+        {
+            PathFirst path(dir.Path("bin"));
+            sign = StartTool(PORTICO_CD, { "sign", dir.Path("cd/SETUP.EXE"), "--pfx", dir.Path("author.pfx") },
+                             dir.Path("sign.log"));
+        }
+        ASSERT_GT(sign.nPid, 0);
+        pid_t tool = standin::AwaitTool(dir.Path("pid"));
+        ASSERT_GT(tool, 0) << ReadFileBytes(dir.Path("sign.log"));
+        ASSERT_EQ(0, kill(sign.nPid, nSignal));
+        EXPECT_EQ(-1, WaitTool(sign)) << nSignal << ": " << ReadFileBytes(dir.Path("sign.log"));
+        EXPECT_FALSE(standin::Outlives(tool)) << nSignal << ": osslsigncode outlived sign";
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(dir.Path("cd")))
+            names.push_back(entry.path().filename().string());
+        EXPECT_EQ(std::vector<std::string>{ "SETUP.EXE" }, names) << nSignal;
+        EXPECT_EQ("MZ", ReadFileBytes(dir.Path("cd/SETUP.EXE")));
     }
 }
