@@ -5,6 +5,7 @@
 #include <string.h>
 #include <system_error>
 #include "medium/MediumNames.h"
+#include "platform/CodePage.h"
 #include "platform/ProfileFile.h"
 #include "cdtool/check/CheckFacts.h"
 #include "cdtool/check/TextChecks.h"
@@ -71,9 +72,8 @@ const std::vector<CdEntry>* CCdFolder::List(const std::string& strStored) const
     return &(m_lists[strStored] = std::move(entries));
 }
 
-// A UTF-8 name upper-cased as the file systems compare names: ASCII, and
-// the letters of Latin-1, Latin Extended-A, Greek and Cyrillic.
-static std::string FoldName(const std::string& str)
+// ASCII, and the letters of Latin-1, Latin Extended-A, Greek and Cyrillic.
+std::string FoldFileName(const std::string& str)
 {
     std::string out;
     for (size_t i = 0; i < str.size();) {
@@ -102,21 +102,28 @@ static std::string FoldName(const std::string& str)
     return out;
 }
 
+bool SameFileName(const std::string& strA, const std::string& strB)
+{
+    return FoldFileName(strA) == FoldFileName(strB);
+}
+
 bool CCdFolder::FindPart(void* pContext, const char* pszFolder, const char* pszPart, unsigned nCodePage,
                          char* pszEntry, size_t cbEntry, bool* pbFolder)
 {
     const CCdFolder& folder = *static_cast<const CCdFolder*>(pContext);
     if (!strcmp(pszPart, "..")) {
-        // Above the CD's top: its top, as at the root of a drive.
-        if (*pszFolder || cbEntry == 0)
+        // The folder above; above the CD's top, its top, as at the root of a drive.
+        const char* pszSlash = strrchr(pszFolder, '/');
+        std::string strUp(pszFolder, pszSlash ? static_cast<size_t>(pszSlash - pszFolder) : 0);
+        if (strUp.size() >= cbEntry)
             return false;
-        *pszEntry = '\0';
+        memcpy(pszEntry, strUp.c_str(), strUp.size() + 1);
         *pbFolder = true;
         return true;
     }
-    std::string strWanted = FoldName(AnsiToUtf8(pszPart, nCodePage));
+    std::string strWanted = FoldFileName(AnsiToUtf8(pszPart, nCodePage));
     for (const CdEntry& entry : *folder.List(pszFolder)) {
-        if (FoldName(entry.strName) != strWanted)
+        if (FoldFileName(entry.strName) != strWanted)
             continue;
         std::string strStored = (*pszFolder ? std::string(pszFolder) + "/" : std::string()) + entry.strName;
         if (strStored.size() >= cbEntry)
@@ -130,7 +137,15 @@ bool CCdFolder::FindPart(void* pContext, const char* pszFolder, const char* pszP
 
 bool CCdFolder::Find(const std::string& strRelative, std::string* pstrStored, bool* pbFolder) const
 {
-    NameQuery query = { strRelative.c_str(), m_nCodePage, "", "", NameBase::LauncherFolder, StepSingleByte };
+    return FindFrom("", strRelative, pstrStored, pbFolder);
+}
+
+bool CCdFolder::FindFrom(const std::string& strBase, const std::string& strName, std::string* pstrStored,
+                         bool* pbFolder) const
+{
+    // A trail byte that reads as "\" is no separator: names step as CharNextA does.
+    NameQuery query = { strName.c_str(), m_nCodePage, strBase.c_str(), strBase.c_str(), NameBase::LauncherFolder,
+                        CodePageStepper(m_nCodePage) };
     MediumFolders medium = { const_cast<CCdFolder*>(this), FindPart };
     char szEntry[4096];
     bool bFolder = false;

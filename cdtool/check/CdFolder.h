@@ -28,6 +28,10 @@ public:
     // ("Disk1/setup.exe"); false when it is not there. The launcher's own
     // lookup (LookUpName) walks it, over this folder's listing.
     bool Find(const std::string& strRelative, std::string* pstrStored, bool* pbFolder) const;
+    // The same from the stored folder strBase ("" for the CD's top): a name
+    // of the information file, from the folder the launcher starts it from.
+    bool FindFrom(const std::string& strBase, const std::string& strName, std::string* pstrStored,
+                  bool* pbFolder) const;
 
     // Finds the information file of the launcher stored as strExe: the
     // launcher makes its name from its own, which it gets in the code page.
@@ -52,3 +56,8 @@ private:
 
 // Upper-cases ASCII letters.
 std::string UpperAscii(std::string str);
+
+// A UTF-8 name upper-cased as the file systems compare names, and whether
+// two names are one on the CD: every compare of file names goes through it.
+std::string FoldFileName(const std::string& strName);
+bool SameFileName(const std::string& strA, const std::string& strB);

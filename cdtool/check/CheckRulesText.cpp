@@ -63,6 +63,13 @@ const RuleInfo kRules[] = {
     { RuleId::BitmapNotOnCd, "bitmap.not-on-cd", Severity::Error, "The picture is not on the CD",
       "The launcher does not find the picture, and its window shows a grey area where it should be.",
       "Put the picture beside the launcher, or correct its name." },
+    { RuleId::BitmapCurrentFolder, "bitmap.current-folder", Severity::Warning,
+      "The picture is found from the current folder only",
+      "The launcher looks for the picture in its own folder first, then in its current folder, and a name that "
+      "starts with .\\ only there. A picture found only from the current folder shows when the launcher is "
+      "started from that folder, and grey when it is started from another one: a launcher in a folder of its own "
+      "is started from the CD's top by AutoPlay, and from its own folder by a user.",
+      "Put the picture in the launcher's folder and name it from there." },
     { RuleId::BitmapUnreadable, "bitmap.unreadable", Severity::Error, "The picture cannot be read",
       "The picture is there but could not be read, so it cannot be checked.",
       "Check that it is a file and that you have the right to read it." },
