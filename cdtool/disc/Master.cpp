@@ -12,6 +12,7 @@
 #include "cdtool/shell/Diagnostics.h"
 #include "cdtool/check/CdCheck.h"
 #include "cdtool/check/CdFolder.h"
+#include "cdtool/disc/DiscStage.h"
 #include "cdtool/disc/DiscTree.h"
 #include "cdtool/check/CheckPlan.h"
 #include "cdtool/shell/ExternalTool.h"
@@ -20,7 +21,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char kAutorunName[] = "autorun.inf";
 // ISO 9660's primary volume descriptor: sector 16, its id at offset 40.
 const off_t kPvdOffset = 16 * 2048;
 const off_t kVolumeIdOffset = kPvdOffset + 40;
@@ -85,76 +85,6 @@ bool ChooseLauncher(const std::vector<LauncherPlan>& plans, std::string* pstrLau
             break;
         }
     return !pstrLauncher->empty();
-}
-
-// A name as a FAT long name can hold it: "_" for what it cannot (" * / : <
-// > ? \ | control characters, bytes that are not UTF-8), without the dots
-// and blanks at its end that Windows drops.
-std::string FatLongName(const std::string& strName)
-{
-    std::string str;
-    for (size_t i = 0; i < strName.size();) {
-        uint8_t b = static_cast<uint8_t>(strName[i]);
-        size_t n = b < 0x80 ? 1 : (b & 0xE0) == 0xC0 ? 2 : (b & 0xF0) == 0xE0 ? 3 : (b & 0xF8) == 0xF0 ? 4 : 0;
-        bool bOk = n != 0 && i + n <= strName.size();
-        for (size_t k = 1; bOk && k < n; ++k)
-            bOk = (static_cast<uint8_t>(strName[i + k]) & 0xC0) == 0x80;
-        if (!bOk || b < 0x20 || (n == 1 && strchr("\"*/:<>?\\|", b))) {
-            str += '_';
-            i += bOk ? n : 1;
-            continue;
-        }
-        str.append(strName, i, n);
-        i += n;
-    }
-    while (!str.empty() && (str.back() == '.' || str.back() == ' '))
-        str.pop_back();
-    return str.empty() ? std::string("_") : str;
-}
-
-// Each part of a stored path through FatLongName.
-std::string FatPath(const std::string& strStored)
-{
-    std::string strPath;
-    for (size_t nFrom = 0; nFrom <= strStored.size();) {
-        size_t nEnd = std::min(strStored.find('/', nFrom), strStored.size());
-        strPath += (strPath.empty() ? "" : "/") + FatLongName(strStored.substr(nFrom, nEnd - nFrom));
-        nFrom = nEnd + 1;
-    }
-    return strPath;
-}
-
-// The disc as a folder of its own in the temporary folder: each folder made
-// anew, each file a link to the checked file whose contents go there, and
-// the generated autorun.inf, if any, as a file. The images are made from
-// it, so that neither tool ever meets a link of the author's or a special
-// file, and nothing is written into the author's folder. bFat: under the
-// names a FAT image can hold, which mcopy refuses otherwise.
-bool StageDisc(const DiscTree& tree, const fs::path& stage, const std::string& strAutorun, bool bFat, std::string* pstrError)
-{
-    std::error_code ec;
-    fs::create_directory(stage, ec);
-    for (const DiscEntry& entry : tree.entries) {
-        if (ec)
-            break;
-        fs::path path = stage / fs::u8path(bFat ? FatPath(entry.strStored) : entry.strStored);
-        if (entry.bFolder)
-            fs::create_directory(path, ec);
-        else if (!fs::exists(fs::symlink_status(path, ec)))   // two names may be one on FAT: the first stays
-            fs::create_symlink(fs::u8path(entry.strSource), path, ec);
-    }
-    if (!ec && !strAutorun.empty()) {
-        FILE* pFile = fopen((stage / kAutorunName).c_str(), "wbx");
-        if (!pFile || fwrite(strAutorun.data(), 1, strAutorun.size(), pFile) != strAutorun.size())
-            ec = std::error_code(errno, std::generic_category());
-        if (pFile && fclose(pFile) != 0)
-            ec = std::error_code(errno, std::generic_category());
-    }
-    if (ec) {
-        *pstrError = "cannot lay out the disc in " + stage.string() + ": " + ec.message();
-        return false;
-    }
-    return true;
 }
 
 // xorriso writes the volume id as given into the primary descriptor too;
@@ -283,9 +213,9 @@ bool CMaster::MakeIso(const fs::path& stage)
         fprintf(stderr, "portico-cd master: writing %s...\n", m_options.strIso.c_str());
     // Level-1 ISO 9660 names for the oldest readers, Joliet names for
     // Windows, Rock Ridge for everything else; -r makes every file readable
-    // and owned by nobody in particular, as on a pressed disc; -f stores
-    // the staged links as the files they point to.
-    ToolRun run = RunTool(m_strXorriso, { "-as", "mkisofs", "-quiet", "-f", "-o", m_iso.TempPath(), "-V", m_strLabel, "-J",
+    // and owned by nobody in particular, as on a pressed disc. The stage
+    // holds files only: no link is followed.
+    ToolRun run = RunTool(m_strXorriso, { "-as", "mkisofs", "-quiet", "-o", m_iso.TempPath(), "-V", m_strLabel, "-J",
                                           "-r", "-input-charset", "UTF-8", stage.string() });
     if (WasInterrupted())
         return Refuse("portico-cd master", "interrupted; no image was written");
@@ -308,7 +238,7 @@ bool CMaster::MakeUsbImage()
 {
     std::string strError;
     fs::path stage = fs::path(m_usb.TempDir()) / "disc";
-    if (!StageDisc(m_tree, stage, m_strAutorun, true, &strError))
+    if (!StageFatDisc(m_tree, fs::path(m_iso.TempDir()) / "disc", stage, m_strAutorun, &strError))
         return Refuse(m_options.strUsb, strError);
     // Names that Joliet keeps but FAT does not: those Joliet changes check has named.
     for (const DiscEntry& entry : m_tree.entries) {
@@ -394,7 +324,7 @@ MasterReport CMaster::Run()
         return std::move(m_report);
     }
     fs::path stage = fs::path(m_iso.TempDir()) / "disc";
-    if (!StageDisc(m_tree, stage, m_strAutorun, false, &strError)) {
+    if (!StageDisc(m_tree, stage, m_strAutorun, &strError)) {
         Refuse(m_options.strIso, strError);
         return std::move(m_report);
     }

@@ -4,6 +4,7 @@
 #include <memory>
 #include <stdio.h>
 #include <string>
+#include "cdtool/shell/AtomicOutput.h"
 #include "cdtool/shell/Commands.h"
 #include "cdtool/shell/Diagnostics.h"
 #include "cdtool/shell/OptionChecks.h"
@@ -65,6 +66,9 @@ int RunPicture(PictureArgs& args)
         ParseSizeText(args.strSize, &args.options.cxArea, &args.options.cyArea);
     if (!args.strBackground.empty())
         ParseColourText(args.strBackground, &args.options.crBackground);
+    // Stopped during a large picture, it leaves no temporary file; the old
+    // bitmaps stay as they were.
+    CSignalRemovesTemporaries removeOnSignal;
     if (args.scales.empty())
         return MakeOne(args.options);
     // Each bitmap is made from the photo itself, for its own size, rather
