@@ -20,10 +20,10 @@
 #include "res/resource.h"
 
 InfoFileCheck::InfoFileCheck(const CCdFolder& folder_, const std::string& strExe_, const std::string& strInfo_,
-                             const CheckOptions& options_, bool bAutorun_, CLauncherCopies& copies_,
+                             const CheckOptions& options_, bool bAutorun, CLauncherCopies& copies_,
                              CFindings* pFindings)
-    : folder(folder_), strExe(strExe_), strInfo(strInfo_), options(options_), bAutorun(bAutorun_), copies(copies_),
-      findings(*pFindings), strShown(folder_.Shown(strInfo_)), strBase(FolderOf(strInfo_))
+    : folder(folder_), strExe(strExe_), strInfo(strInfo_), options(options_), copies(copies_), findings(*pFindings),
+      strShown(folder_.Shown(strInfo_)), strBase(FolderOf(strInfo_))
 {
     // AutoPlay, and Explorer's AutoPlay entry, start the program that
     // autorun.inf opens from the CD's top; a user who starts the launcher

@@ -57,7 +57,6 @@ struct InfoFileCheck
     std::string strExe;
     std::string strInfo;                  // stored name
     const CheckOptions& options;
-    bool bAutorun;                        // the launcher autorun.inf opens
     CLauncherCopies& copies;              // which programs on the CD are the launcher
     CFindings& findings;
     std::string strShown;                 // the information file as findings name it
