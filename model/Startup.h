@@ -31,6 +31,10 @@ enum class StartupAction
 StartupAction DecideStartup(bool bFoundInfoFile, int nCount, bool bHasBitmap, uint32_t nColors,
                             bool bHighContrast = false);
 
+// The message that start-up shows in place of a face: message 1000 or
+// 1005; 0 for a face.
+unsigned StartupMessage(StartupAction action);
+
 struct WindowSize
 {
     int cx;

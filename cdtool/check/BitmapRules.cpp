@@ -160,10 +160,10 @@ std::string SizeText(int nScale)
 // read and drawn as the launcher does. Bitmap's findings say the area
 // stays grey; a larger picture that is missing or unreadable gives way to
 // Bitmap's, stretched.
-void CheckPicture(InfoFileCheck& info, int nScale, BitmapShown* pBitmap)
+void CheckPicture(InfoFileCheck& info, int nScale, const char* pszName, BitmapShown* pBitmap)
 {
     const char* pszKey = kPictureKeys[nScale];
-    std::string strName = info.Read(kProductsSection, pszKey);
+    std::string strName = pszName;
     const ProfileKey* pKey = info.Key(kProductsSection, pszKey);
     uint32_t nLine = pKey ? pKey->nLine : 0;
     uint32_t nColumn = pKey ? info.ValueColumn(*pKey) : 0;
@@ -240,13 +240,13 @@ void CheckPicture(InfoFileCheck& info, int nScale, BitmapShown* pBitmap)
 
 }  // namespace
 
-void CheckBitmap(InfoFileCheck& info, BitmapShown* pBitmap)
+void CheckBitmap(InfoFileCheck& info, const BitmapFaceSettings& face, BitmapShown* pBitmap)
 {
-    CheckPicture(info, 0, pBitmap);
+    CheckPicture(info, 0, face.szBitmap, pBitmap);
     // Older launchers read neither key; an absent one leaves its scales to the others.
     for (int nScale = 1; nScale < kPictureScales; ++nScale) {
         BitmapShown larger;
-        if (!info.Read(kProductsSection, kPictureKeys[nScale]).empty())
-            CheckPicture(info, nScale, &larger);
+        if (face.aszLarger[nScale - 1][0])
+            CheckPicture(info, nScale, face.aszLarger[nScale - 1], &larger);
     }
 }
