@@ -32,7 +32,7 @@ enum class RuleId : uint16_t {
     StartBatchFile, StartNotAProgram, StartMinimizeValue, StartOpenUnread, StartOpenFullPath, StartOpenNotOnCd,
     // The texts, and the picture.
     TextUnicodeNonAscii, TextUtf8, TextOtherCodePages, TextUndefinedInCodePage, TextNoButton2,
-    TextEmptyButton2, TextButton2Wide, TextButton2Tall, TextMnemonicTwice, TextChooserWide, TextNoButton,
+    TextEmptyButton2, TextLineBreakShown, TextButton2Wide, TextButton2Tall, TextMnemonicTwice, TextChooserWide, TextNoButton,
     TextEmptyButton, TextNoDescription,
     BitmapFullPath, BitmapNotOnCd, BitmapCurrentFolder, BitmapUnreadable, BitmapNotRead, BitmapNoColorTable,
     BitmapNotDrawn,

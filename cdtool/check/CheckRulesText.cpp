@@ -32,10 +32,15 @@ const RuleInfo kRules[] = {
     { RuleId::TextEmptyButton2, "text.empty-button2", Severity::Error, "A product's Button2 is empty",
       "A product whose Button2 is empty gets no button over the bitmap, and users of that face cannot start it.",
       "Write the button's caption after Button2=." },
+    { RuleId::TextLineBreakShown, "text.line-break-shown", Severity::Warning,
+      "A caption's \\n shows as it stands",
+      "The launcher breaks a Button2 caption at \\n only on code pages above 950. On 874, 932, 936, 949 and 950, "
+      "where a backslash may stand for the yen or won sign, the button shows the two characters.",
+      "Leave \\n out on those code pages; the caption wraps at its spaces by itself." },
     { RuleId::TextButton2Wide, "text.button2-wide", Severity::Warning, "A line of a button's caption is too wide",
       "A line wider than its button over the bitmap is cut at both sides. Widths are measured with approximate "
       "metrics of the system font.",
-      "Use shorter words, or break the line with \\n." },
+      "Use shorter words, or break the line with \\n (on code pages above 950)." },
     { RuleId::TextButton2Tall, "text.button2-tall", Severity::Warning, "A button's caption has too many lines",
       "The lines of a caption that its button over the bitmap cannot hold are cut above and below. Heights are "
       "measured with approximate metrics of the system font.",
