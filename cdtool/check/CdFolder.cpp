@@ -13,8 +13,8 @@
 #include <io.h>
 #endif
 #include "medium/MediumNames.h"
+#include "model/InfoFile.h"
 #include "platform/ProfileFile.h"
-#include "cdtool/check/CheckFacts.h"
 #include "cdtool/check/TextChecks.h"
 
 namespace fs = std::filesystem;
@@ -148,6 +148,15 @@ bool CCdFolder::Find(const std::string& strRelative, std::string* pstrStored, bo
     if (pbFolder)
         *pbFolder = bFolder;
     return true;
+}
+
+// The information file's name for a launcher's name, as the launcher makes it.
+std::string InfoFileNameOf(const std::string& strExe)
+{
+    std::vector<char> buf(strExe.begin(), strExe.end());
+    buf.push_back('\0');
+    EndAtLastDot(buf.data(), StepSingleByte);
+    return std::string(buf.data()) + ".CD";
 }
 
 bool CCdFolder::FindInfoFile(const std::string& strExe, std::string* pstrStored, bool* pbFolder) const

@@ -62,5 +62,8 @@ inline constexpr size_t kMaxPictureBytes = 64 << 20;
 bool ReadWholeFile(const std::string& strPath, std::vector<uint8_t>* pData, std::string* pstrError,
                    size_t cbMax = kMaxTextFileBytes, bool* pbCut = nullptr);
 
+// The information file's name for a launcher's name, as the launcher makes it.
+std::string InfoFileNameOf(const std::string& strExe);
+
 // Upper-cases ASCII letters.
 std::string UpperAscii(std::string str);

@@ -11,7 +11,10 @@
 #include "cdtool/shell/AtomicOutput.h"
 #include "cdtool/check/CdCheck.h"
 #include "cdtool/check/CdFolder.h"
-#include "cdtool/disc/DiscTree.h"
+#include "cdtool/check/DiscTree.h"
+#include "cdtool/check/JolietNames.h"
+#include "cdtool/disc/DiscAutorun.h"
+#include "cdtool/disc/DiscStage.h"
 #include "cdtool/check/CheckPlan.h"
 #include "cdtool/shell/ExternalTool.h"
 
@@ -19,18 +22,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char kAutorunName[] = "autorun.inf";
-// ISO 9660's primary volume descriptor: sector 16, its id at offset 40.
-const off_t kPvdOffset = 16 * 2048;
-const off_t kVolumeIdOffset = kPvdOffset + 40;
-
-std::string BaseName(const std::string& strPath)
-{
-    size_t nAt = strPath.find_last_of("/\\");
-    return nAt == std::string::npos ? strPath : strPath.substr(nAt + 1);
-}
-
-std::string SizeText(uintmax_t cb)
+std::string BytesText(uintmax_t cb)
 {
     char sz[64];
     snprintf(sz, sizeof sz, "%ju bytes (%.1f MB)", cb, static_cast<double>(cb) / (1024.0 * 1024.0));
@@ -38,7 +30,7 @@ std::string SizeText(uintmax_t cb)
 }
 
 // Whether strPath (which need not exist yet) lies inside the folder.
-bool IsInside(const std::string& strPath, const fs::path& folder)
+bool IsInsideFolder(const std::string& strPath, const fs::path& folder)
 {
     std::error_code ec;
     fs::path parent = fs::weakly_canonical(fs::absolute(fs::u8path(strPath), ec).parent_path(), ec);
@@ -62,116 +54,6 @@ bool IsSameFile(const std::string& strA, const std::string& strB)
     struct stat stA, stB;
     return a == b || (stat(strA.c_str(), &stA) == 0 && stat(strB.c_str(), &stB) == 0 && stA.st_dev == stB.st_dev
                       && stA.st_ino == stB.st_ino);
-}
-
-// The launcher that autorun.inf is to open, and the title its window
-// shows: the only launcher, else the one named SETUP.EXE.
-bool ChooseLauncher(const std::vector<LauncherPlan>& plans, std::string* pstrLauncher, std::string* pstrTitle)
-{
-    const LauncherPlan* pChosen = nullptr;
-    if (plans.size() == 1)
-        pChosen = &plans[0];
-    for (const LauncherPlan& plan : plans)
-        if (!pChosen && UpperAscii(BaseName(plan.strLauncher)) == "SETUP.EXE")
-            pChosen = &plan;
-    if (!pChosen)
-        return false;
-    *pstrLauncher = BaseName(pChosen->strLauncher);
-    pstrTitle->clear();
-    for (const DisplayShown& display : pChosen->displays)
-        if (display.face != FaceShown::Message) {
-            *pstrTitle = display.face == FaceShown::Bitmap ? display.bitmapFace.szTitle : display.chooser.szTitle;
-            break;
-        }
-    return !pstrLauncher->empty();
-}
-
-// A name as a FAT long name can hold it: "_" for what it cannot (" * / : <
-// > ? \ | control characters, bytes that are not UTF-8), without the dots
-// and blanks at its end that Windows drops.
-std::string FatLongName(const std::string& strName)
-{
-    std::string str;
-    for (size_t i = 0; i < strName.size();) {
-        uint8_t b = static_cast<uint8_t>(strName[i]);
-        size_t n = b < 0x80 ? 1 : (b & 0xE0) == 0xC0 ? 2 : (b & 0xF0) == 0xE0 ? 3 : (b & 0xF8) == 0xF0 ? 4 : 0;
-        bool bOk = n != 0 && i + n <= strName.size();
-        for (size_t k = 1; bOk && k < n; ++k)
-            bOk = (static_cast<uint8_t>(strName[i + k]) & 0xC0) == 0x80;
-        if (!bOk || b < 0x20 || (n == 1 && strchr("\"*/:<>?\\|", b))) {
-            str += '_';
-            i += bOk ? n : 1;
-            continue;
-        }
-        str.append(strName, i, n);
-        i += n;
-    }
-    while (!str.empty() && (str.back() == '.' || str.back() == ' '))
-        str.pop_back();
-    return str.empty() ? std::string("_") : str;
-}
-
-// Each part of a stored path through FatLongName.
-std::string FatPath(const std::string& strStored)
-{
-    std::string strPath;
-    for (size_t nFrom = 0; nFrom <= strStored.size();) {
-        size_t nEnd = std::min(strStored.find('/', nFrom), strStored.size());
-        strPath += (strPath.empty() ? "" : "/") + FatLongName(strStored.substr(nFrom, nEnd - nFrom));
-        nFrom = nEnd + 1;
-    }
-    return strPath;
-}
-
-// The disc as a folder of its own in the temporary folder: each folder made
-// anew, each file a link to the checked file whose contents go there, and
-// the generated autorun.inf, if any, as a file. The images are made from
-// it, so that neither tool ever meets a link of the author's or a special
-// file, and nothing is written into the author's folder. bFat: under the
-// names a FAT image can hold, which mcopy refuses otherwise.
-bool StageDisc(const DiscTree& tree, const fs::path& stage, const std::string& strAutorun, bool bFat, std::string* pstrError)
-{
-    std::error_code ec;
-    fs::create_directory(stage, ec);
-    for (const DiscEntry& entry : tree.entries) {
-        if (ec)
-            break;
-        fs::path path = stage / fs::u8path(bFat ? FatPath(entry.strStored) : entry.strStored);
-        if (entry.bFolder)
-            fs::create_directory(path, ec);
-        else if (!fs::exists(fs::symlink_status(path, ec)))   // two names may be one on FAT: the first stays
-            fs::create_symlink(fs::u8path(entry.strSource), path, ec);
-    }
-    if (!ec && !strAutorun.empty()) {
-        FILE* pFile = fopen((stage / kAutorunName).c_str(), "wbx");
-        if (!pFile || fwrite(strAutorun.data(), 1, strAutorun.size(), pFile) != strAutorun.size())
-            ec = std::error_code(errno, std::generic_category());
-        if (pFile && fclose(pFile) != 0)
-            ec = std::error_code(errno, std::generic_category());
-    }
-    if (ec) {
-        *pstrError = "cannot lay out the disc in " + stage.string() + ": " + ec.message();
-        return false;
-    }
-    return true;
-}
-
-// xorriso writes the volume id as given into the primary descriptor too;
-// only the Joliet one may hold more than ISO 9660's letters.
-bool SetPrimaryVolumeId(const std::string& strIso, const std::string& strId, std::string* pstrError)
-{
-    int fd = open(strIso.c_str(), O_RDWR | O_CLOEXEC);
-    char szMagic[6];
-    std::string strField = strId;
-    strField.resize(kMaxIsoLabel, ' ');
-    bool bOk = fd >= 0 && pread(fd, szMagic, sizeof szMagic, kPvdOffset) == static_cast<ssize_t>(sizeof szMagic)
-        && memcmp(szMagic, "\x01" "CD001", 6) == 0
-        && pwrite(fd, strField.data(), strField.size(), kVolumeIdOffset) == static_cast<ssize_t>(strField.size());
-    if (!bOk)
-        *pstrError = std::string("cannot set the image's volume id: ") + (errno ? strerror(errno) : "no ISO 9660 volume descriptor");
-    if (fd >= 0)
-        close(fd);
-    return bOk;
 }
 
 class CMaster
@@ -223,7 +105,7 @@ bool CMaster::CheckOutputs()
 {
     fs::path folder = fs::u8path(m_options.strFolder);
     for (const std::string* pOut : { &m_options.strIso, &m_options.strUsb })
-        if (!pOut->empty() && IsInside(*pOut, folder))
+        if (!pOut->empty() && IsInsideFolder(*pOut, folder))
             Refuse(*pOut, "the image would be inside the CD folder; write it elsewhere", 2);
     if (!m_options.strUsb.empty() && IsSameFile(m_options.strIso, m_options.strUsb))
         Refuse(m_options.strUsb, "the FAT image and the ISO image would be one file; give --usb another name", 2);
@@ -299,7 +181,7 @@ bool CMaster::MakeIso(const fs::path& stage)
     m_report.images.push_back(image);
     Note(m_options.strIso, "ISO 9660 image with Joliet and Rock Ridge names, volume " + m_strLabel
          + (strVolumeId != m_strLabel ? " (" + strVolumeId + " for systems that read only ISO 9660)" : std::string())
-         + ", " + SizeText(image.cb));
+         + ", " + BytesText(image.cb));
     return true;
 }
 
@@ -344,7 +226,7 @@ bool CMaster::MakeUsbImage()
         return Refuse(m_options.strUsb, strError);
     MasterImage image{ m_options.strUsb, "fat", strFatLabel, fs::file_size(fs::u8path(m_options.strUsb), ec) };
     m_report.images.push_back(image);
-    Note(m_options.strUsb, "FAT image of " + SizeText(image.cb) + ", labelled " + strFatLabel
+    Note(m_options.strUsb, "FAT image of " + BytesText(image.cb) + ", labelled " + strFatLabel
          + "; Windows 7 and later do not run autorun.inf from sticks");
     return true;
 }
@@ -410,11 +292,6 @@ MasterReport CMaster::Run()
 }
 
 }  // namespace
-
-std::string AutorunText(const std::string& strLauncher, const std::string& strLabel)
-{
-    return "[autorun]\r\nopen=" + strLauncher + "\r\nicon=" + strLauncher + "\r\nlabel=" + strLabel + "\r\n";
-}
 
 MasterReport MasterCd(const MasterOptions& options)
 {

@@ -6,6 +6,10 @@
 #include <string>
 #include "cdtool/picture/RgbImage.h"
 #include "classlib/Rect.h"
+#include "model/Startup.h"
+
+// The launcher's client area, that the bitmap is centred in.
+inline const Rect kLauncherClient = { 0, 0, kLauncherClientWidth, kLauncherClientHeight };
 
 enum class PictureFit
 {
@@ -81,7 +85,3 @@ inline constexpr double kMaxSharpScale = 2.0;
 // Makes the bitmap. Nothing is written unless everything succeeded; the
 // input is never the output.
 bool MakePicture(const PictureOptions& options, PictureFailure* pFailure, PictureReport* pReport = nullptr);
-
-// The lines that say what MakePicture made, and the warnings about it.
-std::string PictureReportText(const PictureOptions& options, const PictureReport& report);
-std::string PictureWarningText(const PictureOptions& options, const PictureReport& report);

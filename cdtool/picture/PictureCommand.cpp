@@ -7,6 +7,7 @@
 #include "cdtool/shell/Diagnostics.h"
 #include "cdtool/shell/OptionChecks.h"
 #include "cdtool/picture/Picture.h"
+#include "cdtool/picture/PictureReport.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
-#include "cdtool/disc/DiscTree.h"
+#include "cdtool/check/JolietNames.h"
 #include "cdtool/shell/ExternalTool.h"
 #include "cdtool/disc/Master.h"
 #include "cdtool/picture/Picture.h"
