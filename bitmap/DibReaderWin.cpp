@@ -82,9 +82,9 @@ private:
 }  // namespace
 
 // OpenFile takes paths of at most 127 characters, its search included. When
-// it fails, the file is found on the medium directly: a name without a
-// folder in the launcher's own folder (where OpenFile looks first), any other
-// from the current folder.
+// it fails, the file is found on the medium directly, where OpenFile's
+// search looks: in the launcher's own folder first, then in the current
+// folder (".\" and "..\" only there).
 static HFILE OpenBitmapFile(LPCSTR pszFileName)
 {
     OFSTRUCT of;
@@ -92,16 +92,16 @@ static HFILE OpenBitmapFile(LPCSTR pszFileName)
     if (hFile != HFILE_ERROR)
         return hFile;
 
-    BOOL bBare = TRUE;
-    for (LPCSTR p = pszFileName; *p; p = ::CharNextA(p))
-        if (*p == '\\' || *p == '/' || *p == ':')
-            bBare = FALSE;
-    char szFolder[MAX_PATH] = "";
+    NameBase base = SearchedNameBase(pszFileName);
+    char szFolder[MAX_PATH];
     char szPath[MAX_PATH];
     LPCSTR pszOpen = szPath;
-    if (IsFullPathName(pszFileName))
+    // A name from the drive's top opens as it stands, as a full path does.
+    if (IsFullPathName(pszFileName) || base == NameBase::DriveTop)
         pszOpen = pszFileName;
-    else if ((bBare && !GetLauncherFolder(szFolder)) || !FindOnMedium(pszFileName, szFolder, szPath, sizeof szPath))
+    else if (!(base == NameBase::LauncherFolder && GetLauncherFolder(szFolder)
+               && FindOnMedium(pszFileName, szFolder, szPath, sizeof szPath))
+             && !FindOnMedium(pszFileName, "", szPath, sizeof szPath))
         return HFILE_ERROR;
     HANDLE h = ::CreateFileA(pszOpen, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                              FILE_ATTRIBUTE_NORMAL, nullptr);

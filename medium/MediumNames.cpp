@@ -90,13 +90,25 @@ NameMiss LookUpName(const NameQuery& query, const MediumFolders& medium, char* p
     return NameMiss::None;
 }
 
-bool ProgramSearchName(const char* pszName, char* pszOut, size_t cbOut)
+NameBase SearchedNameBase(const char* pszName)
 {
+    if (IsSeparator(*pszName))
+        return NameBase::DriveTop;
     const char* p = pszName;
     if (*p == '.')
         p += p[1] == '.' ? 2 : 1;
-    if (IsSeparator(*p) || IsFullPathName(pszName))
+    return IsSeparator(*p) ? NameBase::CurrentFolder : NameBase::LauncherFolder;
+}
+
+bool ProgramSearchName(const char* pszName, char* pszOut, size_t cbOut)
+{
+    if (SearchedNameBase(pszName) != NameBase::LauncherFolder || IsFullPathName(pszName))
         return false;
+    return AddProgramExtension(pszName, pszOut, cbOut);
+}
+
+bool AddProgramExtension(const char* pszName, char* pszOut, size_t cbOut)
+{
     // No trail byte is a dot, so the bytes are searched.
     size_t n = strlen(pszName);
     bool bExtension = strchr(pszName, '.') != nullptr;

@@ -10,7 +10,8 @@
 enum class NameBase
 {
     LauncherFolder,                       // the program search's first place, the information file's folder
-    CurrentFolder,                        // the file calls: the bitmap
+    CurrentFolder,                        // ".\" and "..\", and the searches' next place
+    DriveTop,                             // a name that starts with "\": the current folder's drive
 };
 
 // Why a name gives no entry.
@@ -46,7 +47,8 @@ struct NameQuery
 // A name the platform takes as a full path: a drive, or a network share.
 bool IsFullPathName(const char* pszName);
 
-// Finds the name part by part from its base folder: "\" and "/" separate
+// Finds the name part by part from its base folder (DriveTop is the
+// caller's to give as the launcher's or the current folder): "\" and "/" separate
 // parts, "." stays, ".." takes the part before it away (as the platform
 // makes a full path, whether that part exists or not), and blanks and dots at
 // the end of a part are dropped, as the platform drops them. A ".." above
@@ -54,9 +56,20 @@ bool IsFullPathName(const char* pszName);
 NameMiss LookUpName(const NameQuery& query, const MediumFolders& medium, char* pszEntry, size_t cbEntry,
                     bool* pbFolder);
 
+// Where the platform's searches, the process start's and OpenFile's (the
+// bitmap), look for a name that is no full path: ".\" and "..\" from the
+// current folder only, "\" from its drive's top, any other name in the
+// launcher's folder first, then in the current folder and beyond.
+NameBase SearchedNameBase(const char* pszName);
+
 // The name the program search looks for in each of its folders, into pszOut
 // (cbOut bytes): ".exe" added when the name has no "." at all, as the search
 // adds it. False for a name the search does not look for in its folders (one
 // from the current folder, ".\" or "..\", from the drive's top, or a full
 // path) and for one that does not fit.
 bool ProgramSearchName(const char* pszName, char* pszOut, size_t cbOut);
+
+// The name with ".exe" added when it has no "." at all, as the process start
+// adds it wherever it looks, into pszOut (cbOut bytes); false when it does
+// not fit.
+bool AddProgramExtension(const char* pszName, char* pszOut, size_t cbOut);

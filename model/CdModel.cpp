@@ -13,7 +13,8 @@ const WindowLook kWindowLookTable[kWindowLooks] = {
     { "old", "nt351", 0x3303, "old look (Windows NT 3.51)" },
 };
 
-void PlanCdModel(const SettingsSource& settings, const char* pszInfoFile, unsigned nCodePage, CdModel* pModel)
+void PlanCdModel(const SettingsSource& settings, const char* pszInfoFile, unsigned nCodePage, CharStepper step,
+                 CdModel* pModel)
 {
     ReadStartReads(settings, &pModel->reads);
     const StartReads& reads = pModel->reads;
@@ -23,7 +24,7 @@ void PlanCdModel(const SettingsSource& settings, const char* pszInfoFile, unsign
         uint32_t nColors = CountDisplayColors(d.bPalette, d.nSizePalette, d.nBits, 1, d.nNumColors);
         display.action = DecideStartup(true, reads.nCount, reads.bBitmap, nColors);
         if (display.action == StartupAction::ShowBitmapFace) {
-            ReadBitmapFace(settings, reads, true, nCodePage, StepSingleByte, &display.face);
+            ReadBitmapFace(settings, reads, true, nCodePage, step, &display.face);
             LayoutProductColumn(kLauncherClientWidth, true, &display.face.column);
         } else if (display.action == StartupAction::ShowDialogFace) {
             PlanChooser(settings, reads.nCount, &display.chooser);
@@ -31,5 +32,5 @@ void PlanCdModel(const SettingsSource& settings, const char* pszInfoFile, unsign
     }
     pModel->nClicks = reads.nCount < 0 || reads.nCount > kMaxProducts ? kMaxProducts : reads.nCount;
     for (int n = 1; n <= pModel->nClicks; ++n)
-        PlanProductLaunch(n, pszInfoFile, StepSingleByte, settings, &pModel->clicks[n - 1]);
+        PlanProductLaunch(n, pszInfoFile, step, settings, &pModel->clicks[n - 1]);
 }

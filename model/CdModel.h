@@ -53,5 +53,7 @@ struct CdModel
 };
 
 // The model of a found information file (pszInfoFile: its Windows path, for
-// the folder an Open= document opens in), with the newer window look.
-void PlanCdModel(const SettingsSource& settings, const char* pszInfoFile, unsigned nCodePage, CdModel* pModel);
+// the folder an Open= document opens in), with the newer window look; text
+// steps as CharNextA steps in the code page.
+void PlanCdModel(const SettingsSource& settings, const char* pszInfoFile, unsigned nCodePage, CharStepper step,
+                 CdModel* pModel);

@@ -318,3 +318,27 @@ std::string Utf8ToAnsi(const std::string& strUtf8, unsigned nCodePage)
     PageOr1252(nCodePage).FromWide(wide.data(), wide.size(), out);
     return out;
 }
+
+namespace {
+
+template <unsigned N>
+const char* StepInPage(const char* p)
+{
+    static const CCodePage* s_pPage = CCodePage::Find(N);
+    if (!*p)
+        return p;
+    return s_pPage->IsLeadByte(static_cast<unsigned char>(*p)) && p[1] ? p + 2 : p + 1;
+}
+
+}  // namespace
+
+CharStepper CodePageStepper(unsigned nCodePage)
+{
+    switch (nCodePage) {
+    case 932: return StepInPage<932>;
+    case 936: return StepInPage<936>;
+    case 949: return StepInPage<949>;
+    case 950: return StepInPage<950>;
+    }
+    return StepSingleByte;
+}

@@ -6,6 +6,7 @@
 #include <stdint.h>
 #include <string>
 #include <vector>
+#include "classlib/CharStep.h"
 
 class CCodePage
 {
@@ -74,3 +75,8 @@ std::string WideToUtf8(const char16_t* p, size_t n);
 void Utf8ToWide(const char* p, size_t cb, std::u16string& out);
 // How many bytes the sequence at p takes as Utf8ToWide steps.
 size_t Utf8UnitLength(const char* p, size_t cb, size_t* pnWide);
+
+// CharNextA of the code page: a lead byte takes the next byte with it, but
+// not the terminator. Single-byte pages, and pages not in the list, step
+// one byte at a time.
+CharStepper CodePageStepper(unsigned nCodePage);

@@ -169,7 +169,7 @@ Version: $version
 Architecture: amd64
 Maintainer: $maintainer
 Installed-Size: $size
-Depends: $libs, xorriso, mtools, dosfstools, osslsigncode
+Depends: $libs, xorriso, mtools, dosfstools, osslsigncode, openssl
 Recommends: wine, wine32, xvfb, imagemagick, xdotool
 Section: devel
 Priority: optional

@@ -116,7 +116,7 @@ std::string CheckAutorun(const CCdFolder& folder, CLauncherCopies& copies, CFind
     }
     uint32_t nLine = pKey->nLine;
     uint32_t nColumn = pKey->value.nOffset - pKey->nLineStart + 1;
-    ProgramSearch search = { &folder, std::string(), std::string() };
+    ProgramSearch search = { &folder, std::string(), std::string(), std::string() };
     ProgramSplit split;
     if (!SplitProgram(sz, FindProgramOnCd, &search, &split) || !split.bFound) {
         AddFinding(findings, strShown, nLine, nColumn, kNotOnCd, { { "program", Quote(split.szProgram) } });

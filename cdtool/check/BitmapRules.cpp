@@ -3,6 +3,7 @@
 #include <string.h>
 #include "model/LauncherKeys.h"
 #include "model/InfoFile.h"
+#include "medium/MediumNames.h"
 #include "bitmap/DibDrawPlan.h"
 #include "bitmap/DibReader.h"
 #include "bitmap/DibStdIo.h"
@@ -24,6 +25,10 @@ const Rule kFullPath = { RuleId::BitmapFullPath,
                          "name it relative to the launcher's folder" };
 const Rule kNotOnCd = { RuleId::BitmapNotOnCd, "the picture {name} is not on the CD: " GREY,
                         "put it beside the launcher, or correct the name" };
+const Rule kCurrentFolder = { RuleId::BitmapCurrentFolder,
+                              "the picture {name} is {why}, so it is found from the current folder only, {found}: "
+                              "started from {missing}, " GREY,
+                              "{fix}" };
 const Rule kUnreadable = { RuleId::BitmapUnreadable, "the picture {name} cannot be read: {error}",
                            nullptr };
 const Rule kNotRead = { RuleId::BitmapNotRead,
@@ -84,6 +89,46 @@ std::string CutText(const Rect& rcImage)
     return strCut;
 }
 
+// Finds the picture where the launcher's open looks for it: in its own
+// folder first, then in the current folder of each way it is started, the
+// first of which the plan shows. False when that finds none, with the
+// finding.
+bool FindBitmap(InfoFileCheck& info, const std::string& strName, uint32_t nLine, uint32_t nColumn,
+                std::string* pstrStored)
+{
+    NameBase base = SearchedNameBase(strName.c_str());
+    bool bFolder = false;
+    std::string strFrom = base == NameBase::DriveTop ? std::string() : info.strBase;
+    if (base != NameBase::CurrentFolder && info.folder.FindFrom(strFrom, strName, pstrStored, &bFolder) && !bFolder)
+        return true;
+    std::string strFound;
+    std::string strMissing;
+    bool bFirst = false;
+    for (size_t i = 0; base != NameBase::DriveTop && i < info.starts.size(); ++i) {
+        const LauncherStart& start = info.starts[i];
+        std::string strStored;
+        bool bThere = info.folder.FindFrom(start.strFolder, strName, &strStored, &bFolder) && !bFolder;
+        std::string& strList = bThere ? strFound : strMissing;
+        strList += (strList.empty() ? "" : " or ") + (bThere ? start.strHow : start.strWhere);
+        if (bThere && i == 0) {
+            *pstrStored = strStored;
+            bFirst = true;
+        }
+    }
+    if (strFound.empty()) {
+        info.Add(nLine, nColumn, kNotOnCd, { { "name", Quote(strName) } });
+        return false;
+    }
+    info.Add(nLine, nColumn, kCurrentFolder,
+             { { "name", Quote(strName) }, { "found", strFound },
+               { "why", base == NameBase::CurrentFolder ? "named from the current folder"
+                                                        : "not in the launcher's folder" },
+               { "missing", strMissing + (strMissing.empty() ? "" : " or ") + "any other folder" },
+               { "fix", std::string("put it in the launcher's folder and name it from there") +
+                            (base == NameBase::CurrentFolder ? ", without \".\\\"" : "") } });
+    return bFirst;
+}
+
 }  // namespace
 
 void CheckBitmap(InfoFileCheck& info, BitmapShown* pBitmap)
@@ -100,12 +145,8 @@ void CheckBitmap(InfoFileCheck& info, BitmapShown* pBitmap)
         return;
     }
     std::string strStored;
-    bool bFolder = false;
-    std::string strRelative = info.strBase.empty() ? strName : info.strBase + "/" + strName;
-    if (!info.folder.Find(strRelative, &strStored, &bFolder) || bFolder) {
-        info.Add(nLine, nColumn, kNotOnCd, { { "name", strQuoted } });
+    if (!FindBitmap(info, strName, nLine, nColumn, &strStored))
         return;
-    }
     bitmap.strPath = info.folder.Shown(strStored);
     std::vector<uint8_t> data;
     std::string strError;

@@ -44,7 +44,7 @@ public:
 
 private:
     bool IsLauncher(const std::string& strStored) { return m_copies.Is(strStored); }
-    void CheckLauncher(const std::string& strExe, std::vector<LauncherPlan>* pPlans);
+    void CheckLauncher(const std::string& strExe, bool bAutorun, std::vector<LauncherPlan>* pPlans);
 
     const CCdFolder& m_folder;
     const CheckOptions& m_options;
@@ -52,7 +52,7 @@ private:
     CLauncherCopies m_copies;
 };
 
-void CCdCheck::CheckLauncher(const std::string& strExe, std::vector<LauncherPlan>* pPlans)
+void CCdCheck::CheckLauncher(const std::string& strExe, bool bAutorun, std::vector<LauncherPlan>* pPlans)
 {
     std::string strInfoName = InfoFileNameOf(strExe);
     std::string strInfo;
@@ -66,7 +66,7 @@ void CCdCheck::CheckLauncher(const std::string& strExe, std::vector<LauncherPlan
         AddFinding(m_findings, m_folder.Shown(strInfo), 0, 0, kInfoIsFolder,
                        { { "info", NameOf(strInfoName) }, { "report", Report(IDS_NO_INFO_FILE) } });
     } else {
-        if (CheckInfoFile(m_folder, strExe, strInfo, m_options, m_copies, &m_findings, &plan)) {
+        if (CheckInfoFile(m_folder, strExe, strInfo, m_options, bAutorun, m_copies, &m_findings, &plan)) {
             pPlans->push_back(plan);
             return;
         }
@@ -104,7 +104,7 @@ void CCdCheck::Run(std::vector<LauncherPlan>* pPlans)
             std::string strExe = entry.strName.substr(0, entry.strName.size() - 3) + ".EXE";
             AddFinding(m_findings, m_folder.Shown(entry.strName), 0, 0, kNoLauncherBeside, { { "exe", strExe } });
             LauncherPlan plan;
-            CheckInfoFile(m_folder, strExe, entry.strName, m_options, m_copies, &m_findings, &plan);
+            CheckInfoFile(m_folder, strExe, entry.strName, m_options, false, m_copies, &m_findings, &plan);
             pPlans->push_back(plan);
         }
         if (!bAny)
@@ -112,13 +112,13 @@ void CCdCheck::Run(std::vector<LauncherPlan>* pPlans)
         return;
     }
     for (const std::string& strExe : launchers)
-        CheckLauncher(strExe, pPlans);
+        CheckLauncher(strExe, strExe == strAutorun, pPlans);
     // An information file whose launcher is missing is read by nobody.
     for (const CdEntry& entry : m_folder.Top()) {
         if (entry.bFolder || !EndsWithNoCase(entry.strName, ".cd"))
             continue;
         bool bRead = std::any_of(launchers.begin(), launchers.end(), [&](const std::string& strExe) {
-            return UpperAscii(InfoFileNameOf(strExe)) == UpperAscii(entry.strName);
+            return SameFileName(InfoFileNameOf(strExe), entry.strName);
         });
         if (!bRead)
             AddFinding(m_findings, m_folder.Shown(entry.strName), 0, 0, kUnread,

@@ -5,6 +5,7 @@
 #include <stdint.h>
 #include <string>
 #include <vector>
+#include "cdtool/shell/WholeFile.h"
 
 struct CdEntry
 {
@@ -27,6 +28,10 @@ public:
     // ("Disk1/setup.exe"); false when it is not there. The launcher's own
     // lookup (LookUpName) walks it, over this folder's listing.
     bool Find(const std::string& strRelative, std::string* pstrStored, bool* pbFolder) const;
+    // The same from the stored folder strBase ("" for the CD's top): a name
+    // of the information file, from the folder the launcher starts it from.
+    bool FindFrom(const std::string& strBase, const std::string& strName, std::string* pstrStored,
+                  bool* pbFolder) const;
 
     // Finds the information file of the launcher stored as strExe: the
     // launcher makes its name from its own, which it gets in the code page.
@@ -49,21 +54,13 @@ private:
     mutable std::map<std::string, std::vector<CdEntry>> m_lists;   // by stored relative folder
 };
 
-// The most ReadWholeFile reads of a text file (an information file,
-// autorun.inf) and of a picture; real ones are far smaller.
-inline constexpr size_t kMaxTextFileBytes = 4 << 20;
-inline constexpr size_t kMaxPictureBytes = 64 << 20;
-
-// Reads a whole regular file of at most cbMax bytes; false with a one-line
-// reason for a folder or a special file (which is never opened, so that a
-// fifo cannot stop the reader), and for a larger file unless pbCut is
-// given: then its first cbMax bytes, with *pbCut set and the reason in
-// *pstrError.
-bool ReadWholeFile(const std::string& strPath, std::vector<uint8_t>* pData, std::string* pstrError,
-                   size_t cbMax = kMaxTextFileBytes, bool* pbCut = nullptr);
-
 // The information file's name for a launcher's name, as the launcher makes it.
 std::string InfoFileNameOf(const std::string& strExe);
 
 // Upper-cases ASCII letters.
 std::string UpperAscii(std::string str);
+
+// A UTF-8 name upper-cased as the file systems compare names, and whether
+// two names are one on the CD: every compare of file names goes through it.
+std::string FoldFileName(const std::string& strName);
+bool SameFileName(const std::string& strA, const std::string& strB);

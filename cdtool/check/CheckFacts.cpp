@@ -4,6 +4,7 @@
 #include <ctype.h>
 #include <filesystem>
 #include <string.h>
+#include "model/CommandLine.h"
 #include "medium/MediumNames.h"
 #include "platform/ProfileFile.h"
 #include "cdtool/check/CdFolder.h"
@@ -60,7 +61,7 @@ bool CLauncherCopies::Is(const std::string& strStored)
 bool EndsWithNoCase(const std::string& str, const char* pszTail)
 {
     size_t n = strlen(pszTail);
-    return str.size() >= n && UpperAscii(str.substr(str.size() - n)) == UpperAscii(pszTail);
+    return str.size() >= n && SameFileName(str.substr(str.size() - n), pszTail);
 }
 
 std::string FolderOf(const std::string& strStored)
@@ -116,16 +117,16 @@ bool IsUrl(const std::string& str)
 bool FindProgramOnCd(void* pContext, const char* pszName, char* pszPath, size_t cbPath)
 {
     ProgramSearch& search = *static_cast<ProgramSearch*>(pContext);
-    std::string strName = pszName;
-    if (strName.empty() || IsFullPath(strName))
+    char szName[kMaxPathBytes];
+    if (!*pszName || IsFullPathName(pszName) || !AddProgramExtension(pszName, szName, sizeof szName))
         return false;
-    size_t nSlash = strName.find_last_of("\\/");
-    if (strName.find('.', nSlash == std::string::npos ? 0 : nSlash + 1) == std::string::npos)
-        strName += ".exe";
-    std::string strRelative = search.strBase.empty() ? strName : search.strBase + "/" + strName;
+    NameBase base = SearchedNameBase(pszName);
+    std::string strFrom = base == NameBase::LauncherFolder ? search.strBase
+                                 : base == NameBase::CurrentFolder ? search.strCurrent
+                                                                   : std::string();
     std::string strStored;
     bool bFolder = false;
-    if (!search.pFolder->Find(strRelative, &strStored, &bFolder) || bFolder)
+    if (!search.pFolder->FindFrom(strFrom, szName, &strStored, &bFolder) || bFolder)
         return false;
     if (strStored.size() + 1 > cbPath)
         return false;
@@ -133,4 +134,3 @@ bool FindProgramOnCd(void* pContext, const char* pszName, char* pszPath, size_t 
     search.strFound = strStored;
     return true;
 }
-

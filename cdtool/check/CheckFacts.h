@@ -55,12 +55,13 @@ const char* ShellOnlyKind(const std::string& strProgram);
 bool IsUrl(const std::string& str);
 
 // Finds setup programs on the CD for SplitProgram, as the process start
-// finds them first: from the launcher's folder, ".exe" added to a name
-// without an extension.
+// finds them first: SearchedNameBase says from which folder, and ".exe" is
+// added to a name without a dot.
 struct ProgramSearch
 {
     const CCdFolder* pFolder;
     std::string strBase;                  // the launcher's folder, stored
+    std::string strCurrent;               // the current folder it is taken to run in, stored
     std::string strFound;                 // stored name of the last one found
 };
 

@@ -27,13 +27,15 @@ enum class RuleId : uint16_t {
     CountNotANumber, CountTrailingText, CountOne, CountZero, CountNegative, CountTooManyBitmap,
     CountTooManyChooser, CountMissing, CountNoProductKey, CountProductPastCount,
     ProductsNoSection, ProductsColorValue,
-    StartNeither, StartSetupFullPath, StartSetupSearched, StartSetupNotOnCd, StartSetupIsLauncher,
+    StartNeither, StartSetupFullPath, StartSetupSearched, StartSetupNotOnCd, StartSetupCurrentFolder,
+    StartSetupIsLauncher,
     StartBatchFile, StartNotAProgram, StartMinimizeValue, StartOpenUnread, StartOpenFullPath, StartOpenNotOnCd,
     // The texts, and the picture.
-    TextUnicodeNonAscii, TextUtf8, TextCodePage, TextOtherCodePages, TextUndefinedInCodePage, TextNoButton2,
+    TextUnicodeNonAscii, TextUtf8, TextOtherCodePages, TextUndefinedInCodePage, TextNoButton2,
     TextEmptyButton2, TextButton2Wide, TextButton2Tall, TextMnemonicTwice, TextChooserWide, TextNoButton,
     TextEmptyButton, TextNoDescription,
-    BitmapFullPath, BitmapNotOnCd, BitmapUnreadable, BitmapNotRead, BitmapNoColorTable, BitmapNotDrawn,
+    BitmapFullPath, BitmapNotOnCd, BitmapCurrentFolder, BitmapUnreadable, BitmapNotRead, BitmapNoColorTable,
+    BitmapNotDrawn,
     BitmapTooLarge,
     Count_                                    // not a rule: how many there are
 };

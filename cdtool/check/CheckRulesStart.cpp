@@ -60,6 +60,12 @@ const RuleInfo kRules[] = {
     { RuleId::StartSetupNotOnCd, "start.setup-not-on-cd", Severity::Error, "The setup program is not on the CD",
       "The launcher does not find the setup program, and a click on the product shows an error message.",
       "Put the program on the CD, or correct its name relative to the launcher's folder." },
+    { RuleId::StartSetupCurrentFolder, "start.setup-current-folder", Severity::Warning,
+      "Setup names its program from the current folder",
+      "A name that starts with .\\ or ..\\ is looked for from the launcher's current folder only, not from its own "
+      "folder. AutoPlay and Explorer start the launcher in a known folder, but started from any other folder, a "
+      "click on the product shows an error message.",
+      "Leave out the .\\, or name the program relative to the launcher's folder." },
     { RuleId::StartSetupIsLauncher, "start.setup-is-launcher", Severity::Error, "Setup starts the launcher again",
       "The setup program named is the launcher or a copy of it: a click closes the launcher and starts it again, so "
       "the product is never installed.",

@@ -14,17 +14,16 @@ const RuleInfo kRules[] = {
     { RuleId::TextUtf8, "text.utf8", Severity::Warning, "A text is UTF-8",
       "The launcher shows a value byte by byte in the system's ANSI code page, so UTF-8 text shows as other "
       "characters.",
-      "Save the file in the ANSI code page of its users (1252 for Western European languages)." },
-    { RuleId::TextCodePage, "text.code-page", Severity::Warning, "A text reads differently by code page",
-      "The bytes of non-ASCII text read as other characters in each ANSI code page; on 932, 936, 949 and 950 "
-      "bytes from 0x81 start double-byte characters.",
-      "Name the code page of the CD's users with --code-page, or keep the texts to ASCII." },
+      "Save the file in the ANSI code page of its users: the one named with --code-page, else 1252 for Western "
+      "European languages." },
     { RuleId::TextOtherCodePages, "text.other-code-pages", Severity::Note, "Texts read differently on other code pages",
-      "The texts are checked in the code page named; on systems of another ANSI code page they read differently.",
+      "The texts are checked in the code page named with --code-page, or in 1252 where none is named; on systems "
+      "of another ANSI code page they read differently.",
       "Nothing, where every user has that code page; otherwise keep the texts to ASCII." },
     { RuleId::TextUndefinedInCodePage, "text.undefined-in-code-page", Severity::Warning,
       "A text holds bytes that its code page does not define",
-      "The code page named does not define these bytes, and the launcher shows something else in their place.",
+      "The code page named (or 1252, where none is) does not define these bytes, and the launcher shows something "
+      "else in their place.",
       "Write the character again in that code page, or save the file in it." },
     { RuleId::TextNoButton2, "text.no-button2", Severity::Error, "A product has no Button2",
       "Over the bitmap each product's button shows its Button2 caption. Without one the product gets no button "
@@ -64,6 +63,13 @@ const RuleInfo kRules[] = {
     { RuleId::BitmapNotOnCd, "bitmap.not-on-cd", Severity::Error, "The picture is not on the CD",
       "The launcher does not find the picture, and its window shows a grey area where it should be.",
       "Put the picture beside the launcher, or correct its name." },
+    { RuleId::BitmapCurrentFolder, "bitmap.current-folder", Severity::Warning,
+      "The picture is found from the current folder only",
+      "The launcher looks for the picture in its own folder first, then in its current folder, and a name that "
+      "starts with .\\ only there. A picture found only from the current folder shows when the launcher is "
+      "started from that folder, and grey when it is started from another one: a launcher in a folder of its own "
+      "is started from the CD's top by AutoPlay, and from its own folder by a user.",
+      "Put the picture in the launcher's folder and name it from there." },
     { RuleId::BitmapUnreadable, "bitmap.unreadable", Severity::Error, "The picture cannot be read",
       "The picture is there but could not be read, so it cannot be checked.",
       "Check that it is a file and that you have the right to read it." },

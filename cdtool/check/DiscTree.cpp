@@ -2,6 +2,7 @@
 #include "cdtool/check/DiscTree.h"
 #include <algorithm>
 #include <filesystem>
+#include <sys/stat.h>
 #include <system_error>
 #include "cdtool/shell/AtomicOutput.h"
 
@@ -65,7 +66,15 @@ void CTreeWalk::Add(const std::string& strStored, const fs::path& real, fs::file
         Walk(strStored, real);
     } else if (type == fs::file_type::regular) {
         uintmax_t cb = fs::file_size(real, ec);
-        m_tree.entries.push_back(DiscEntry{ strStored, real.u8string(), false, ec ? 0 : cb });
+        DiscEntry entry{ strStored, real.u8string(), false, ec ? 0 : cb };
+#ifndef _WIN32
+        struct stat st;
+        if (lstat(real.c_str(), &st) == 0) {
+            entry.nDevice = static_cast<uint64_t>(st.st_dev);
+            entry.nInode = static_cast<uint64_t>(st.st_ino);
+        }
+#endif
+        m_tree.entries.push_back(entry);
     } else {
         Problem(RuleId::DiscSpecialFile, strStored,
                 std::string("this is ") + SpecialKind(type) + ", not a file: a disc holds only files and folders",
@@ -148,6 +157,7 @@ bool ScanDiscTree(const std::string& strFolder, DiscTree* pTree, std::string* ps
         *pstrError = ec ? ec.message() : "not a folder";
         return false;
     }
+    pTree->strRoot = root.u8string();
     CTreeWalk walk(root, pTree);
     walk.Walk(std::string(), root);
     return true;

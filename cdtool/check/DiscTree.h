@@ -15,6 +15,7 @@ struct DiscEntry
     std::string strSource;                    // the absolute path, links resolved, that its contents come from
     bool bFolder = false;
     uintmax_t cb = 0;
+    uint64_t nDevice = 0, nInode = 0;         // the file the scan found, for master to see it is still there
 };
 
 // Something that cannot go on the disc as it is, or that Windows will read
@@ -31,6 +32,7 @@ struct DiscProblem
 
 struct DiscTree
 {
+    std::string strRoot;                      // the folder's absolute path, links resolved
     std::vector<DiscEntry> entries;           // each folder before what it holds
     std::vector<DiscProblem> problems;
 };

@@ -9,6 +9,7 @@
 #include "model/CdModel.h"
 #include "model/InfoFile.h"
 #include "model/Startup.h"
+#include "platform/CodePage.h"
 #include "cdtool/check/CdFolder.h"
 #include "cdtool/check/CheckFacts.h"
 #include "cdtool/check/InfoRules.h"
@@ -19,10 +20,20 @@
 #include "res/resource.h"
 
 InfoFileCheck::InfoFileCheck(const CCdFolder& folder_, const std::string& strExe_, const std::string& strInfo_,
-                             const CheckOptions& options_, CLauncherCopies& copies_, CFindings* pFindings)
+                             const CheckOptions& options_, bool bAutorun, CLauncherCopies& copies_,
+                             CFindings* pFindings)
     : folder(folder_), strExe(strExe_), strInfo(strInfo_), options(options_), copies(copies_), findings(*pFindings),
       strShown(folder_.Shown(strInfo_)), strBase(FolderOf(strInfo_))
 {
+    // AutoPlay, and Explorer's AutoPlay entry, start the program that
+    // autorun.inf opens from the CD's top; a user who starts the launcher
+    // from Explorer runs it in its own folder.
+    std::string strOwn = strBase.empty() ? std::string("the CD's top") : folder.Shown(strBase);
+    if (bAutorun)
+        starts.push_back({ "", "when AutoPlay starts the launcher from the CD's top", "the CD's top" });
+    if (!bAutorun || !strBase.empty())
+        starts.push_back({ strBase, "when the launcher is started from its own folder, " + strOwn,
+                           strBase.empty() ? strOwn : "its own folder, " + strOwn });
 }
 
 const ProfileKey* InfoFileCheck::Key(const char* pszSection, const char* pszKey) const
@@ -77,7 +88,8 @@ void PlanDisplays(InfoFileCheck& info, LauncherPlan* pPlan)
     std::string strWindowsPath = "D:\\" + info.strInfo;
     std::replace(strWindowsPath.begin(), strWindowsPath.end(), '/', '\\');
     auto pModel = std::make_unique<CdModel>();
-    PlanCdModel(info.settings, strWindowsPath.c_str(), info.options.nCodePage, pModel.get());
+    PlanCdModel(info.settings, strWindowsPath.c_str(), info.options.nCodePage, CodePageStepper(info.options.nCodePage),
+                pModel.get());
     BitmapShown bitmap;
     bool bBitmapChecked = false;
     bool bChooserChecked = false;
@@ -175,9 +187,9 @@ bool RunInfoCheck(InfoFileCheck& info, LauncherPlan* pPlan)
 }  // namespace
 
 bool CheckInfoFile(const CCdFolder& folder, const std::string& strExe, const std::string& strInfo,
-                   const CheckOptions& options, CLauncherCopies& copies, CFindings* pFindings,
+                   const CheckOptions& options, bool bAutorun, CLauncherCopies& copies, CFindings* pFindings,
                    LauncherPlan* pPlan)
 {
-    InfoFileCheck info(folder, strExe, strInfo, options, copies, pFindings);
+    InfoFileCheck info(folder, strExe, strInfo, options, bAutorun, copies, pFindings);
     return RunInfoCheck(info, pPlan);
 }

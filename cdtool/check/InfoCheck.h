@@ -10,8 +10,8 @@ class CCdFolder;
 class CLauncherCopies;
 
 // Reads and checks the information file strInfo (stored name) of the
-// launcher strExe, adding findings and filling *pPlan (its launcher and information file named); false when the file
+// launcher strExe (bAutorun: the one autorun.inf opens), adding findings and filling *pPlan (its launcher and information file named); false when the file
 // could not be read as text at all.
 bool CheckInfoFile(const CCdFolder& folder, const std::string& strExe, const std::string& strInfo,
-                   const CheckOptions& options, CLauncherCopies& copies, CFindings* pFindings,
+                   const CheckOptions& options, bool bAutorun, CLauncherCopies& copies, CFindings* pFindings,
                    LauncherPlan* pPlan);

@@ -19,10 +19,19 @@ class CLauncherCopies;
 struct ChooserPlan;
 struct ProductColumn;
 
+// A current folder that the launcher runs in on users' computers, and how
+// it comes to run there.
+struct LauncherStart
+{
+    std::string strFolder;                // stored; "" for the CD's top
+    std::string strHow;                   // "when AutoPlay starts the launcher from the CD's top"
+    std::string strWhere;                 // "the CD's top", as a folder to start it from
+};
+
 struct InfoFileCheck
 {
     InfoFileCheck(const CCdFolder& folder, const std::string& strExe, const std::string& strInfo,
-                  const CheckOptions& options, CLauncherCopies& copies, CFindings* pFindings);
+                  const CheckOptions& options, bool bAutorun, CLauncherCopies& copies, CFindings* pFindings);
 
     void Add(uint32_t nLine, uint32_t nColumn, const Rule& rule, RuleValues values = {})
     {
@@ -51,6 +60,9 @@ struct InfoFileCheck
     CFindings& findings;
     std::string strShown;                 // the information file as findings name it
     std::string strBase;                  // the launcher's folder, stored
+    // The current folders it runs in, AutoPlay's first: names of the
+    // information file that the platform finds from there are found in each.
+    std::vector<LauncherStart> starts;
     CProfileFile profile;
     SettingsSource settings = {};
     std::set<std::string> productSections;   // upper-cased names that Product1-6 give

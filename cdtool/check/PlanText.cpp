@@ -16,7 +16,7 @@ std::string MessageText(unsigned nId)
 std::string BitmapFaceText(const DisplayShown& d)
 {
     const BitmapShown& b = d.bitmap;
-    std::string out = ", over " + b.strFile;
+    std::string out = ", over " + EscapeControls(b.strFile);
     if (b.bPicture)
         out += " (" + std::to_string(b.cx) + " x " + std::to_string(b.cy) + ", " + std::to_string(b.nBits) + " bits)";
     else
@@ -59,10 +59,10 @@ std::string ClickText(const ClickShown& c)
         if (c.nReport)
             return out + "shows " + MessageText(c.nReport) + "\n";
         return out + "starts " + Quote(c.strCommand) + " " +
-               (c.launch.nShow == kShowMinimized ? "minimised" : "normal") + ", in " + c.strFolder +
+               (c.launch.nShow == kShowMinimized ? "minimised" : "normal") + ", in " + EscapeControls(c.strFolder) +
                (c.strCaveat.empty() ? "" : "; " + c.strCaveat) + "\n";
     case LaunchAction::OpenFile:
-        return out + "opens " + Quote(c.launch.szValue) + " with its program, in " + c.strFolder +
+        return out + "opens " + Quote(c.launch.szValue) + " with its program, in " + EscapeControls(c.strFolder) +
                "; the launcher stays\n";
     case LaunchAction::ReportNoStart:
         return out + "shows " + MessageText(IDS_NO_START) + "\n";
@@ -85,7 +85,8 @@ std::string FormatPlans(const std::vector<LauncherPlan>& plans)
 {
     std::string out;
     for (const LauncherPlan& plan : plans) {
-        out += plan.strLauncher + " reads " + (plan.strInfoFile.empty() ? std::string("nothing") : plan.strInfoFile) + "\n";
+        out += EscapeControls(plan.strLauncher) + " reads "
+               + (plan.strInfoFile.empty() ? std::string("nothing") : EscapeControls(plan.strInfoFile)) + "\n";
         for (const DisplayShown& d : plan.displays) {
             out += "  on " + std::string(d.pDisplay->pszName) + ": ";
             if (d.face == FaceShown::Message) {

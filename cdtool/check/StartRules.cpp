@@ -3,6 +3,7 @@
 #include <algorithm>
 #include "model/LauncherKeys.h"
 #include "model/CommandLine.h"
+#include "medium/MediumNames.h"
 #include "cdtool/check/CdFolder.h"
 #include "cdtool/check/CheckFacts.h"
 #include "cdtool/check/InfoRules.h"
@@ -31,6 +32,11 @@ const Rule kSetupIsLauncher = { RuleId::StartSetupIsLauncher,
                                 "the setup program {program} is {which}: a click on product {n} closes the launcher "
                                 "and starts it again, so the product is never installed",
                                 "name the product's own setup program in Setup=" };
+const Rule kSetupCurrentFolder = { RuleId::StartSetupCurrentFolder,
+                                  "the setup program {program} is looked for from the current folder, not from the "
+                                  "launcher's: a launcher started from another folder than {folders} shows {report} "
+                                  "on a click on product {n}",
+                                  "{fix}" };
 const Rule kBatchFile = { RuleId::StartBatchFile,
                           "the setup program {program} is a batch file: the launcher finds it in its own folder, "
                           "but the command interpreter then looks for it again from the current folder, so a "
@@ -53,6 +59,29 @@ const Rule kOpenMissing = { RuleId::StartOpenNotOnCd,
                             "the file {file} is not on the CD: a click on product {n} does nothing visible",
                             "put it there, or correct the name (relative to the launcher's folder)" };
 
+// The program of a command as it is written, before any search.
+std::string WrittenProgram(const char* pszCommand)
+{
+    ProgramSplit split;
+    auto notFound = [](void*, const char*, char*, size_t) { return false; };
+    SplitProgram(pszCommand, notFound, nullptr, &split);
+    return split.szProgram;
+}
+
+// The fix for a program named from the current folder: the name that the
+// launcher's folder gives the same program, where there is one.
+std::string CurrentFolderFix(const InfoFileCheck& info, const std::string& strProgram)
+{
+    ProgramSearch search = { &info.folder, info.strBase, info.strBase, std::string() };
+    char szPath[kMaxPathBytes];
+    std::string strFrom = strProgram;
+    while (strFrom.size() > 2 && strFrom[0] == '.' && (strFrom[1] == '\\' || strFrom[1] == '/'))
+        strFrom.erase(0, 2);
+    if (strFrom != strProgram && FindProgramOnCd(&search, strFrom.c_str(), szPath, sizeof szPath))
+        return "write " + Quote(strFrom) + ": a name without \".\\\" is looked for in the launcher's folder first";
+    return "name it relative to the launcher's folder";
+}
+
 void CheckSetup(InfoFileCheck& info, ClickShown& click)
 {
     const LaunchPlan& plan = click.launch;
@@ -64,12 +93,38 @@ void CheckSetup(InfoFileCheck& info, ClickShown& click)
     const ProfileKey* pKey = info.Key(pszSection, kKeySetup);
     uint32_t nLine = pKey ? pKey->nLine : 0;
     uint32_t nColumn = pKey ? info.ValueColumn(*pKey) : 0;
-    ProgramSearch search = { &info.folder, info.strBase, std::string() };
-    ProgramSplit split;
     std::string strN = std::to_string(click.nProduct);
-    if (SplitProgram(plan.szValue, FindProgramOnCd, &search, &split) && split.bFound) {
+    // A name from the current folder is found from each folder the launcher
+    // runs in; the plan shows the first that finds it.
+    ProgramSplit split;
+    ProgramSearch search = { &info.folder, info.strBase, std::string(), std::string() };
+    std::string strFolders;
+    bool bFound = false;
+    for (const LauncherStart& start : info.starts) {
+        ProgramSearch from = search;
+        from.strCurrent = start.strFolder;
+        ProgramSplit splitFrom;
+        if (!SplitProgram(plan.szValue, FindProgramOnCd, &from, &splitFrom) || !splitFrom.bFound) {
+            if (!bFound)
+                split = splitFrom;
+            continue;
+        }
+        if (!bFound) {
+            split = splitFrom;
+            search = from;
+            bFound = true;
+        }
+        strFolders += (strFolders.empty() ? "" : " or ") + start.strWhere;
+    }
+    std::string strAsWritten = WrittenProgram(plan.szValue);
+    if (bFound && SearchedNameBase(strAsWritten.c_str()) == NameBase::CurrentFolder) {
+        info.Add(nLine, nColumn, kSetupCurrentFolder,
+                 { { "program", Quote(strAsWritten) }, { "folders", strFolders }, { "n", strN },
+                   { "report", Report(IDS_START_FAILED) }, { "fix", CurrentFolderFix(info, strAsWritten) } });
+    }
+    if (bFound) {
         click.strFound = info.folder.Shown(search.strFound);
-        bool bItself = UpperAscii(search.strFound) == UpperAscii(info.strExe);
+        bool bItself = SameFileName(search.strFound, info.strExe);
         if (bItself || info.copies.Is(search.strFound))
             info.Add(nLine, nColumn, kSetupIsLauncher,
                      { { "program", Quote(split.szProgram) },

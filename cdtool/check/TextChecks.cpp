@@ -134,6 +134,14 @@ static std::vector<std::pair<std::string, std::string>> ReadingGroups(const std:
     return groups;
 }
 
+std::string CodePageLabel(unsigned nCodePage)
+{
+    for (const PageName& page : AllPages())
+        if (page.nCodePage == nCodePage)
+            return std::to_string(nCodePage) + " (" + page.pszName + ")";
+    return std::to_string(nCodePage);
+}
+
 std::vector<std::string> ReadingsByCodePage(const std::string& str)
 {
     std::vector<std::string> readings;

@@ -23,6 +23,9 @@ bool LooksLikeUtf8(const std::string& str);
 // characters are written as UTF-8.
 std::vector<std::string> ReadingsByCodePage(const std::string& str);
 
+// A code page with its name, as the readings give it: "932 (Japanese)".
+std::string CodePageLabel(unsigned nCodePage);
+
 // The groups over every ANSI code page the launcher can meet (single- and
 // double-byte), leaving out the one of nCodePage: where the text reads
 // differently from that code page.

@@ -20,18 +20,13 @@ const Rule kUnicodeText = { RuleId::TextUnicodeNonAscii,
 const Rule kUtf8Text = { RuleId::TextUtf8,
                          "the value of {key} is UTF-8 text, which the launcher shows byte by byte in the system's "
                          "ANSI code page: {readings}",
-                         "save the file in the ANSI code page of its users (1252 for Western European languages)" };
-const Rule kCodePageText = { RuleId::TextCodePage,
-                             "the value of {key} holds non-ASCII text, which reads differently by the system's ANSI "
-                             "code page: {readings}; on 932, 936, 949 and 950 its bytes from 0x81 start double-byte "
-                             "characters",
-                             nullptr };
+                         "save the file in {page}" };
 const Rule kOtherCodePages = { RuleId::TextOtherCodePages,
-                               "the texts of this file are read in code page {page}, as named; on other code pages "
+                               "the texts of this file are read in code page {page}, {how}; on other code pages "
                                "they read differently, the value of {key} for one: {readings}",
                                nullptr };
 const Rule kUndefinedInPage = { RuleId::TextUndefinedInCodePage,
-                                "the value of {key} holds {bytes}, which code page {page}, as named, does not "
+                                "the value of {key} holds {bytes}, which code page {page}, {how}, does not "
                                 "define: the launcher shows {shown} there",
                                 "write the character again in code page {page}, or save the file in it" };
 const Rule kNoButton2 = { RuleId::TextNoButton2,
@@ -93,40 +88,51 @@ void CheckValueText(InfoFileCheck& info, const ProfileKey& key, const std::strin
             str += (i ? "; " : "") + parts[i];
         return str;
     };
-    bool bUtf8 = LooksLikeUtf8(strValue);
+    // Without --code-page the texts are read in 1252, as the author's
+    // Western European editor most likely saved them: only what 1252 itself
+    // reads wrongly is a warning.
     unsigned nCodePage = info.options.nCodePage;
-    if (!bUtf8 && info.options.bCodePageNamed && IsDefinedIn(strValue, nCodePage)) {
-        // Text valid in the named code page is clean; the others are named once per file.
-        if (info.bOtherPagesNoted)
+    bool bNamed = info.options.bCodePageNamed;
+    const char* pszHow = bNamed ? "as named" : "assumed as no --code-page is given";
+    if (!LooksLikeUtf8(strValue)) {
+        if (IsDefinedIn(strValue, nCodePage)) {
+            // Text valid in the code page is clean; the others are named once per file.
+            if (info.bOtherPagesNoted)
+                return;
+            std::vector<std::string> others = ReadingsOtherThan(strValue, nCodePage);
+            if (!others.empty()) {
+                info.bOtherPagesNoted = true;
+                info.Add(key.nLine, info.ValueColumn(key), kOtherCodePages,
+                         { { "page", std::to_string(nCodePage) }, { "how", pszHow }, { "key", strName },
+                           { "readings", join(others) } });
+            }
             return;
-        std::vector<std::string> others = ReadingsOtherThan(strValue, nCodePage);
-        if (!others.empty()) {
-            info.bOtherPagesNoted = true;
-            info.Add(key.nLine, info.ValueColumn(key), kOtherCodePages,
-                     { { "page", std::to_string(nCodePage) }, { "key", strName }, { "readings", join(others) } });
         }
-        return;
-    }
-    if (!bUtf8 && info.options.bCodePageNamed) {
         size_t cb = 0;
         size_t nAt = UndefinedAt(strValue, nCodePage, &cb);
         std::string strShown = AnsiToUtf8(strValue.substr(nAt, cb), nCodePage);
         info.Add(key.nLine, info.ValueColumn(key) + static_cast<uint32_t>(nAt), kUndefinedInPage,
                  { { "key", strName }, { "bytes", Quote(strValue.substr(nAt, cb)) },
-                   { "page", std::to_string(nCodePage) }, { "shown", "\"" + strShown + "\"" } });
+                   { "page", std::to_string(nCodePage) }, { "how", pszHow }, { "shown", "\"" + strShown + "\"" } });
         return;
     }
     // Past the findings' cap the readings in every code page are not worth making.
     if (!info.Keeps()) {
-        info.Add(key.nLine, info.ValueColumn(key), bUtf8 ? kUtf8Text : kCodePageText);
+        info.Add(key.nLine, info.ValueColumn(key), kUtf8Text);
         return;
     }
-    std::vector<std::string> readings = ReadingsByCodePage(strValue);
-    if (bUtf8)
-        info.Add(key.nLine, info.ValueColumn(key), kUtf8Text,
-                 { { "key", strName }, { "readings", readings.front() + (readings.size() > 1 ? ", ..." : "") } });
-    else
-        info.Add(key.nLine, info.ValueColumn(key), kCodePageText, { { "key", strName }, { "readings", join(readings) } });
+    // A code page named is the one whose reading counts, and the one to save in.
+    std::string strReadings;
+    if (bNamed) {
+        strReadings = CodePageLabel(nCodePage) + " \"" + AnsiToUtf8(strValue, nCodePage) + "\"";
+    } else {
+        std::vector<std::string> readings = ReadingsByCodePage(strValue);
+        strReadings = readings.front() + (readings.size() > 1 ? ", ..." : "");
+    }
+    info.Add(key.nLine, info.ValueColumn(key), kUtf8Text,
+             { { "key", strName }, { "readings", strReadings },
+               { "page", bNamed ? "code page " + std::to_string(nCodePage) + ", as named"
+                                : std::string("the ANSI code page of its users (1252 for Western European languages)") } });
 }
 
 void CheckColumnTexts(InfoFileCheck& info, const ProductColumn& column)

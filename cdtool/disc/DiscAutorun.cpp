@@ -18,7 +18,7 @@ bool ChooseLauncher(const std::vector<LauncherPlan>& plans, std::string* pstrLau
     if (plans.size() == 1)
         pChosen = &plans[0];
     for (const LauncherPlan& plan : plans)
-        if (!pChosen && UpperAscii(BaseName(plan.strLauncher)) == "SETUP.EXE")
+        if (!pChosen && SameFileName(BaseName(plan.strLauncher), "SETUP.EXE"))
             pChosen = &plan;
     if (!pChosen)
         return false;

@@ -5,8 +5,6 @@
 #include <vector>
 #include "cdtool/check/CheckPlan.h"
 
-inline constexpr char kAutorunName[] = "autorun.inf";
-
 // The launcher that autorun.inf is to open, and the title its window
 // shows: the only launcher, else the one named SETUP.EXE.
 bool ChooseLauncher(const std::vector<LauncherPlan>& plans, std::string* pstrLauncher, std::string* pstrTitle);

@@ -1,10 +1,14 @@
-// Laying out the disc for the image tools (see DiscStage.h).
+// Laying out the disc beside the image (see DiscStage.h).
 #include "cdtool/disc/DiscStage.h"
+#include <algorithm>
 #include <errno.h>
+#include <fcntl.h>
+#include <stdint.h>
 #include <stdio.h>
 #include <string.h>
+#include <sys/stat.h>
 #include <system_error>
-#include "cdtool/disc/DiscAutorun.h"
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -30,10 +34,8 @@ std::string FatLongName(const std::string& strName)
     return str.empty() ? std::string("_") : str;
 }
 
-namespace {
-
 // Each part of a stored path through FatLongName.
-std::string FatPath(const std::string& strStored)
+static std::string FatPath(const std::string& strStored)
 {
     std::string strPath;
     for (size_t nFrom = 0; nFrom <= strStored.size();) {
@@ -44,36 +46,149 @@ std::string FatPath(const std::string& strStored)
     return strPath;
 }
 
+namespace {
+
+// Closes a descriptor when it goes.
+class CFd
+{
+public:
+    explicit CFd(int fd = -1) : m_fd(fd) {}
+    ~CFd() { Reset(); }
+    CFd(const CFd&) = delete;
+    CFd& operator=(const CFd&) = delete;
+    void Reset(int fd = -1)
+    {
+        if (m_fd >= 0)
+            close(m_fd);
+        m_fd = fd;
+    }
+    int Get() const { return m_fd; }
+
+private:
+    int m_fd;
+};
+
+// Opens the file at strRelative ("DISK1/SETUP.EXE") from the folder fdRoot,
+// each part without following a link. -1 with errno set when a part is a
+// link (ELOOP), not a folder (ENOTDIR) or missing.
+int OpenBeneath(int fdRoot, const std::string& strRelative)
+{
+    CFd dir(dup(fdRoot));
+    size_t nFrom = 0;
+    for (;;) {
+        size_t nEnd = strRelative.find('/', nFrom);
+        std::string strPart = strRelative.substr(nFrom, nEnd == std::string::npos ? std::string::npos : nEnd - nFrom);
+        if (dir.Get() < 0 || strPart.empty() || strPart == "..") {
+            errno = dir.Get() < 0 ? errno : ENOENT;
+            return -1;
+        }
+        if (nEnd == std::string::npos)
+            // Non-blocking, so that a fifo swapped in cannot stop the open.
+            return openat(dir.Get(), strPart.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        dir.Reset(openat(dir.Get(), strPart.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        nFrom = nEnd + 1;
+    }
+}
+
+// Copies what fd holds into a new file at strTo.
+bool CopyFrom(int fd, const std::string& strTo)
+{
+    CFd out(open(strTo.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
+    if (out.Get() < 0)
+        return false;
+    char buf[1 << 16];
+    for (;;) {
+        ssize_t cb = read(fd, buf, sizeof buf);
+        if (cb < 0 && (errno == EINTR || errno == EAGAIN))
+            continue;
+        if (cb <= 0)
+            return cb == 0;
+        for (ssize_t cbDone = 0; cbDone < cb;) {
+            ssize_t cbWritten = write(out.Get(), buf + cbDone, static_cast<size_t>(cb - cbDone));
+            if (cbWritten < 0 && errno == EINTR)
+                continue;
+            if (cbWritten <= 0)
+                return false;
+            cbDone += cbWritten;
+        }
+    }
+}
+
+bool WriteAutorun(const fs::path& stage, const std::string& strAutorun, std::error_code* pec)
+{
+    if (strAutorun.empty())
+        return true;
+    FILE* pFile = fopen((stage / kAutorunName).c_str(), "wbx");
+    if (!pFile || fwrite(strAutorun.data(), 1, strAutorun.size(), pFile) != strAutorun.size())
+        *pec = std::error_code(errno, std::generic_category());
+    if (pFile && fclose(pFile) != 0)
+        *pec = std::error_code(errno, std::generic_category());
+    return !*pec;
+}
+
 }  // namespace
 
-// The disc as a folder of its own in the temporary folder: each folder made
-// anew, each file a link to the checked file whose contents go there, and
-// the generated autorun.inf, if any, as a file. The images are made from
-// it, so that neither tool ever meets a link of the author's or a special
-// file, and nothing is written into the author's folder. bFat: under the
-// names a FAT image can hold, which mcopy refuses otherwise.
-bool StageDisc(const DiscTree& tree, const fs::path& stage, const std::string& strAutorun, bool bFat,
-               std::string* pstrError)
+bool StageDisc(const DiscTree& tree, const fs::path& stage, const std::string& strAutorun, std::string* pstrError)
+{
+    std::error_code ec;
+    fs::create_directory(stage, ec);
+    CFd root(open(fs::u8path(tree.strRoot).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (ec || root.Get() < 0) {
+        *pstrError = "cannot lay out the disc in " + stage.string() + ": "
+            + (ec ? ec.message() : "cannot open " + tree.strRoot + ": " + strerror(errno));
+        return false;
+    }
+    const std::string strRoot = tree.strRoot + "/";
+    for (const DiscEntry& entry : tree.entries) {
+        fs::path path = stage / fs::u8path(entry.strStored);
+        if (entry.bFolder) {
+            if (!fs::create_directory(path, ec) && ec)
+                break;
+            continue;
+        }
+        // Its contents come from the file the scan found, links inside the
+        // folder resolved: opened part by part, it must still be that file.
+        std::string strRelative = entry.strSource.compare(0, strRoot.size(), strRoot) == 0
+            ? entry.strSource.substr(strRoot.size()) : std::string();
+        CFd file(OpenBeneath(root.Get(), strRelative));
+        struct stat st;
+        if (file.Get() < 0 || fstat(file.Get(), &st) != 0 || !S_ISREG(st.st_mode)
+            || static_cast<uint64_t>(st.st_dev) != entry.nDevice || static_cast<uint64_t>(st.st_ino) != entry.nInode) {
+            *pstrError = entry.strSource + " changed while master read the folder: it is no longer the file the "
+                "scan found (a link or another file took its place); master again once the folder is still";
+            return false;
+        }
+        // A hard link to what was opened costs nothing on the same file
+        // system; elsewhere it is copied.
+        std::string strOpened = "/proc/self/fd/" + std::to_string(file.Get());
+        if (linkat(AT_FDCWD, strOpened.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) != 0
+            && !CopyFrom(file.Get(), path.string())) {
+            ec = std::error_code(errno, std::generic_category());
+            break;
+        }
+    }
+    if (ec || !WriteAutorun(stage, strAutorun, &ec)) {
+        *pstrError = "cannot lay out the disc in " + stage.string() + ": " + ec.message();
+        return false;
+    }
+    return true;
+}
+
+bool StageFatDisc(const DiscTree& tree, const fs::path& isoStage, const fs::path& stage, const std::string& strAutorun,
+                  std::string* pstrError)
 {
     std::error_code ec;
     fs::create_directory(stage, ec);
     for (const DiscEntry& entry : tree.entries) {
         if (ec)
             break;
-        fs::path path = stage / fs::u8path(bFat ? FatPath(entry.strStored) : entry.strStored);
+        fs::path path = stage / fs::u8path(FatPath(entry.strStored));
         if (entry.bFolder)
             fs::create_directory(path, ec);
         else if (!fs::exists(fs::symlink_status(path, ec)))   // two names may be one on FAT: the first stays
-            fs::create_symlink(fs::u8path(entry.strSource), path, ec);
+            fs::create_symlink(isoStage / fs::u8path(entry.strStored), path, ec);
     }
-    if (!ec && !strAutorun.empty()) {
-        FILE* pFile = fopen((stage / kAutorunName).c_str(), "wbx");
-        if (!pFile || fwrite(strAutorun.data(), 1, strAutorun.size(), pFile) != strAutorun.size())
-            ec = std::error_code(errno, std::generic_category());
-        if (pFile && fclose(pFile) != 0)
-            ec = std::error_code(errno, std::generic_category());
-    }
-    if (ec) {
+    if (ec || !WriteAutorun(stage, strAutorun, &ec)) {
         *pstrError = "cannot lay out the disc in " + stage.string() + ": " + ec.message();
         return false;
     }

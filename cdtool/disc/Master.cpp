@@ -9,6 +9,7 @@
 #include <system_error>
 #include <unistd.h>
 #include "cdtool/shell/AtomicOutput.h"
+#include "cdtool/shell/Diagnostics.h"
 #include "cdtool/check/CdCheck.h"
 #include "cdtool/check/CdFolder.h"
 #include "cdtool/check/DiscTree.h"
@@ -67,7 +68,7 @@ private:
     bool CheckOutputs();
     bool Refuse(const std::string& strFile, const std::string& strText, int nStatus = 1)
     {
-        m_report.strErr += strFile + ": error: " + strText + "\n";
+        m_report.strErr += FileMessageText(strFile, 0, 0, Severity::Error, strText);
         m_report.nStatus = nStatus;
         return false;
     }
@@ -164,9 +165,9 @@ bool CMaster::MakeIso(const fs::path& stage)
         fprintf(stderr, "portico-cd master: writing %s...\n", m_options.strIso.c_str());
     // Level-1 ISO 9660 names for the oldest readers, Joliet names for
     // Windows, Rock Ridge for everything else; -r makes every file readable
-    // and owned by nobody in particular, as on a pressed disc; -f stores
-    // the staged links as the files they point to.
-    ToolRun run = RunTool(m_strXorriso, { "-as", "mkisofs", "-quiet", "-f", "-o", m_iso.TempPath(), "-V", m_strLabel, "-J",
+    // and owned by nobody in particular, as on a pressed disc. The stage
+    // holds files only: no link is followed.
+    ToolRun run = RunTool(m_strXorriso, { "-as", "mkisofs", "-quiet", "-o", m_iso.TempPath(), "-V", m_strLabel, "-J",
                                           "-r", "-input-charset", "UTF-8", stage.string() });
     if (WasInterrupted())
         return Refuse("portico-cd master", "interrupted; no image was written");
@@ -189,7 +190,7 @@ bool CMaster::MakeUsbImage()
 {
     std::string strError;
     fs::path stage = fs::path(m_usb.TempDir()) / "disc";
-    if (!StageDisc(m_tree, stage, m_strAutorun, true, &strError))
+    if (!StageFatDisc(m_tree, fs::path(m_iso.TempDir()) / "disc", stage, m_strAutorun, &strError))
         return Refuse(m_options.strUsb, strError);
     // Names that Joliet keeps but FAT does not: those Joliet changes check has named.
     for (const DiscEntry& entry : m_tree.entries) {
@@ -238,7 +239,8 @@ MasterReport CMaster::Run()
     std::vector<LauncherPlan> plans;
     std::string strMisuse, strError;
     CFindings checked;
-    if (CheckCd(m_options.strFolder, CheckOptions{ m_options.nCodePage }, &checked, &plans, &strMisuse) == CheckResult::NoFolder) {
+    CheckOptions check = { m_options.nCodePage, m_options.bCodePageNamed };
+    if (CheckCd(m_options.strFolder, check, &checked, &plans, &strMisuse) == CheckResult::NoFolder) {
         Refuse("portico-cd master", strMisuse, 2);
         return std::move(m_report);
     }
@@ -274,7 +276,7 @@ MasterReport CMaster::Run()
         return std::move(m_report);
     }
     fs::path stage = fs::path(m_iso.TempDir()) / "disc";
-    if (!StageDisc(m_tree, stage, m_strAutorun, false, &strError)) {
+    if (!StageDisc(m_tree, stage, m_strAutorun, &strError)) {
         Refuse(m_options.strIso, strError);
         return std::move(m_report);
     }

@@ -19,6 +19,7 @@ struct MasterOptions
     bool bForce = false;                      // master even when check finds errors
     bool bWriteAutorun = false;               // also put a generated autorun.inf into the folder
     unsigned nCodePage = 1252;                // the users' ANSI code page, that autorun.inf is read in
+    bool bCodePageNamed = false;              // given by the author, as check's --code-page
 };
 
 struct MasterImage

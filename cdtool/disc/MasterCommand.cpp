@@ -28,11 +28,13 @@ void AddMasterCommand(CLI::App& app, int* pnStatus)
         "autorun.inf on sticks)");
     pCommand->add_flag("--write-autorun", pOptions->bWriteAutorun,
         "Also write the generated autorun.inf into the CD folder");
-    pCommand->add_option("--code-page", pOptions->nCodePage,
-        "The users' ANSI code page, in which autorun.inf's label= is written (default 1252)")
+    CLI::Option* pCodePage = pCommand->add_option("--code-page", pOptions->nCodePage,
+        "The users' ANSI code page, which check reads the texts in and autorun.inf's label= is "
+        "written in (default 1252)")
         ->check(AnsiCodePageCheck());
     pCommand->add_flag("--json", *pbJson, "Print the findings and the images written as JSON");
-    pCommand->callback([pOptions, pbJson, pnStatus] {
+    pCommand->callback([pOptions, pbJson, pnStatus, pCodePage] {
+        pOptions->bCodePageNamed = pCodePage->count() > 0;
         // Ctrl-C fails the run like any error, so that its temporaries go.
         CInterruptScope interrupts;
         MasterReport report = MasterCd(*pOptions);

@@ -2,7 +2,11 @@
 #include "cdtool/disc/Sign.h"
 #include <string.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <time.h>
+#include <filesystem>
 #include <vector>
+#include "cdtool/disc/Certificate.h"
 #include "cdtool/shell/AtomicOutput.h"
 #include "cdtool/check/CdFolder.h"
 #include "cdtool/shell/ExternalTool.h"
@@ -68,10 +72,58 @@ std::string LineStarting(const std::string& strLines, const std::string& strStar
     return std::string();
 }
 
+// Whether the folder of the file to sign has no room for the signed one: the
+// launcher and its signature, with some slack. osslsigncode then says only
+// that it cannot modify or read the file.
+bool NoRoomFor(const std::string& strFile, uintmax_t cbFile, std::string* pstrText)
+{
+    std::string strFolder = std::filesystem::path(strFile).parent_path().string();
+    if (strFolder.empty())
+        strFolder = ".";
+    struct statvfs fs;
+    const uintmax_t cbNeeded = cbFile + (64u << 10);
+    if (statvfs(strFolder.c_str(), &fs) != 0)
+        return false;
+    uintmax_t cbFree = static_cast<uintmax_t>(fs.f_bavail) * fs.f_frsize;
+    if (cbFree >= cbNeeded)
+        return false;
+    *pstrText = "the disc is full: " + strFolder + " has " + std::to_string(cbFree) + " bytes free, and the signed launcher "
+        "needs about " + std::to_string(cbNeeded) + "; make room there and sign again (the launcher is as it was)";
+    return true;
+}
+
+// The reason in the first line of OpenSSL's error queue that has one
+// ("...:error:8000006F:system library:BIO_connect:Connection refused:file:line:"),
+// with the HTTP status when it has one ("code=501, reason=..."), or "".
+std::string QueueReason(const std::string& strOutput)
+{
+    size_t nAt = 0;
+    while ((nAt = strOutput.find(":error:", nAt)) != std::string::npos) {
+        size_t nEnd = strOutput.find('\n', nAt);
+        std::string strLine = strOutput.substr(nAt, nEnd == std::string::npos ? std::string::npos : nEnd - nAt);
+        nAt += 7;
+        // :error:CODE:LIBRARY:FUNCTION:REASON:FILE:LINE:DATA
+        std::vector<std::string> fields;
+        for (size_t nFrom = 1; nFrom <= strLine.size();) {
+            size_t nColon = strLine.find(':', nFrom);
+            if (nColon == std::string::npos || fields.size() == 7)
+                nColon = strLine.size();
+            fields.push_back(strLine.substr(nFrom, nColon - nFrom));
+            nFrom = nColon + 1;
+        }
+        if (fields.size() >= 5 && !fields[4].empty())
+            return fields[4] + (fields.size() == 8 && fields[7].rfind("code=", 0) == 0 ? ": " + fields[7] : std::string());
+    }
+    return std::string();
+}
+
 // Why osslsigncode failed, in one line about the file at fault: the .pfx
 // that the password does not open or that is no PKCS#12 file, the launcher
-// that is no Windows program; else its own lines, indented below.
-void DescribeFailure(const SignOptions& options, const std::string& strOutput, SignResult* pResult)
+// that is no Windows program, the time-stamping service that gave no
+// timestamp, the disc without room (strNoRoom); else its own
+// lines, indented below.
+void DescribeFailure(const SignOptions& options, const std::string& strOutput, const std::string& strNoRoom,
+                     SignResult* pResult)
 {
     std::string strLines = ToolLines(strOutput);
     auto has = [&strOutput](const char* psz) { return strOutput.find(psz) != std::string::npos; };
@@ -88,6 +140,15 @@ void DescribeFailure(const SignOptions& options, const std::string& strOutput, S
         pResult->strFile = options.strExe;
         pResult->strText = "not a Windows program that can be signed" + (strWhy.empty() ? "" : " (" + strWhy + ")")
             + "; sign the launcher that goes on the disc";
+    } else if (!options.strTimestampUrl.empty() && (has("timestamping failed") || has("HTTP failure"))) {
+        std::string strWhy = QueueReason(strOutput);
+        pResult->strFile = options.strExe;
+        pResult->strText = "the time-stamping service " + options.strTimestampUrl + " gave no timestamp"
+            + (strWhy.empty() ? "" : " (" + strWhy + ")") + ", so nothing was signed and the launcher is as it was; "
+            "try again later, or name another RFC 3161 service with --timestamp";
+    } else if (!strNoRoom.empty()) {
+        pResult->strFile = options.strExe;
+        pResult->strText = strNoRoom;
     } else {
         pResult->strFile = options.strExe;
         pResult->strText = "osslsigncode could not sign it" + TailOfOutput(strLines);
@@ -103,6 +164,12 @@ SignResult SignLauncher(const SignOptions& options)
     if (strTool.empty()) {
         result.nStatus = 2;
         result.strText = MissingToolText(kOsslsigncode);
+        return result;
+    }
+    std::string strOpenssl = FindTool(kOpenssl);
+    if (strOpenssl.empty()) {
+        result.nStatus = 2;
+        result.strText = MissingToolText(kOpenssl) + ", which reads the certificate";
         return result;
     }
     result.nStatus = 1;
@@ -125,6 +192,22 @@ SignResult SignLauncher(const SignOptions& options)
                          "and its key with: openssl pkcs12 -export -in CERTIFICATE.pem -inkey KEY.pem -out author.pfx";
         return result;
     }
+    // A file openssl cannot read (a wrong password, most often) is left to
+    // osslsigncode, whose failure says which.
+    CertificateFacts facts;
+    if (ReadCertificate(strOpenssl, options.strPfx, options.strPasswordFile, &facts)) {
+        CertificateVerdict verdict = JudgeCertificate(facts, static_cast<int64_t>(time(nullptr)), !options.strTimestampUrl.empty());
+        result.warnings = verdict.warnings;
+        if (!verdict.strRefusal.empty()) {
+            result.strFile = options.strPfx;
+            result.strText = verdict.strRefusal;
+            return result;
+        }
+    }
+    if (WasInterrupted()) {
+        result.strText = "interrupted; the launcher is as it was";
+        return result;
+    }
     AtomicOutput output;
     if (!output.Begin(options.strExe, &result.strText))
         return result;
@@ -143,7 +226,9 @@ SignResult SignLauncher(const SignOptions& options)
         return result;
     }
     if (run.nExit != 0) {
-        DescribeFailure(options, run.strOutput, &result);
+        std::string strNoRoom;
+        NoRoomFor(options.strExe, static_cast<uintmax_t>(st.st_size), &strNoRoom);
+        DescribeFailure(options, run.strOutput, strNoRoom, &result);
         return result;
     }
     // Read back from the signed file: who it names, not who we meant. Its

@@ -3,6 +3,7 @@
 // publisher.
 #pragma once
 #include <string>
+#include <vector>
 
 struct SignOptions
 {
@@ -17,10 +18,13 @@ struct SignResult
     int nStatus = 0;                          // 0 signed, 1 failed, 2 osslsigncode missing
     std::string strFile;                      // what the message is about
     std::string strText;                      // why it failed, or what was done
+    std::vector<std::string> warnings;        // about the certificate (options.strPfx)
 };
 
 // Signs strExe in place; it is replaced only by a completely signed file,
-// with its permissions kept. On success strText names the certificate's
+// with its permissions kept. A certificate that Windows would not take for
+// signing now (not for code signing, expired, not yet valid) is refused
+// before anything is signed; one near its end is warned of. On success strText names the certificate's
 // subject, read back from the signed file, and says whether it is
 // timestamped.
 SignResult SignLauncher(const SignOptions& options);

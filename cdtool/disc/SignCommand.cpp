@@ -28,6 +28,8 @@ void AddSignCommand(CLI::App& app, int* pnStatus)
         // Ctrl-C fails the run like any error, so that its temporaries go.
         CInterruptScope interrupts;
         SignResult result = SignLauncher(*pOptions);
+        for (const std::string& strWarning : result.warnings)
+            printf("%s: warning: %s\n", pOptions->strPfx.c_str(), strWarning.c_str());
         if (result.nStatus != 0 && result.strFile.empty())
             PrintCommandError("sign", result.strText);
         else if (result.nStatus != 0)

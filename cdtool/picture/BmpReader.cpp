@@ -25,8 +25,8 @@ const uint32_t kCompressionAlphaBitFields = 6;
 class BmpReader : public PictureReader
 {
 public:
-    BmpReader(std::string strPath, uint64_t cbFile, Rgb crBackground)
-        : m_strPath(std::move(strPath)), m_cbFile(cbFile), m_compositor(crBackground) {}
+    BmpReader(std::shared_ptr<const std::vector<uint8_t>> pBytes, Rgb crBackground)
+        : m_pBytes(std::move(pBytes)), m_cbFile(m_pBytes->size()), m_compositor(crBackground) {}
 
     bool Open(FILE* pFile, std::string* pstrError)
     {
@@ -70,7 +70,7 @@ public:
         // A 32-bit file without bit fields keeps nothing in its fourth byte
         // that editors agree on: it is opaque.
         m_bAlpha = nCompression != kCompressionRgb;
-        m_pSurface.reset(SDL_LoadBMP(m_strPath.c_str()));
+        m_pSurface.reset(SDL_LoadBMP_RW(SDL_RWFromConstMem(m_pBytes->data(), static_cast<int>(m_pBytes->size())), 1));
         if (!m_pSurface) {
             *pstrError = std::string("cannot read this BMP file (SDL: ") + SDL_GetError() + ")";
             return false;
@@ -117,7 +117,7 @@ public:
     }
 
 private:
-    std::string m_strPath;
+    std::shared_ptr<const std::vector<uint8_t>> m_pBytes;
     uint64_t m_cbFile;
     Compositor m_compositor;
     bool m_bAlpha = false;
@@ -128,9 +128,9 @@ private:
 
 }  // namespace
 
-std::unique_ptr<PictureReader> OpenBmp(FILE* pFile, const std::string& strPath, uint64_t cbFile, Rgb crBackground,
+std::unique_ptr<PictureReader> OpenBmp(FILE* pFile, std::shared_ptr<const std::vector<uint8_t>> pBytes, Rgb crBackground,
                                        std::string* pstrError)
 {
-    std::unique_ptr<BmpReader> pReader(new BmpReader(strPath, cbFile, crBackground));
+    std::unique_ptr<BmpReader> pReader(new BmpReader(std::move(pBytes), crBackground));
     return pReader->Open(pFile, pstrError) ? std::move(pReader) : nullptr;
 }

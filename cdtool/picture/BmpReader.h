@@ -5,7 +5,9 @@
 #include <stdio.h>
 #include <memory>
 #include <string>
+#include <vector>
 #include "cdtool/picture/PictureReader.h"
 
-std::unique_ptr<PictureReader> OpenBmp(FILE* pFile, const std::string& strPath, uint64_t cbFile, Rgb crBackground,
+// pFile reads the bytes pBytes holds.
+std::unique_ptr<PictureReader> OpenBmp(FILE* pFile, std::shared_ptr<const std::vector<uint8_t>> pBytes, Rgb crBackground,
                                        std::string* pstrError);

@@ -4,25 +4,29 @@
 #include <png.h>
 #include <stdio.h>
 #include <string.h>
-#include <sys/stat.h>
+#include <vector>
 #include "cdtool/picture/BmpReader.h"
 #include "cdtool/picture/JpegReader.h"
 #include "cdtool/picture/PngReader.h"
+#include "cdtool/shell/WholeFile.h"
 
 std::unique_ptr<PictureReader> OpenPicture(const std::string& strPath, Rgb crBackground, std::string* pstrError)
 {
-    File file(fopen(strPath.c_str(), "rb"));
-    if (!file) {
-        *pstrError = std::string("cannot open the picture: ") + strerror(errno);
+    // Read at once by the bounded reader: a fifo or a device is refused
+    // before it is opened, and a huge file before it fills the memory.
+    auto pBytes = std::make_shared<std::vector<uint8_t>>();
+    std::string strWhy;
+    if (!ReadWholeFile(strPath, pBytes.get(), &strWhy, kMaxPictureBytes)) {
+        *pstrError = "cannot read the picture: " + strWhy;
         return nullptr;
     }
-    struct stat st;
-    if (fstat(fileno(file.get()), &st) != 0 || !S_ISREG(st.st_mode)) {
-        *pstrError = "not a picture file";
-        return nullptr;
-    }
-    if (st.st_size == 0) {
+    if (pBytes->empty()) {
         *pstrError = "the file is empty";
+        return nullptr;
+    }
+    File file(fmemopen(pBytes->data(), pBytes->size(), "rb"), FileCloser{ pBytes });
+    if (!file) {
+        *pstrError = std::string("cannot read the picture: ") + strerror(errno);
         return nullptr;
     }
     unsigned char magic[8] = {};
@@ -35,7 +39,7 @@ std::unique_ptr<PictureReader> OpenPicture(const std::string& strPath, Rgb crBac
         return OpenJpeg(std::move(file), pstrError);
     }
     if (cbMagic >= 2 && magic[0] == 'B' && magic[1] == 'M') {
-        return OpenBmp(file.get(), strPath, static_cast<uint64_t>(st.st_size), crBackground, pstrError);
+        return OpenBmp(file.get(), pBytes, crBackground, pstrError);
     }
     *pstrError = "not a PNG, JPEG or BMP picture";
     return nullptr;

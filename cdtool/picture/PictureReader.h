@@ -5,6 +5,7 @@
 #include <stdio.h>
 #include <memory>
 #include <string>
+#include <vector>
 #include "cdtool/picture/RgbImage.h"
 
 // Pictures larger than this are refused from their header, before any
@@ -57,8 +58,11 @@ protected:
     int m_nRowChannels = 3;
 };
 
+// A picture read whole, bounded, and read back through a FILE for the
+// libraries: the bytes go wherever the FILE goes.
 struct FileCloser
 {
+    std::shared_ptr<const std::vector<uint8_t>> pBytes;
     void operator()(FILE* p) const { fclose(p); }
 };
 using File = std::unique_ptr<FILE, FileCloser>;

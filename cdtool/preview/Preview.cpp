@@ -9,6 +9,14 @@
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// What the launcher's copy of the information file names in place of a
+// bitmap that is not on the CD: a name that no folder of the view holds.
+const char kBitmapNotOnCd[] = "NOT-ON-THE-CD.BMP";
+
+}  // namespace
+
 bool PreviewLauncherShots(const PreviewTools& tools, const std::string& strCdFolder,
                           const PreviewLauncher& launcher, const fs::path& stage, const fs::path& outDir,
                           CPreviewProgress* pProgress, std::vector<std::string>* pLines)
@@ -32,7 +40,23 @@ bool PreviewLauncherShots(const PreviewTools& tools, const std::string& strCdFol
                           "as three characters of its first line and Wine skips: the launcher ran on a copy "
                           "whose mark is three bytes that Wine does not skip, so the pictures show what "
                           "Windows shows");
-    if (!MakePreviewView(strCdFolder, launcher, tools.strLauncher, bStaged ? &strShown : nullptr,
+    // The launcher reads only the bitmap that is on the CD: a name that
+    // leads elsewhere (another drive, a link out of the folder) would show
+    // a picture of this machine's that users never see.
+    std::string strShownText = strShown, strBitmap, strBitmapStored;
+    ShownBitmap where = FindShownBitmap(strCdFolder, strShown, &strBitmap, &strBitmapStored, &strWhy);
+    if (where == ShownBitmap::LeadsOut || where == ShownBitmap::NotOnCd) {
+        // A name not on the CD finds nothing in the view either.
+        bool bInserted = InsertBitmapKey(strShown, kBitmapNotOnCd, &strShownText);
+        if (!bInserted && where == ShownBitmap::LeadsOut) {
+            PrintCommandError("preview", "cannot preview " + info.string() + " without its bitmap: " + strWhy);
+            return false;
+        }
+        if (where == ShownBitmap::LeadsOut)
+            pLines->push_back("note: " + info.string() + ": " + strWhy + "; preview shows nothing from off the CD, "
+                              "so the launcher ran on a copy whose Bitmap= names a file that is not there");
+    }
+    if (!MakePreviewView(strCdFolder, launcher, tools.strLauncher, strShownText, strBitmapStored,
                          (drive / "cd").string(), &strWhy)) {
         PrintCommandError("preview", strWhy);
         return false;
@@ -41,7 +65,7 @@ bool PreviewLauncherShots(const PreviewTools& tools, const std::string& strCdFol
     bool bChooser = EmptyTheBitmapKey(strShown, &strChooser);
     if (!bChooser)
         pLines->push_back("note: no chooser face on a copy: " + launcher.strInfoName + " has no [Products] section");
-    else if (!MakePreviewView(strCdFolder, launcher, tools.strLauncher, &strChooser, (drive / "chooser").string(),
+    else if (!MakePreviewView(strCdFolder, launcher, tools.strLauncher, strChooser, "", (drive / "chooser").string(),
                               &strWhy)) {
         PrintCommandError("preview", strWhy);
         return false;
@@ -128,7 +152,6 @@ bool PreviewLauncherShots(const PreviewTools& tools, const std::string& strCdFol
     bool bComputed = false;
     std::vector<PaletteColour> table;
     DibSize size = {};
-    std::string strBitmap;
     bool bBitmapRead = false;
     for (const PreviewPicture& p : pictures) {
         if (p.pSession->pDisplay != &TrueColourDisplay() || p.strFace != "bitmap" || p.strName != p.pSession->strName)

@@ -91,19 +91,6 @@ std::string FindShared(const char* pszName, const char* pszInTree)
     return pszInTree;
 }
 
-// The rig keeps the prefix template it makes once (a few seconds) under
-// this folder and copies it for each run in a twentieth of a second.
-std::string WineCacheFolder()
-{
-    std::string strRoot = Env("PORTICO_WINE_ROOT");
-    if (!strRoot.empty())
-        return strRoot;
-    std::string strCache = Env("XDG_CACHE_HOME");
-    if (strCache.empty())
-        strCache = Env("HOME") + "/.cache";
-    return strCache + "/portico-cd/wine";
-}
-
 int Misuse(const std::string& strText)
 {
     PrintCommandError("preview", strText);
@@ -112,7 +99,7 @@ int Misuse(const std::string& strText)
 
 // Finds what preview runs; false, with the message printed, when something
 // is missing.
-bool FindTools(const PreviewOptions& opt, const std::vector<PreviewLauncher>& launchers, PreviewTools* pTools)
+bool FindTools(const PreviewOptions& opt, PreviewTools* pTools)
 {
     pTools->strRig = FindShared("with-wine.sh", PORTICO_RIG_IN_TREE);
     pTools->strShots = FindShared("preview-shots.sh", PORTICO_SHOTS_IN_TREE);
@@ -123,20 +110,20 @@ bool FindTools(const PreviewOptions& opt, const std::vector<PreviewLauncher>& la
         pTools->strLauncher = FindShared("portico.exe", PORTICO_LAUNCHER_IN_TREE);
     pTools->strConvert = FindTool(ExternalTool{ "convert", "imagemagick" });
     pTools->strMontage = FindTool(ExternalTool{ "montage", "imagemagick" });
-    pTools->strWineRoot = WineCacheFolder();
+    // The rig keeps the prefix template it makes once (a few seconds) there
+    // and copies it for each run in a twentieth of a second.
+    pTools->strWineRoot = WineCacheFolder(getenv("PORTICO_WINE_ROOT"), getenv("XDG_CACHE_HOME"), getenv("HOME"));
     for (const std::string* p : { &pTools->strRig, &pTools->strShots })
         if (access(p->c_str(), X_OK) != 0) {
             Misuse(*p + " is missing; set PORTICO_SHARE_DIR to the folder that has with-wine.sh and "
                    "preview-shots.sh");
             return false;
         }
-    bool bNeedsLauncher = false;
-    for (const PreviewLauncher& l : launchers)
-        bNeedsLauncher = bNeedsLauncher || l.bBuiltLauncher;
+    // The kit's launcher runs for every .CD file, never the CD's own program.
     std::error_code ec;
-    if (bNeedsLauncher && !fs::is_regular_file(pTools->strLauncher, ec)) {
-        Misuse("the folder has no launcher beside its .CD file, and the built one is not at "
-               + pTools->strLauncher + ": build it (the README's Windows build), or give --launcher");
+    if (!fs::is_regular_file(pTools->strLauncher, ec)) {
+        Misuse("preview runs the kit's own launcher, and it is not at " + pTools->strLauncher
+               + ": build it (the README's Windows build), or give --launcher");
         return false;
     }
     return true;
@@ -180,7 +167,7 @@ int RunPreview(const PreviewOptions& opt)
         }
     }
     PreviewTools tools;
-    if (!FindTools(opt, launchers, &tools))
+    if (!FindTools(opt, &tools))
         return 2;
 
     // The pictures must not land on the CD.
@@ -194,6 +181,7 @@ int RunPreview(const PreviewOptions& opt)
         return 1;
     }
     CatchPreviewSignals();
+    std::vector<std::string> lines;
     Stage stage;
     std::string strTmp = Env("TMPDIR");
     std::string strStage = (fs::path(strTmp.empty() ? "/tmp" : strTmp) / "portico-preview-XXXXXX").string();
@@ -202,12 +190,22 @@ int RunPreview(const PreviewOptions& opt)
         return 1;
     }
     stage.path = strStage;
+    // With no cache folder to keep it in, the template lives as long as the run.
+    const std::string strWanted = tools.strWineRoot;
+    if (!strWanted.empty())
+        fs::create_directories(strWanted, ec);
+    if (strWanted.empty() || !fs::is_directory(strWanted, ec)) {
+        tools.strWineRoot = (stage.path / "wine").string();
+        lines.push_back("note: " + (strWanted.empty() ? "neither XDG_CACHE_HOME nor HOME names a cache folder"
+                                                      : "cannot make " + strWanted)
+                        + " for the Wine prefix template, so it was made for this run only, in "
+                        + tools.strWineRoot + "; set PORTICO_WINE_ROOT to keep it");
+    }
 
     CPreviewProgress progress(isatty(2) != 0);
     if (!fs::exists(fs::path(tools.strWineRoot) / "template", ec))
         progress.Step("making the Wine prefix template under " + tools.strWineRoot + ", once for this machine");
     bool bOk = true;
-    std::vector<std::string> lines;
     for (const PreviewLauncher& l : launchers) {
         if (Interrupted())
             break;
@@ -215,6 +213,10 @@ int RunPreview(const PreviewOptions& opt)
         if (l.bBuiltLauncher)
             lines.push_back("note: " + opt.strCdFolder + " has no " + l.strExeName + " beside "
                             + l.strInfoName + "; a copy of " + tools.strLauncher + " ran in its place");
+        else if (!IsKitLauncher((fs::path(opt.strCdFolder) / l.strExeName).string(), tools.strLauncher))
+            lines.push_back("note: " + (fs::path(opt.strCdFolder) / l.strExeName).string()
+                            + " is not this kit's launcher, and preview runs no program of the CD: a copy of "
+                            + tools.strLauncher + " ran in its place");
         bOk = PreviewLauncherShots(tools, opt.strCdFolder, l, stage.path, outDir, &progress, &lines) && bOk;
     }
     progress.Done();
@@ -235,20 +237,22 @@ void AddPreviewCommand(CLI::App& app, int* pnStatus)
     CLI::App* pCmd = app.add_subcommand(
         "preview", "Screenshots of the CD's launcher under Wine, as users will see it");
     pCmd->footer(
-        "Runs the launcher of each .CD file at the top of CD-FOLDER (its own, or the built one in its\n"
-        "place) under Wine on virtual displays, on a view of the folder made of links, and saves PNG\n"
+        "Runs the kit's launcher for each .CD file at the top of CD-FOLDER, under the name of the CD's\n"
+        "own (a CD's programs are never run), under Wine on virtual displays with no drive of this\n"
+        "machine's, on a copy of what it reads from the folder, and saves PNG\n"
         "files of what users will see: the bitmap face on true colour, with button 1 focused, and\n"
         "on 256 colours (computed as Windows shows it, and Wine's own run), each in the new and the\n"
         "old window look; the chooser; and a contact sheet of them all. Prints their paths. The\n"
         "Wine prefixes are made once under\n"
-        "$PORTICO_WINE_ROOT (default ~/.cache/portico-cd/wine); $PORTICO_SHARE_DIR names the folder\n"
+        "$PORTICO_WINE_ROOT (default $XDG_CACHE_HOME/portico-cd/wine, else ~/.cache/portico-cd/wine,\n"
+        "else one for the run in the temporary folder); $PORTICO_SHARE_DIR names the folder\n"
         "of with-wine.sh, preview-shots.sh and portico.exe when they are not installed beside it.\n"
         "Exit status: 0, 1 when a picture could not be made, 2 for misuse or missing tools.");
     pCmd->add_option("CD-FOLDER", pOpt->strCdFolder, "the folder that will be the top of the CD")
         ->required();
     pCmd->add_option("--out", pOpt->strOut, "where the pictures go (default: portico-preview)");
     pCmd->add_option("--launcher", pOpt->strLauncher,
-                     "the launcher to run for a .CD file that has none beside it "
+                     "the kit's launcher, which runs in place of the CD's "
                      "(default: $PORTICO_LAUNCHER, else the built portico.exe)");
     pCmd->callback([pOpt, pnStatus] { *pnStatus = RunPreview(*pOpt); });
 }

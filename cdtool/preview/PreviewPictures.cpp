@@ -89,33 +89,20 @@ bool ReadShownBitmap(const std::string& strCdFolder, const std::string& strInfoT
                      std::vector<PaletteColour>* pTable, DibSize* pSize, std::string* pstrName,
                      std::string* pWhy)
 {
-    CProfileFile info;
-    info.Parse(reinterpret_cast<const uint8_t*>(strInfoText.data()), strInfoText.size(), Utf8MarkRule::AsWine);
-    char szBitmap[kMaxBitmapName + 1];
-    info.ReadString(kProductsSection, kKeyBitmap, szBitmap, sizeof szBitmap);
-    *pstrName = szBitmap;
-    CCdFolder folder;
     std::string strStored;
-    bool bFolder = false;
-    if (!folder.Open(strCdFolder, pWhy))
+    ShownBitmap where = FindShownBitmap(strCdFolder, strInfoText, pstrName, &strStored, pWhy);
+    if (where == ShownBitmap::None)
+        *pWhy = "no bitmap is named";
+    if (where != ShownBitmap::OnCd)
         return false;
-    if (!folder.Find(szBitmap, &strStored, &bFolder) || bFolder) {
-        *pWhy = std::string(szBitmap) + " is not on the CD";
-        return false;
-    }
     std::vector<uint8_t> data;
-    std::error_code ec;
-    if (!fs::is_regular_file(folder.Path(strStored), ec)) {
-        *pWhy = std::string(szBitmap) + " is not a regular file";   // a fifo would never end
-        return false;
-    }
-    if (!ReadWholeFile(folder.Path(strStored), &data, pWhy))
+    if (!ReadWholeFile((fs::u8path(strCdFolder) / fs::u8path(strStored)).string(), &data, pWhy))
         return false;
     DibStdIo io(data.data(), data.size());
     uint32_t cbBlock = 0;
     const uint8_t* pBlock = ReadBitmapFile(io, &cbBlock);
     if (!pBlock) {
-        *pWhy = "the launcher's bitmap reader refuses " + std::string(szBitmap);
+        *pWhy = "the launcher's bitmap reader refuses " + *pstrName;
         return false;
     }
     *pSize = DibPlacedSize(pBlock);

@@ -88,7 +88,7 @@ void StartPreviewSession(const PreviewTools& tools, const std::string& strExe, c
         WriteTextFile(reg.string(), LookRegistry(*s.pLook));
     WindowSize size = LauncherWindowSize(IsNewLook(s.pLook->dwVersion), kWineBorder, kWineBorder, kWineCaption);
     std::vector<std::string> args = {
-        "--depth", s.pDisplay->pszXvfbDepth, "--one-server", "--reg", reg.string(), "--root", tools.strWineRoot,
+        "--depth", s.pDisplay->pszXvfbDepth, "--one-server", "--no-host-drives", "--reg", reg.string(), "--root", tools.strWineRoot,
         "--drive-d", drive.string(), "--name", strRunName, "--timeout", "300", "--",
         tools.strShots, s.out.string(), strExe, s.strDir, s.strName,
         std::to_string(size.cx) + "x" + std::to_string(size.cy),

@@ -1,13 +1,16 @@
 // The folders that portico-cd preview runs the launcher in.
 #include "cdtool/preview/PreviewStage.h"
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <system_error>
 #include "model/InfoFile.h"
+#include "model/LauncherKeys.h"
 #include "platform/ProfileFile.h"
 #include "cdtool/check/CdFolder.h"
 #include "cdtool/check/CheckFacts.h"
+#include "launcher/BitmapFace.h"
 
 namespace fs = std::filesystem;
 
@@ -33,7 +36,7 @@ std::vector<PreviewLauncher> FindPreviewLaunchers(const std::string& strCdFolder
     return launchers;
 }
 
-bool EmptyTheBitmapKey(const std::string& strText, std::string* pResult)
+bool InsertBitmapKey(const std::string& strText, const std::string& strValue, std::string* pResult)
 {
     // Wine shows the preview, so its reading of a UTF-8 byte-order mark holds:
     // the mark is no part of the first line.
@@ -48,8 +51,60 @@ bool EmptyTheBitmapKey(const std::string& strText, std::string* pResult)
     size_t nEnd = strText.find_first_of("\r\n", pSection->nLineStart + nMark);
     if (nEnd == std::string::npos)
         nEnd = strText.size();
-    *pResult = strText.substr(0, nEnd) + "\r\nBitmap=" + strText.substr(nEnd);
+    *pResult = strText.substr(0, nEnd) + "\r\nBitmap=" + strValue + strText.substr(nEnd);
     return true;
+}
+
+bool EmptyTheBitmapKey(const std::string& strText, std::string* pResult)
+{
+    return InsertBitmapKey(strText, "", pResult);
+}
+
+ShownBitmap FindShownBitmap(const std::string& strCdFolder, const std::string& strInfoText, std::string* pstrName,
+                            std::string* pstrStored, std::string* pWhy)
+{
+    CProfileFile info;
+    info.Parse(reinterpret_cast<const uint8_t*>(strInfoText.data()), strInfoText.size(), Utf8MarkRule::AsWine);
+    char szBitmap[kMaxBitmapName + 1];
+    info.ReadString(kProductsSection, kKeyBitmap, szBitmap, sizeof szBitmap);
+    *pstrName = szBitmap;
+    pstrStored->clear();
+    if (pstrName->empty())
+        return ShownBitmap::None;
+    if (IsFullPath(szBitmap)) {
+        *pWhy = *pstrName + " is a full path, which leads off the CD";
+        return ShownBitmap::LeadsOut;
+    }
+    CCdFolder folder;
+    bool bFolder = false;
+    if (!folder.Open(strCdFolder, pWhy))
+        return ShownBitmap::NotOnCd;
+    if (!folder.Find(szBitmap, pstrStored, &bFolder) || bFolder) {
+        *pWhy = *pstrName + " is not on the CD";
+        return ShownBitmap::NotOnCd;
+    }
+    // The disc holds what a link inside the folder points to, and nothing
+    // outside it.
+    std::error_code ec;
+    const fs::path root = fs::canonical(fs::u8path(strCdFolder), ec);
+    const fs::path real = fs::canonical(fs::u8path(folder.Path(*pstrStored)), ec);
+    if (ec || std::mismatch(root.begin(), root.end(), real.begin(), real.end()).first != root.end()) {
+        *pWhy = *pstrName + " leads out of the CD folder";
+        return ShownBitmap::LeadsOut;
+    }
+    if (!fs::is_regular_file(real, ec)) {
+        *pWhy = *pstrName + " is not a regular file";   // a fifo would never end
+        return ShownBitmap::LeadsOut;
+    }
+    return ShownBitmap::OnCd;
+}
+
+bool IsKitLauncher(const std::string& strPath, const std::string& strKitLauncher)
+{
+    std::vector<uint8_t> program, kit;
+    std::string strWhy;
+    return ReadWholeFile(strPath, &program, &strWhy, kMaxPictureBytes)
+        && ReadWholeFile(strKitLauncher, &kit, &strWhy, kMaxPictureBytes) && program == kit;
 }
 
 bool StageWindowsReading(const std::string& strText, std::string* pResult)
@@ -62,49 +117,54 @@ bool StageWindowsReading(const std::string& strText, std::string* pResult)
 }
 
 bool MakePreviewView(const std::string& strCdFolder, const PreviewLauncher& launcher,
-                     const std::string& strBuiltLauncher, const std::string* pstrInfoText,
-                     const std::string& strDir, std::string* pWhy)
+                     const std::string& strKitLauncher, const std::string& strInfoText,
+                     const std::string& strBitmapStored, const std::string& strDir, std::string* pWhy)
 {
     std::error_code ec;
-    fs::create_directories(strDir, ec);
+    const fs::path dir = fs::u8path(strDir);
+    fs::create_directories(dir, ec);
     if (ec) {
         *pWhy = "cannot make " + strDir + ": " + ec.message();
         return false;
     }
-    const fs::path cd = fs::absolute(strCdFolder);
-    for (const fs::directory_entry& e : fs::directory_iterator(cd, ec)) {
-        std::string strName = e.path().filename().string();
-        std::error_code ecType;
-        if (pstrInfoText && strName == launcher.strInfoName)
-            continue;
-        if (!e.is_regular_file(ecType) && !e.is_directory(ecType))
-            continue;
-        fs::create_symlink(e.path(), fs::path(strDir) / strName, ec);
-        if (ec) {
-            *pWhy = "cannot link " + e.path().string() + ": " + ec.message();
-            return false;
-        }
-    }
+    fs::copy_file(fs::u8path(strKitLauncher), dir / fs::u8path(launcher.strExeName), ec);
     if (ec) {
-        *pWhy = "cannot read " + cd.string() + ": " + ec.message();
+        *pWhy = "cannot copy the launcher " + strKitLauncher + ": " + ec.message();
         return false;
     }
-    if (launcher.bBuiltLauncher) {
-        fs::copy_file(strBuiltLauncher, fs::path(strDir) / launcher.strExeName, ec);
-        if (ec) {
-            *pWhy = "cannot copy the launcher " + strBuiltLauncher + ": " + ec.message();
-            return false;
-        }
+    if (!WriteTextFile((dir / fs::u8path(launcher.strInfoName)).string(), strInfoText)) {
+        *pWhy = "cannot write the copy of " + launcher.strInfoName;
+        return false;
     }
-    if (pstrInfoText) {
-        std::ofstream out(fs::path(strDir) / launcher.strInfoName, std::ios::binary);
-        out << *pstrInfoText;
-        if (!out.flush()) {
-            *pWhy = "cannot write the copy of " + launcher.strInfoName;
-            return false;
-        }
+    if (strBitmapStored.empty())
+        return true;
+    std::vector<uint8_t> bitmap;
+    std::string strWhy;
+    const fs::path to = dir / fs::u8path(strBitmapStored);
+    fs::create_directories(to.parent_path(), ec);
+    if (!ReadWholeFile((fs::u8path(strCdFolder) / fs::u8path(strBitmapStored)).string(), &bitmap, &strWhy,
+                       kMaxPictureBytes)) {
+        *pWhy = "cannot read the bitmap " + strBitmapStored + ": " + strWhy;
+        return false;
+    }
+    if (ec || !WriteTextFile(to.string(), std::string(bitmap.begin(), bitmap.end()))) {
+        *pWhy = "cannot copy the bitmap " + strBitmapStored + " into " + strDir;
+        return false;
     }
     return true;
+}
+
+std::string WineCacheFolder(const char* pszRoot, const char* pszXdgCache, const char* pszHome)
+{
+    auto absolute = [](const char* psz) { return psz && psz[0] == '/'; };
+    if (pszRoot && *pszRoot)
+        return pszRoot;
+    if (absolute(pszXdgCache))
+        return std::string(pszXdgCache) + "/portico-cd/wine";
+    // A HOME of "/" is a service's, whose /.cache is nobody's to fill.
+    if (absolute(pszHome) && std::string(pszHome).find_first_not_of('/') != std::string::npos)
+        return std::string(pszHome) + "/.cache/portico-cd/wine";
+    return std::string();
 }
 
 std::string ReadTextFile(const std::string& strPath)

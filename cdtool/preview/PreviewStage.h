@@ -1,5 +1,6 @@
-// The folders that portico-cd preview runs the launcher in: views of the
-// author's CD folder made of links, so that nothing is written into it.
+// The folders that portico-cd preview runs the launcher in: copies of what
+// the launcher reads from the author's CD folder, so that nothing run there
+// can write into it or read beyond it.
 #pragma once
 #include <string>
 #include <vector>
@@ -23,6 +24,27 @@ std::vector<PreviewLauncher> FindPreviewLaunchers(const std::string& strCdFolder
 // finds before any other: the launcher shows its chooser, as on a display of
 // 16 colours or fewer. False when the text has no such section header.
 bool EmptyTheBitmapKey(const std::string& strText, std::string* pResult);
+// The same with "Bitmap=" and strValue.
+bool InsertBitmapKey(const std::string& strText, const std::string& strValue, std::string* pResult);
+
+// Where the bitmap that the information file's text names is: none named,
+// on the CD, not there, or somewhere the launcher is not to read it from,
+// wherever that is (a full path: another drive, a share, a \\?\unix name
+// of Wine's; a link out of the folder; a fifo).
+enum class ShownBitmap
+{
+    None,
+    OnCd,
+    NotOnCd,
+    LeadsOut,
+};
+// Its name into *pstrName, its stored path on the CD into *pstrStored, the
+// reason it is not on the CD into *pWhy.
+ShownBitmap FindShownBitmap(const std::string& strCdFolder, const std::string& strInfoText, std::string* pstrName,
+                            std::string* pstrStored, std::string* pWhy);
+
+// Whether the file is the kit's launcher, byte for byte.
+bool IsKitLauncher(const std::string& strPath, const std::string& strKitLauncher);
 
 // The information file's bytes made to read under Wine as Windows reads
 // them, true when they had to change: Wine skips a UTF-8 byte-order mark at
@@ -32,14 +54,20 @@ bool EmptyTheBitmapKey(const std::string& strText, std::string* pResult);
 // last), and the file is read in the ANSI code page, as on Windows.
 bool StageWindowsReading(const std::string& strText, std::string* pResult);
 
-// Makes strDir a view of the CD folder: a link to each file and folder at
-// its top (other kinds, such as fifos, would hang the launcher: none), and
-// a copy of strBuiltLauncher under the launcher's name when the folder has
-// none. With pstrInfoText the information file is a copy with that text.
-// False with the reason in *pWhy when it cannot be made.
+// Makes strDir the launcher's folder: a copy of the kit's launcher under the
+// CD's launcher name, beside a copy of the information file with
+// strInfoText, and a copy of the bitmap at strBitmapStored on the CD (none
+// for ""). Nothing else of the CD is there: the launcher reads no more
+// until a product is clicked. False with the reason in *pWhy.
 bool MakePreviewView(const std::string& strCdFolder, const PreviewLauncher& launcher,
-                     const std::string& strBuiltLauncher, const std::string* pstrInfoText,
-                     const std::string& strDir, std::string* pWhy);
+                     const std::string& strKitLauncher, const std::string& strInfoText,
+                     const std::string& strBitmapStored, const std::string& strDir, std::string* pWhy);
+
+// Where preview keeps the Wine prefix template: pszRoot ($PORTICO_WINE_ROOT)
+// when set; else portico-cd/wine in the cache folder of the XDG rules,
+// pszXdgCache when it is an absolute path, else .cache in pszHome when that
+// is an absolute folder other than "/". "" when none of them names one.
+std::string WineCacheFolder(const char* pszRoot, const char* pszXdgCache, const char* pszHome);
 
 // A file's bytes as text ("" when it cannot be read), and a file written
 // with the text (false when that fails).

@@ -4,7 +4,7 @@
 #   with-wine.sh [--depth D[,D...]] [--locale L] [--arch win32|win64] [--name N]
 #                [--root DIR] [--timeout S] [--keep] [--use-display]
 #                [--drive-d DIR] [--unprivileged] [--one-server] [--reg FILE]
-#                -- command...
+#                [--no-host-drives] -- command...
 # It starts an Xvfb of each given depth (8, 15, 16 or 24; default 24), copies
 # a private prefix of the given
 # architecture (default win32) from a template made once per architecture
@@ -38,7 +38,23 @@
 #
 # --use-display runs on the display in $DISPLAY instead of a new Xvfb, with
 # the window manager in charge of frames, for people to watch.
+#
+# --no-host-drives leaves the prefix no drive but C: (its own) and D:, and
+# no folder of C: that leads to this machine's files (Wine links the
+# profile's Documents, Desktop and the like to the user's home), for
+# programs that are not to see them. Wine is no sandbox: a program can still
+# name host files as \\?\unix\PATH, or make system calls of its own.
 set -uo pipefail
+
+# Only absolute PATH entries: "." or an empty one would run whatever the
+# current folder holds under a tool's name. Builtins only, until it is set.
+clean_path=
+IFS=: read -r -a path_entries <<< "${PATH:-}"
+for e in "${path_entries[@]}"; do
+    [[ $e == /* ]] && clean_path+=${clean_path:+:}$e
+done
+export PATH=$clean_path
+unset clean_path path_entries e
 
 depth=24
 loc=C.UTF-8
@@ -52,6 +68,7 @@ use_display=0
 drive_d=
 one_server=0
 reg=
+no_host_drives=0
 while [ $# -gt 0 ]; do
     case "$1" in
         --depth) depth=$2; shift 2 ;;
@@ -66,6 +83,7 @@ while [ $# -gt 0 ]; do
         --drive-d) drive_d=$2; shift 2 ;;
         --one-server) one_server=1; shift ;;
         --reg) reg=$2; shift 2 ;;
+        --no-host-drives) no_host_drives=1; shift ;;
         --) shift; break ;;
         *) echo "with-wine: unknown option $1" >&2; exit 2 ;;
     esac
@@ -215,6 +233,10 @@ make_template() {
 }
 run=$(mktemp -d "$root/run-$name-XXXXXX")
 prefix=$run/prefix
+# What Wine and the command leave in the temporary folder goes with the run:
+# even a wineserver -k on the way out makes its server folder there.
+mkdir -p "$run/tmp"
+export TMPDIR=$run/tmp
 xvfb_pids=()
 cmd_pid=
 cleanup() {
@@ -259,6 +281,13 @@ fi
 [ -n "$drive_d" ] || drive_d=$run/drive-d
 mkdir -p "$drive_d"
 ln -sfn "$(cd "$drive_d" && pwd)" "$prefix/dosdevices/d:"
+if [ $no_host_drives -eq 1 ]; then
+    find "$prefix/dosdevices" -mindepth 1 -maxdepth 1 ! -name c: ! -name d: -exec rm -f {} +
+    # Links that leave the prefix become empty folders.
+    find "$prefix/drive_c" -type l -lname '/*' -print0 | while IFS= read -r -d '' link; do
+        rm -f "$link" && mkdir "$link"
+    done
+fi
 
 if [ $use_display -eq 1 ]; then
     if [ -z "${DISPLAY:-}" ]; then
@@ -294,9 +323,6 @@ fi
 export DISPLAY=$display WINEPREFIX=$prefix LC_ALL=$loc
 export PORTICO_RIG_DISPLAYS="${displays[*]}"
 export PORTICO_RIG_NAME=$name PORTICO_RIG_DIR=$run
-# What Wine and the command leave in the temporary folder goes with the run.
-mkdir -p "$run/tmp"
-export TMPDIR=$run/tmp
 [ $one_server -eq 0 ] || wineserver -p
 drop=()
 if [ $unprivileged -eq 1 ] && [ "$(id -u)" -eq 0 ]; then

@@ -33,8 +33,11 @@ std::string FindTool(const ExternalTool& tool)
             nEnd = strDirs.size();
         std::string strDir = strDirs.substr(nFrom, nEnd - nFrom);
         nFrom = nEnd + 1;
-        if (strDir.empty())
-            continue;                        // an empty entry means the current folder: not trusted
+        // An empty or relative entry means a folder that depends on where the
+        // author stands ("." or "bin"): whatever it holds would run, so only
+        // absolute ones are searched.
+        if (strDir.empty() || strDir[0] != '/')
+            continue;
         std::string strCandidate = strDir + "/" + tool.pszProgram;
         if (IsExecutable(strCandidate))
             return strCandidate;
@@ -50,7 +53,7 @@ std::string MissingToolText(const ExternalTool& tool)
 
 namespace {
 
-volatile sig_atomic_t g_nSignal = 0;          // SIGINT or SIGTERM, once one came
+volatile sig_atomic_t g_nSignal = 0;          // SIGINT, SIGTERM or SIGHUP, once one came
 volatile sig_atomic_t g_nToolGroup = 0;       // the process group RunTool waits for
 
 void OnInterrupt(int nSignal)
@@ -261,7 +264,7 @@ std::string TailOfOutput(const std::string& strOutput, int nLines)
 
 namespace {
 
-struct sigaction g_oldInt, g_oldTerm;
+struct sigaction g_oldInt, g_oldTerm, g_oldHup;
 
 }  // namespace
 
@@ -274,12 +277,14 @@ CInterruptScope::CInterruptScope()
     sigemptyset(&sa.sa_mask);
     sigaction(SIGINT, &sa, &g_oldInt);
     sigaction(SIGTERM, &sa, &g_oldTerm);
+    sigaction(SIGHUP, &sa, &g_oldHup);
 }
 
 CInterruptScope::~CInterruptScope()
 {
     sigaction(SIGINT, &g_oldInt, nullptr);
     sigaction(SIGTERM, &g_oldTerm, nullptr);
+    sigaction(SIGHUP, &g_oldHup, nullptr);
     if (g_nSignal) {
         signal(g_nSignal, SIG_DFL);
         raise(g_nSignal);

@@ -14,11 +14,13 @@ struct ExternalTool
 
 inline constexpr ExternalTool kXorriso = { "xorriso", "xorriso" };
 inline constexpr ExternalTool kOsslsigncode = { "osslsigncode", "osslsigncode" };
+inline constexpr ExternalTool kOpenssl = { "openssl", "openssl" };
 inline constexpr ExternalTool kMcopy = { "mcopy", "mtools" };
 inline constexpr ExternalTool kMkfsFat = { "mkfs.fat", "dosfstools" };
 
-// The program's path: the first one on PATH, then in /usr/sbin and /sbin,
-// where Debian puts mkfs.fat out of ordinary users' PATH. "" when missing.
+// The program's path: the first one in PATH's absolute folders, then in
+// /usr/sbin and /sbin, where Debian puts mkfs.fat out of ordinary users'
+// PATH. "" when missing.
 std::string FindTool(const ExternalTool& tool);
 
 // What to tell the author when it is missing.
@@ -48,7 +50,7 @@ ToolProcess StartTool(const std::string& strProgram, const std::vector<std::stri
 // Its exit status; -1 when it did not start or ended by a signal.
 int WaitTool(const ToolProcess& process);
 
-// While one lives, SIGINT and SIGTERM kill the tool RunTool is running and
+// While one lives, SIGINT, SIGTERM and SIGHUP (a closed terminal) kill the tool RunTool is running and
 // make RunTool fail at once, so that the command fails as it does on any
 // error and its temporary files are removed. When it ends, a signal that
 // came is raised again, so that the shell sees how the command ended.
@@ -60,7 +62,7 @@ public:
     CInterruptScope(const CInterruptScope&) = delete;
     CInterruptScope& operator=(const CInterruptScope&) = delete;
 };
-// Whether SIGINT or SIGTERM came while a CInterruptScope lived.
+// Whether one of those signals came while a CInterruptScope lived.
 bool WasInterrupted();
 
 // The last few lines of a tool's output, to quote under an error.

@@ -126,9 +126,31 @@ std::vector<std::pair<std::string, size_t>> CFindings::Omitted() const
     return omitted;
 }
 
+std::string EscapeControls(const std::string& str)
+{
+    std::string out;
+    for (size_t i = 0; i < str.size(); ++i) {
+        unsigned char c = static_cast<unsigned char>(str[i]);
+        if ((c >= 0x20 && c != 0x7F) || (c == '\n' && i + 1 < str.size() && str[i + 1] == ' '))
+            out += static_cast<char>(c);
+        else if (c == '\n')
+            out += "\\n";
+        else if (c == '\r')
+            out += "\\r";
+        else if (c == '\t')
+            out += "\\t";
+        else {
+            char sz[8];
+            snprintf(sz, sizeof sz, "\\x%02X", c);
+            out += sz;
+        }
+    }
+    return out;
+}
+
 std::string FormatFinding(const Finding& f)
 {
-    std::string str = f.strFile;
+    std::string str = EscapeControls(f.strFile);
     if (f.nLine) {
         str += ':' + std::to_string(f.nLine);
         if (f.nColumn)
@@ -137,9 +159,9 @@ std::string FormatFinding(const Finding& f)
     str += ": ";
     str += SeverityName(f.severity);
     str += ": ";
-    str += f.strMessage;
+    str += EscapeControls(f.strMessage);
     if (!f.strFix.empty())
-        str += "; " + f.strFix;
+        str += "; " + EscapeControls(f.strFix);
     return str;
 }
 
@@ -149,7 +171,7 @@ std::string FindingsText(const CFindings& findings)
     for (const Finding& f : findings.Sorted())
         out += FormatFinding(f) + "\n";
     for (const auto& o : findings.Omitted())
-        out += o.first + ": note: " + std::to_string(o.second) + " more findings in this file are not shown\n";
+        out += EscapeControls(o.first) + ": note: " + std::to_string(o.second) + " more findings in this file are not shown\n";
     return out;
 }
 

@@ -67,7 +67,13 @@ private:
 
 const char* SeverityName(Severity severity);
 
-// One line: FILE:LINE:COLUMN: severity: message; fix
+// A name or text for a line of output: control characters written as \n,
+// \r, \t or \xNN, the rest as it is, so that no name starts a line of its
+// own. A line break followed by a blank (a tool's output quoted, indented,
+// under an error) stays: the line it starts cannot pass for one of ours.
+std::string EscapeControls(const std::string& str);
+
+// One line: FILE:LINE:COLUMN: severity: message; fix, each escaped
 std::string FormatFinding(const Finding& finding);
 
 // The text output of check: each finding on a line of its own in Sorted()'s

@@ -245,3 +245,30 @@ TEST(CommandLine, RunCdRefusesAMissingFolder)
     EXPECT_EQ(2, WIFEXITED(n) ? WEXITSTATUS(n) : -1);
     EXPECT_EQ(strScript + ": error: " + dir.Path("none") + ": no such folder\n", ReadFileBytes(dir.Path("err")));
 }
+
+// A file name with a line break in it cannot make a line of its own in
+// check's findings, its plans, or master's: it is escaped, as texts are.
+TEST(CommandLine, NoFileNameForgesALine)
+{
+    ScratchDir dir;
+    const std::string strForged = "\nZZ:1:1: error: forged finding";
+    ASSERT_TRUE(std::filesystem::create_directory(dir.Path("cd")));
+    const char kInfo[] = "[Products]\r\nCount=2\r\nProduct1=A\r\nProduct2=B\r\n[A]\r\nButton=A\r\nSetup=A.EXE\r\n"
+                         "[B]\r\nButton=B\r\nSetup=B.EXE\r\n";
+    for (const std::string& strName : { std::string("SETUP"), "EV" + strForged + "\r\x1B[2K" })
+        ASSERT_TRUE(WriteFileBytes(dir.Path("cd/" + strName + ".EXE"), "MZ") && WriteFileBytes(dir.Path("cd/" + strName + ".CD"), kInfo));
+    ASSERT_TRUE(WriteFileBytes(dir.Path("cd/evil" + strForged + ".TXT"), "x"));
+    const std::vector<std::vector<std::string>> runs = {
+        { "check", dir.Path("cd") },
+        { "check", "--plan", dir.Path("cd") },
+        { "master", "--force", dir.Path("cd"), dir.Path("cd.iso") },
+    };
+    for (const std::vector<std::string>& args : runs) {
+        SCOPED_TRACE(args[0] + " " + args[1]);
+        CdRun run = RunPorticoCd(args, dir);
+        std::string strAll = run.strOut + run.strErr;
+        EXPECT_EQ(std::string::npos, ("\n" + strAll).find("\nZZ")) << strAll;
+        EXPECT_EQ(std::string::npos, strAll.find_first_of("\r\x1B")) << strAll;
+        EXPECT_NE(std::string::npos, strAll.find("\\nZZ:1:1: error: forged finding")) << strAll;
+    }
+}

@@ -19,6 +19,7 @@
 #include "cdtool/disc/Master.h"
 #include "cdtool/picture/Picture.h"
 #include "tests/cdtool/PictureFiles.h"
+#include "tests/cdtool/StandInTool.h"
 
 using namespace testpics;
 namespace fs = std::filesystem;
@@ -221,6 +222,29 @@ TEST(Master, PutsTheGeneratedAutorunOnTheDiscAndLeavesTheFolderAlone)
     report = MasterCd(o);
     ASSERT_EQ(0, report.nStatus) << report.strErr;
     EXPECT_EQ(want["autorun.inf"], ReadFileBytes(dir.Path("cd/autorun.inf")));
+}
+
+// --code-page reaches master's own check: its findings on the information
+// file are check's with the same option, Japanese texts clean on 932.
+TEST(Master, ChecksInTheCodePageGiven)
+{
+    ScratchDir dir;
+    std::string strInfo = kInfo;
+    strInfo.replace(strInfo.find("Test Disc: One"), 14, "\x83\x66\x83\x82 Disc");   // "デモ Disc" in code page 932
+    MakeCd(dir, strInfo);
+    std::string strCheck, strMaster;
+    ASSERT_EQ(0, RunProgram({ PORTICO_CD, "check", "--code-page", "932", dir.Path("cd") }, &strCheck)) << strCheck;
+    EXPECT_TRUE(Contains(strCheck, "read in code page 932, as named")) << strCheck;
+    ASSERT_EQ(0, RunProgram({ PORTICO_CD, "master", "--code-page", "932", dir.Path("cd"), dir.Path("CD.iso") },
+                            &strMaster)) << strMaster;
+    size_t nStart = 0;
+    for (size_t nEnd; (nEnd = strCheck.find('\n', nStart)) != std::string::npos; nStart = nEnd + 1) {
+        std::string strLine = strCheck.substr(nStart, nEnd - nStart + 1);
+        if (Contains(strLine, "SETUP.CD:")) {
+            EXPECT_TRUE(Contains(strMaster, strLine)) << strLine << " is not in\n" << strMaster;
+        }
+    }
+    EXPECT_FALSE(Contains(strMaster, "ANSI code page")) << strMaster;
 }
 
 TEST(Master, CheckErrorsRefuseUnlessForced)
@@ -447,41 +471,27 @@ TEST(Master, BigFilesAreRefusedWithinBoundedMemory)
 }
 
 // kill -9 leaves the temporary folder for the next run to remove, and the
-// tool dies with master; SIGTERM and SIGINT clean up at once.
+// tool dies with master; SIGTERM, SIGINT and SIGHUP clean up at once.
 TEST(Master, AKilledMasterTakesItsToolAlongAndLeavesNothingForLong)
 {
-    for (int nSignal : { SIGKILL, SIGTERM, SIGINT }) {
+    for (int nSignal : { SIGKILL, SIGTERM, SIGINT, SIGHUP }) {
         ScratchDir dir;
         MakeCd(dir);
         ASSERT_EQ(0, mkdir(dir.Path("bin").c_str(), 0755));
         ASSERT_EQ(0, mkdir(dir.Path("out").c_str(), 0755));
-        // A stand-in xorriso that says it has started, then works for ever.
-        ASSERT_TRUE(WriteFileBytes(dir.Path("bin/xorriso"), "#!/bin/sh\necho $$ > '" + dir.Path("pid.tmp") + "'\nmv '"
-                                   + dir.Path("pid.tmp") + "' '" + dir.Path("pid") + "'\nexec sleep 600\n"));
-        ASSERT_EQ(0, chmod(dir.Path("bin/xorriso").c_str(), 0755));
+        ASSERT_TRUE(standin::WriteWaitingTool(dir.Path("bin/xorriso"), dir.Path("pid")));
         const char* pszPath = getenv("PATH");
         std::string strPath = pszPath ? pszPath : "";
         setenv("PATH", (dir.Path("bin") + ":" + strPath).c_str(), 1);
         ToolProcess master = StartTool(PORTICO_CD, { "master", dir.Path("cd"), dir.Path("out/CD.iso") }, dir.Path("master.log"));
         setenv("PATH", strPath.c_str(), 1);
         ASSERT_GT(master.nPid, 0);
-        for (int i = 0; i < 6000 && !Exists(dir.Path("pid")); ++i)
-            usleep(10000);
-        ASSERT_TRUE(Exists(dir.Path("pid"))) << ReadFileBytes(dir.Path("master.log"));
-        pid_t tool = static_cast<pid_t>(atoi(ReadFileBytes(dir.Path("pid")).c_str()));
-        ASSERT_GT(tool, 0);
+        pid_t tool = standin::AwaitTool(dir.Path("pid"));
+        ASSERT_GT(tool, 0) << ReadFileBytes(dir.Path("master.log"));
         ASSERT_EQ(1u, NamesIn(dir.Path("out")).size()) << "the run's temporary folder";
         ASSERT_EQ(0, kill(master.nPid, nSignal));
         EXPECT_EQ(-1, WaitTool(master)) << nSignal << ": " << ReadFileBytes(dir.Path("master.log"));
-        // The stand-in is gone, not just a zombie waiting for init.
-        auto toolAlive = [&] {
-            std::string strStat = ReadFileBytes("/proc/" + std::to_string(tool) + "/stat");
-            size_t nAt = strStat.rfind(')');
-            return nAt != std::string::npos && nAt + 2 < strStat.size() && strStat[nAt + 2] != 'Z';
-        };
-        for (int i = 0; i < 6000 && toolAlive(); ++i)
-            usleep(10000);
-        EXPECT_FALSE(toolAlive()) << nSignal << ": the tool outlived master";
+        EXPECT_FALSE(standin::Outlives(tool)) << nSignal << ": the tool outlived master";
         if (nSignal == SIGKILL) {
             EXPECT_EQ(1u, NamesIn(dir.Path("out")).size());
             // The next run clears what the killed one left.
@@ -560,7 +570,7 @@ TEST(Master, NamesWindowsCannotReadAreFound)
         }
         EXPECT_EQ(1u, joliet.count(strPredicted)) << strName << " predicted as " << strPredicted;
         if (strName.find('/') == std::string::npos) {
-            EXPECT_TRUE(Contains(Text(report), dir.Path("cd/") + strName + ": warning:")) << Quote(strName);
+            EXPECT_TRUE(Contains(Text(report), EscapeControls(dir.Path("cd/") + strName) + ": warning:")) << Quote(strName);
         }
     }
 }
@@ -659,4 +669,32 @@ TEST(Master, ToolEnvironmentReplacesTheUsers)
     unsetenv("MTOOLS_SKIP_CHECK");
     EXPECT_EQ(0, run.nExit);
     EXPECT_EQ("MTOOLS_SKIP_CHECK=1\n", run.strOutput);
+}
+
+// Only absolute PATH entries are searched: ".", an empty entry and a
+// relative folder would find the current folder's programs.
+TEST(Master, ToolsAreFoundOnlyInAbsoluteFolders)
+{
+    ScratchDir dir;
+    ASSERT_EQ(0, mkdir(dir.Path("bin").c_str(), 0755));
+    for (const char* pszPath : { "portico-probe-tool", "bin/portico-probe-tool" }) {
+        ASSERT_TRUE(WriteFileBytes(dir.Path(pszPath), "#!/bin/sh\n"));
+        ASSERT_EQ(0, chmod(dir.Path(pszPath).c_str(), 0755));
+    }
+    char szOld[4096];
+    ASSERT_TRUE(getcwd(szOld, sizeof szOld));
+    ASSERT_EQ(0, chdir(dir.Dir().c_str()));
+    const char* pszPath = getenv("PATH");
+    std::string strOld = pszPath ? pszPath : "";
+    struct Case { std::string strPath; std::string strFound; };
+    const Case cases[] = {
+        { ".", "" }, { ":", "" }, { "bin", "" }, { "./bin::.", "" },
+        { dir.Path("bin"), dir.Path("bin/portico-probe-tool") }, { ".:" + dir.Path("bin"), dir.Path("bin/portico-probe-tool") },
+    };
+    for (const Case& c : cases) {
+        setenv("PATH", c.strPath.c_str(), 1);
+        EXPECT_EQ(c.strFound, FindTool(ExternalTool{ "portico-probe-tool", "" })) << c.strPath;
+    }
+    setenv("PATH", strOld.c_str(), 1);
+    ASSERT_EQ(0, chdir(szOld));
 }

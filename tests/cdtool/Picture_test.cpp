@@ -707,6 +707,7 @@ bool MakesPictureWithin(size_t cbLimit, const PictureOptions& o, std::string* ps
         close(fds[0]);
         struct rlimit limit = { cbLimit, cbLimit };
         setrlimit(RLIMIT_AS, &limit);
+        alarm(60);                        // a reader that waits fails the test instead of stopping it
         PictureFailure failure;
         bool bOk = MakePicture(o, &failure);
         ssize_t cb = write(fds[1], failure.strText.data(), failure.strText.size());
@@ -788,6 +789,21 @@ TEST(PictureRefused, BadInputLeavesNoOutput)
         EXPECT_NE(0, stat(dir.Path("NEW.BMP").c_str(), &st)) << c.name;
         for (const std::string& strName : dir.Names())
             EXPECT_EQ(std::string::npos, strName.find("portico-cd")) << c.name << " left " << strName;
+    }
+}
+
+// A fifo or a folder in the input's place: refused at once, without
+// waiting for a writer that never comes.
+TEST(PictureRefused, SpecialFilesAreNotOpened)
+{
+    ScratchDir dir;
+    ASSERT_EQ(0, mkfifo(dir.Path("fifo.png").c_str(), 0600));
+    ASSERT_EQ(0, mkdir(dir.Path("folder.png").c_str(), 0700));
+    const std::pair<const char*, const char*> cases[] = { { "fifo.png", "is a fifo" }, { "folder.png", "is a folder" } };
+    for (const auto& c : cases) {
+        std::string strText;
+        EXPECT_FALSE(MakesPictureWithin(1u << 30, Options(dir, c.first, "OUT.BMP"), &strText)) << c.first;
+        EXPECT_NE(std::string::npos, strText.find(c.second)) << c.first << ": " << strText;
     }
 }
 

@@ -28,7 +28,8 @@ TEST(SignedLauncher, VerifiesStartsAndImportsWhatItDid)
     std::string strPass = strDir + "/password.txt";
     ASSERT_TRUE(WriteFileBytes(WorkDir() + "tests\\" + CurrentTestName() + "\\password.txt", "throwaway-Pa55\n"));
     ASSERT_EQ(0, RunUnix({ "openssl", "req", "-x509", "-newkey", "rsa:2048", "-keyout", strKey, "-out", strCert,
-                           "-days", "2", "-nodes", "-subj", "/CN=Portico Test Author" }, &strOut)) << strOut;
+                           "-days", "365", "-nodes", "-subj", "/CN=Portico Test Author", "-addext",
+                           "extendedKeyUsage=codeSigning" }, &strOut)) << strOut;
     ASSERT_EQ(0, RunUnix({ "openssl", "pkcs12", "-export", "-inkey", strKey, "-in", strCert, "-out", strPfx,
                            "-passout", "file:" + strPass }, &strOut)) << strOut;
 

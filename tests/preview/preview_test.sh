@@ -1,6 +1,6 @@
 #!/bin/bash
 # portico-cd preview end to end:
-#   preview_test.sh PORTICO-CD LAUNCHER-EXE shots|no-wine
+#   preview_test.sh PORTICO-CD LAUNCHER-EXE shots|no-wine [HOSTILE-EXE]
 # shots: previews a small CD (a bitmap of the 16 VGA colours, which both
 # displays show exactly, and no launcher of its own) and checks the pictures
 # against ImageMagick's decode of the bitmap placed where the launcher
@@ -10,10 +10,14 @@
 # computed 256-colour picture of a bitmap of 64 other colours against the
 # bitmap's own pixels; a .CD with a UTF-8 mark shown as Windows reads it; an
 # output folder named with a quote, a newline, "*" and "?"; a fifo as the
-# .CD; and a preview stopped by SIGTERM, which leaves nothing behind.
+# .CD; and a preview stopped by SIGTERM, which leaves nothing behind. With
+# HOSTILE-EXE: a CD whose SETUP.EXE is a program that writes where it can
+# (never run: the kit's launcher shows its faces, and a note says so), and
+# .CD files whose Bitmap= leads to a picture off the CD, through Z: and
+# through a link (not shown).
 # no-wine: with PATH stripped, the message naming the Debian packages, exit 2.
 set -uo pipefail
-cdtool=$1 launcher=$2 mode=$3
+cdtool=$1 launcher=$2 mode=$3 hostile=${4:-}
 tmp=$(mktemp -d "${TMPDIR:-/tmp}/preview-test-XXXXXX")
 trap 'rm -rf "$tmp"' EXIT
 # preview's stage goes here, so that what it leaves is seen.
@@ -134,6 +138,48 @@ close_middle() {
 }
 [ "$(close_middle "$out/SETUP-truecolour-new.png")" = "srgb(0,0,0)" ] ||
     fail "the close box has no cross: $(close_middle "$out/SETUP-truecolour-new.png")"
+
+if [ -n "$hostile" ]; then
+    mkdir "$tmp/cdhostile" "$tmp/host"
+    cp "$hostile" "$tmp/cdhostile/SETUP.EXE"
+    cp "$cd_dir/PICTURE.BMP" "$tmp/cdhostile/"
+    printf 'Read me.\r\n' > "$tmp/cdhostile/README.TXT"
+    { cat "$cd_dir/SETUP.CD"; printf '[Hostile]\r\nHOST=%s\r\n' "$tmp/host"; } > "$tmp/cdhostile/SETUP.CD"
+    # A picture of the author's machine, in a colour no face has.
+    convert -size 241x203 xc:'#00FF00' "BMP3:$tmp/SECRET.BMP"
+    ln -s "$tmp/SECRET.BMP" "$tmp/cdhostile/LINK.BMP"
+    with_bitmap() {
+        B=$1 awk '/^Bitmap=/ { printf "Bitmap=%s\r\n", ENVIRON["B"]; next } { print }' "$cd_dir/SETUP.CD"
+    }
+    with_bitmap LINK.BMP > "$tmp/cdhostile/LINKED.CD"
+    secret=$tmp/SECRET.BMP
+    with_bitmap "Z:${secret//\//\\}" > "$tmp/cdhostile/OUTSIDE.CD"
+    hostile_listing() {
+        (cd "$tmp/cdhostile" && find . -printf '%p %s %T@ %m\n' | sort && md5sum ./*)
+    }
+    before=$(hostile_listing)
+    "$cdtool" preview "$tmp/cdhostile" --out "$tmp/outhostile" > "$tmp/stdouthostile" 2> "$tmp/stderrhostile"
+    rc=$?
+    [ $rc -eq 0 ] || fail "a hostile SETUP.EXE: exit $rc: $(cat "$tmp/stderrhostile")"
+    [ "$(hostile_listing)" = "$before" ] || fail "a hostile SETUP.EXE: the CD folder changed"
+    [ -z "$(ls -A "$tmp/host")" ] || fail "a hostile SETUP.EXE wrote $(ls -A "$tmp/host") into a host folder"
+    [ "$(identify -format %wx%h "$tmp/outhostile/SETUP-truecolour-new.png")" = 649x468 ] ||
+        fail "a hostile SETUP.EXE: no bitmap face of the kit's launcher"
+    grep -q "^note: $tmp/cdhostile/SETUP.EXE is not this kit's launcher" "$tmp/stdouthostile" ||
+        fail "a hostile SETUP.EXE: no note: $(cat "$tmp/stdouthostile")"
+    lime_pixels() {
+        convert "$1" -format %c histogram:info:- | awk '/#00FF00/ { n += $1 } END { print n + 0 }'
+    }
+    for stem in LINKED OUTSIDE; do
+        png=$tmp/outhostile/$stem-truecolour-new.png
+        [ -s "$png" ] || { fail "$stem: no picture"; continue; }
+        [ "$(lime_pixels "$png")" -eq 0 ] || fail "$stem: the picture off the CD is shown"
+    done
+    grep -q "^note: $tmp/cdhostile/OUTSIDE.CD: Z:.* is a full path, which leads off the CD" "$tmp/stdouthostile" ||
+        fail "Bitmap=Z:...: no note: $(cat "$tmp/stdouthostile")"
+    grep -q "^note: $tmp/cdhostile/LINKED.CD: LINK.BMP leads out of the CD folder" "$tmp/stdouthostile" ||
+        fail "a link out: no note: $(cat "$tmp/stdouthostile")"
+fi
 
 # 256 colours: a picture of 64 colours that are not static ones. Windows
 # gives each a free place of the system palette, so the computed picture

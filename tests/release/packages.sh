@@ -45,7 +45,7 @@ odd=$(awk -v stamp="$stamp" '$2 != "root/root" || $4 " " $5 != stamp || $6 !~ /^
 [ -z "$odd" ] || fail "entries not root's, not of the commit's time or outside /usr: $odd"
 [ "$(dpkg-deb -f "$dist/$deb" Version)" = "$version" ] || fail "package version $(dpkg-deb -f "$dist/$deb" Version)"
 depends=$(dpkg-deb -f "$dist/$deb" Depends)
-for p in libpng16-16 libjpeg62-turbo libpixman-1-0 libimagequant0 xorriso mtools dosfstools osslsigncode; do
+for p in libpng16-16 libjpeg62-turbo libpixman-1-0 libimagequant0 xorriso mtools dosfstools osslsigncode openssl; do
     grep -qE "(^|, )$p( |,|$)" <<<"$depends" || fail "Depends has no $p: $depends"
 done
 recommends=$(dpkg-deb -f "$dist/$deb" Recommends)

@@ -34,7 +34,7 @@ TEST(CdModel, EachDisplayGetsItsFaceAndEachProductItsClick)
 {
     CProfileSettings settings(kFile);
     auto pModel = std::make_unique<CdModel>();
-    PlanCdModel(settings.Source(), "D:\\SETUP.CD", 1252, pModel.get());
+    PlanCdModel(settings.Source(), "D:\\SETUP.CD", 1252, StepSingleByte, pModel.get());
     EXPECT_EQ(3, pModel->reads.nCount);
     EXPECT_TRUE(pModel->reads.bBitmap);
     const StartupAction expected[kCommonDisplays] = { StartupAction::ShowBitmapFace, StartupAction::ShowBitmapFace,
@@ -51,7 +51,7 @@ TEST(CdModel, EachDisplayGetsItsFaceAndEachProductItsClick)
     EXPECT_EQ(LaunchAction::ReportNoStart, pModel->clicks[2].action);
 
     CProfileSettings one("[Products]\nCount=1\nProduct1=A\n[A]\nSetup=A.EXE\n");
-    PlanCdModel(one.Source(), "D:\\SETUP.CD", 1252, pModel.get());
+    PlanCdModel(one.Source(), "D:\\SETUP.CD", 1252, StepSingleByte, pModel.get());
     for (const DisplayModel& d : pModel->displays)
         EXPECT_EQ(StartupAction::ReportOneProduct, d.action);
 }
@@ -62,11 +62,11 @@ TEST(CdModel, TheKeyTableIsWhatTheLauncherReads)
     CProfileSettings settings(kFile);
     CReadRecorder recorder(settings.Source());
     auto pModel = std::make_unique<CdModel>();
-    PlanCdModel(recorder.Source(), "D:\\SETUP.CD", 1252, pModel.get());
+    PlanCdModel(recorder.Source(), "D:\\SETUP.CD", 1252, StepSingleByte, pModel.get());
     // Six products, so each ProductN is read.
     CProfileSettings six("[Products]\nBitmap=B\n");
     CReadRecorder sixRecorder(six.Source());
-    PlanCdModel(sixRecorder.Source(), "D:\\SETUP.CD", 1252, pModel.get());
+    PlanCdModel(sixRecorder.Source(), "D:\\SETUP.CD", 1252, StepSingleByte, pModel.get());
     std::set<std::pair<SectionKind, std::string>> keys = KeysRead(recorder);
     std::set<std::pair<SectionKind, std::string>> sixKeys = KeysRead(sixRecorder);
     keys.insert(sixKeys.begin(), sixKeys.end());

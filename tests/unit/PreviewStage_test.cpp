@@ -34,3 +34,24 @@ TEST(EmptyTheBitmapKey, RefusesTextWithoutProductsHeader)
         EXPECT_EQ("unchanged", result) << text;
     }
 }
+
+// The Wine prefix template's folder: PORTICO_WINE_ROOT, then the XDG cache
+// rules; never /.cache, and "" (a folder for the run) when nothing names one.
+TEST(WineCacheFolder, FollowsTheXdgRules)
+{
+    struct Case { const char* root; const char* xdg; const char* home; const char* expected; } cases[] = {
+        { "/r", "/x", "/h", "/r" },
+        { "", "/x", "/h", "/x/portico-cd/wine" },
+        { nullptr, nullptr, "/h", "/h/.cache/portico-cd/wine" },
+        { nullptr, "cache", "/h", "/h/.cache/portico-cd/wine" },   // a relative one is to be ignored
+        { nullptr, "", "/h", "/h/.cache/portico-cd/wine" },
+        { nullptr, nullptr, "/", "" },
+        { nullptr, nullptr, "//", "" },
+        { nullptr, nullptr, "", "" },
+        { nullptr, nullptr, "home", "" },
+        { nullptr, nullptr, nullptr, "" },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.expected, WineCacheFolder(c.root, c.xdg, c.home))
+            << (c.root ? c.root : "-") << " " << (c.xdg ? c.xdg : "-") << " " << (c.home ? c.home : "-");
+}
