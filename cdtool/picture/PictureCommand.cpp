@@ -3,6 +3,7 @@
 #include <memory>
 #include <stdio.h>
 #include <string>
+#include "cdtool/shell/AtomicOutput.h"
 #include "cdtool/shell/Commands.h"
 #include "cdtool/shell/Diagnostics.h"
 #include "cdtool/shell/OptionChecks.h"
@@ -28,6 +29,9 @@ int RunPicture(PictureArgs& args)
         ParseColourText(args.strBackground, &args.options.crBackground);
     PictureFailure failure;
     PictureReport report;
+    // Stopped during a large picture, it leaves no temporary file; the old
+    // bitmap stays as it was.
+    CSignalRemovesTemporaries removeOnSignal;
     if (!MakePicture(args.options, &failure, &report)) {
         // A problem in a file names the file; misuse names the command.
         if (failure.strFile.empty())

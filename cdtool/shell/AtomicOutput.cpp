@@ -2,6 +2,8 @@
 #include "cdtool/shell/AtomicOutput.h"
 #include <errno.h>
 #include <fcntl.h>
+#include <limits.h>
+#include <signal.h>
 #include <filesystem>
 #include <stdio.h>
 #include <string.h>
@@ -43,7 +45,72 @@ int LockFolder(const std::string& strDir)
     return fd;
 }
 
+// The temporaries a signal removes, in the form a signal handler can use:
+// fixed buffers, each entry marked used once its names are complete.
+struct SignalSlot
+{
+    volatile sig_atomic_t bUsed;
+    char szFile[PATH_MAX];
+    char szDir[PATH_MAX];
+    char szNewDir[PATH_MAX];                   // its name before the rename
+};
+SignalSlot g_slots[4];
+struct sigaction g_oldActions[3];
+const int kSignals[3] = { SIGINT, SIGTERM, SIGHUP };
+
+bool CopyName(char* pszTo, const std::string& str)
+{
+    if (str.size() >= PATH_MAX)
+        return false;
+    memcpy(pszTo, str.c_str(), str.size() + 1);
+    return true;
+}
+
+int AddSlot(const std::string& strNewDir, const std::string& strDir, const std::string& strFile)
+{
+    for (int i = 0; i < static_cast<int>(sizeof g_slots / sizeof g_slots[0]); ++i) {
+        SignalSlot& slot = g_slots[i];
+        if (slot.bUsed)
+            continue;
+        if (!CopyName(slot.szNewDir, strNewDir) || !CopyName(slot.szDir, strDir) || !CopyName(slot.szFile, strFile))
+            return -1;
+        slot.bUsed = 1;
+        return i;
+    }
+    return -1;
+}
+
+// Only unlink, rmdir and the re-raise: the calls a signal handler may make.
+void OnSignalRemove(int nSignal)
+{
+    for (SignalSlot& slot : g_slots) {
+        if (!slot.bUsed)
+            continue;
+        unlink(slot.szFile);
+        rmdir(slot.szDir);
+        rmdir(slot.szNewDir);
+    }
+    signal(nSignal, SIG_DFL);
+    raise(nSignal);
+}
+
 }  // namespace
+
+CSignalRemovesTemporaries::CSignalRemovesTemporaries()
+{
+    struct sigaction sa;
+    memset(&sa, 0, sizeof sa);
+    sa.sa_handler = OnSignalRemove;
+    sigfillset(&sa.sa_mask);                   // one handler at a time
+    for (int i = 0; i < 3; ++i)
+        sigaction(kSignals[i], &sa, &g_oldActions[i]);
+}
+
+CSignalRemovesTemporaries::~CSignalRemovesTemporaries()
+{
+    for (int i = 0; i < 3; ++i)
+        sigaction(kSignals[i], &g_oldActions[i], nullptr);
+}
 
 void RemoveStaleTemporaries(const std::string& strFolder)
 {
@@ -65,6 +132,8 @@ void RemoveStaleTemporaries(const std::string& strFolder)
 
 AtomicOutput::~AtomicOutput()
 {
+    if (m_nSlot >= 0)
+        g_slots[m_nSlot].bUsed = 0;
     if (!m_strTempDir.empty()) {
         std::error_code ec;
         fs::remove_all(fs::path(m_strTempDir), ec);
@@ -101,6 +170,7 @@ bool AtomicOutput::Begin(const std::string& strPath, std::string* pstrError)
     }
     std::string strNew = buf.data();
     std::string strTempDir = strAbsolute + "/" + kTemporaryPrefix + strNew.substr(strNew.size() - kTempSuffix);
+    m_nSlot = AddSlot(strNew, strTempDir, strTempDir + "/" + path.filename().string());
     m_fdLock = LockFolder(strNew);
     if (m_fdLock < 0 || renameat2(AT_FDCWD, strNew.c_str(), AT_FDCWD, strTempDir.c_str(), RENAME_NOREPLACE) != 0) {
         *pstrError = "cannot write in the folder " + strFolder + ": " + strerror(errno);

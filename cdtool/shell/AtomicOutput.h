@@ -35,6 +35,20 @@ private:
     std::string m_strTempDir;
     std::string m_strTempFile;
     int m_fdLock = -1;                        // holds the lock on the temporary folder
+    int m_nSlot = -1;                         // its entry among those a signal removes
+};
+
+// While one lives, SIGINT, SIGTERM and SIGHUP end the process as they
+// would, but first remove the temporary file and folder of every
+// AtomicOutput alive: for a command that runs no tool and stages nothing
+// else (picture), so that a stop during a long picture leaves nothing.
+class CSignalRemovesTemporaries
+{
+public:
+    CSignalRemovesTemporaries();
+    ~CSignalRemovesTemporaries();
+    CSignalRemovesTemporaries(const CSignalRemovesTemporaries&) = delete;
+    CSignalRemovesTemporaries& operator=(const CSignalRemovesTemporaries&) = delete;
 };
 
 // Removes the temporary folders of killed runs from strFolder.

@@ -3,6 +3,7 @@
 // mtools, the CD folder untouched, misuse and missing tools refused before
 // anything is written; links, special files, names Windows cannot read,
 // labels, big files, and a master killed half-way.
+#include <atomic>
 #include <filesystem>
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -13,8 +14,11 @@
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <thread>
 #include <vector>
+#include "cdtool/check/DiscTree.h"
 #include "cdtool/check/JolietNames.h"
+#include "cdtool/disc/DiscStage.h"
 #include "cdtool/shell/ExternalTool.h"
 #include "cdtool/disc/Master.h"
 #include "cdtool/picture/Picture.h"
@@ -697,4 +701,71 @@ TEST(Master, ToolsAreFoundOnlyInAbsoluteFolders)
     }
     setenv("PATH", strOld.c_str(), 1);
     ASSERT_EQ(0, chdir(szOld));
+}
+
+// A file swapped for a link to a file outside the folder between the scan
+// and the staging, or for another file, is refused by name; the secret is
+// never staged. A file that stays is staged with its bytes.
+TEST(Master, AFileSwappedAfterTheScanIsNotStaged)
+{
+    struct Case { const char* name; void (*swap)(const ScratchDir&); };
+    const Case cases[] = {
+        { "a link out", [](const ScratchDir& d) { ASSERT_EQ(0, symlink(d.Path("secret").c_str(), d.Path("swap").c_str())); } },
+        { "another file", [](const ScratchDir& d) { ASSERT_TRUE(WriteFileBytes(d.Path("swap"), "other")); } },
+        { "a folder link", [](const ScratchDir& d) { ASSERT_EQ(0, symlink(d.Dir().c_str(), d.Path("swap").c_str())); } },
+    };
+    for (const Case& c : cases) {
+        ScratchDir dir;
+        MakeCd(dir);
+        ASSERT_TRUE(WriteFileBytes(dir.Path("secret"), "the secret"));
+        ASSERT_TRUE(WriteFileBytes(dir.Path("cd/README.TXT"), "read me"));
+        DiscTree tree;
+        std::string strError;
+        ASSERT_TRUE(ScanDiscTree(dir.Path("cd"), &tree, &strError)) << strError;
+        ASSERT_TRUE(StageDisc(tree, dir.Path("still"), "", &strError)) << strError;
+        EXPECT_EQ("read me", ReadFileBytes(dir.Path("still/README.TXT")));
+        c.swap(dir);
+        ASSERT_EQ(0, rename(dir.Path("swap").c_str(), dir.Path("cd/README.TXT").c_str())) << c.name;
+        EXPECT_FALSE(StageDisc(tree, dir.Path("stage"), "", &strError)) << c.name;
+        EXPECT_TRUE(Contains(strError, "/README.TXT changed while master read the folder")) << c.name << ": " << strError;
+        for (const auto& entry : Snapshot(dir.Path("stage")))
+            EXPECT_FALSE(Contains(entry.second, "the secret")) << c.name << ": " << entry.first;
+    }
+}
+
+// The same swap, back and forth, while whole masters run: the secret is on
+// no image, which either holds the file or was refused.
+TEST(Master, AFileFlippingWithALinkNeverPutsTheSecretOnTheDisc)
+{
+    ScratchDir dir;
+    MakeCd(dir);
+    ASSERT_TRUE(WriteFileBytes(dir.Path("secret"), "the secret of the author's machine"));
+    std::atomic<bool> bStop{ false };
+    std::thread flipper([&] {
+        for (int i = 0; !bStop; ++i) {
+            std::string strNext = dir.Path("cd/next");
+            if (i % 2)
+                symlink(dir.Path("secret").c_str(), strNext.c_str());
+            else
+                WriteFileBytes(strNext, "read me");
+            rename(strNext.c_str(), dir.Path("cd/README.TXT").c_str());
+        }
+    });
+    MasterOptions o = Options(dir);
+    o.bForce = true;                      // a link out is an error of check's, left off the disc
+    o.strUsb = dir.Path("CD.img");
+    int nMade = 0;
+    for (int nRound = 0; nRound < 8; ++nRound) {
+        MasterReport report = MasterCd(o);
+        if (report.nStatus != 0) {
+            EXPECT_TRUE(Contains(report.strErr, "changed while master read the folder")) << report.strErr;
+            continue;
+        }
+        ++nMade;
+        EXPECT_FALSE(Contains(ReadFileBytes(o.strIso), "the secret")) << nRound;
+        EXPECT_FALSE(Contains(ReadFileBytes(o.strUsb), "the secret")) << nRound;
+    }
+    bStop = true;
+    flipper.join();
+    EXPECT_GT(nMade, 0) << "no image was made to look into";
 }

@@ -2,7 +2,9 @@
 // picture lies in it, its colours, the shapes --fit, --fill and --size give,
 // each input format, and refusals that leave nothing behind.
 #include <gtest/gtest.h>
+#include <filesystem>
 #include <math.h>
+#include <signal.h>
 #include <stdlib.h>
 #include <string>
 #include <sys/resource.h>
@@ -12,6 +14,7 @@
 #include <vector>
 #include "cdtool/picture/Picture.h"
 #include "cdtool/picture/Resample.h"
+#include "cdtool/shell/ExternalTool.h"
 #include "platform/StaticColors.h"
 #include "launcher/ImagePlace.h"
 #include "tests/BitmapBytes.h"
@@ -983,4 +986,33 @@ TEST(PictureCommandLine, ExitStatusAndMessages)
     EXPECT_EQ((std::vector<std::string>{ "BIG.BMP", "CUT.BMP", "OUT.BMP", "T.BMP", "WHOLE.BMP", "WIDE.BMP", "bad.png",
                                          "big.png", "in.png", "out.png", "turned.jpg" }),
               dir.Names());
+}
+
+// Stopped while it works on a large picture, picture leaves no temporary
+// folder, and the old bitmap as it was.
+TEST(Picture, AStopLeavesNoTemporaryAndTheOldBitmap)
+{
+    ScratchDir dir;
+    ASSERT_TRUE(WritePng(dir.Path("big.png"), PhotoLike(3000, 2200)));
+    ASSERT_EQ(0, mkdir(dir.Path("out").c_str(), 0755));
+    ASSERT_TRUE(WriteFileBytes(dir.Path("out/OLD.BMP"), "the old bitmap"));
+    for (int nSignal : { SIGINT, SIGTERM, SIGHUP }) {
+        ToolProcess picture = StartTool(PORTICO_CD, { "picture", dir.Path("big.png"), dir.Path("out/OLD.BMP") },
+                                        dir.Path("picture.log"));
+        ASSERT_GT(picture.nPid, 0);
+        // Its temporary folder is there from the start of the work.
+        auto names = [&] {
+            std::vector<std::string> v;
+            for (const auto& entry : std::filesystem::directory_iterator(dir.Path("out")))
+                v.push_back(entry.path().filename().string());
+            return v;
+        };
+        for (int i = 0; i < 20000 && names().size() < 2; ++i)
+            usleep(500);
+        ASSERT_EQ(2u, names().size()) << "no temporary folder seen";
+        ASSERT_EQ(0, kill(picture.nPid, nSignal));
+        EXPECT_EQ(-1, WaitTool(picture)) << nSignal << ": it ended as if done: " << ReadFileBytes(dir.Path("picture.log"));
+        EXPECT_EQ(std::vector<std::string>{ "OLD.BMP" }, names()) << nSignal;
+        EXPECT_EQ("the old bitmap", ReadFileBytes(dir.Path("out/OLD.BMP")));
+    }
 }
