@@ -1,5 +1,6 @@
 // CLaunchApp: start-up over the CD information file and the choice of face.
 #include "app/LaunchApp.h"
+#include "model/CdModel.h"
 #include "model/FacePlans.h"
 #include "model/InfoFile.h"
 #include "medium/MediumWin.h"
@@ -33,19 +34,22 @@ BOOL CLaunchApp::InitInstance()
         ReadStartReads(Settings(), &m_reads);
     m_bNewLook = IsNewLook(::GetVersion());
 
-    // Without a colour count the plain face is the safe choice.
-    switch (DecideStartup(bFound, m_reads.nCount, m_reads.bBitmap && bMeasured, nColors)) {
-    case StartupAction::ReportNoInfoFile:
-        ReportError(MessageOwner(), IDS_NO_INFO_FILE);
-        break;
-    case StartupAction::ReportOneProduct:
-        ReportError(MessageOwner(), IDS_ONE_PRODUCT);
-        break;
+    // The plan of this display, which the model plans for each common one.
+    // It is larger than a page of stack, and the launcher is built without
+    // stack probes: it lives in static storage. Without a colour count the
+    // plain face is the safe choice.
+    static DisplayModel s_display;
+    PlanDisplay(Settings(), bFound != FALSE, m_reads, bMeasured ? nColors : 0, m_bNewLook != FALSE, m_nCodePage,
+                StepCharNextA, &s_display);
+    switch (s_display.action) {
     case StartupAction::ShowBitmapFace:
-        CreateLauncherWindow();
+        CreateLauncherWindow(s_display.face);
         break;
     case StartupAction::ShowDialogFace:
-        RunChooserDialog();
+        RunChooserDialog(s_display.chooser);
+        break;
+    default:
+        ReportError(MessageOwner(), StartupMessage(s_display.action));
         break;
     }
     return TRUE;
@@ -154,14 +158,8 @@ static void ReportErrorCall(void* pContext, unsigned nIdMessage)
 
 static const FaceCalls s_faceCalls = { &theApp, LaunchProductCall, ReportErrorCall };
 
-void CLaunchApp::CreateLauncherWindow()
+void CLaunchApp::CreateLauncherWindow(const BitmapFaceSettings& face)
 {
-    // Each face's settings are larger than a page of stack, and the launcher
-    // is built without stack probes: they live in static storage (one face
-    // per run).
-    static BitmapFaceSettings s_face;
-    BitmapFaceSettings& face = s_face;
-    ReadBitmapFace(Settings(), m_reads, m_bNewLook != FALSE, m_nCodePage, StepCharNextA, &face);
     WindowSize size = LauncherWindowSize(m_bNewLook != FALSE, ::GetSystemMetrics(SM_CXBORDER),
                                          ::GetSystemMetrics(SM_CYBORDER),
                                          ::GetSystemMetrics(SM_CYCAPTION));
@@ -178,11 +176,8 @@ void CLaunchApp::CreateLauncherWindow()
     pWnd->ShowWindow(m_nCmdShow);
 }
 
-void CLaunchApp::RunChooserDialog()
+void CLaunchApp::RunChooserDialog(const ChooserPlan& plan)
 {
-    static ChooserPlan s_plan;            // see CreateLauncherWindow
-    ChooserPlan& plan = s_plan;
-    PlanChooser(Settings(), m_reads.nCount, &plan);
     CProductDlg* pDlg = new CProductDlg(static_cast<UINT>(ChooserTemplate(m_nCodePage)), plan,
                                         s_faceCalls);
     if (pDlg) {

@@ -35,8 +35,9 @@ public:
     // Starts or opens product n (1 to 6).
     void LaunchProduct(int nProduct);
 
-    void CreateLauncherWindow();
-    void RunChooserDialog();
+    // The faces, from their plans, which stay in place while they run.
+    void CreateLauncherWindow(const BitmapFaceSettings& face);
+    void RunChooserDialog(const ChooserPlan& plan);
 
     char m_szInfoFile[256];
     StartReads m_reads;                   // what start-up read to choose the face

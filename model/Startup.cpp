@@ -31,6 +31,15 @@ StartupAction DecideStartup(bool bFoundInfoFile, int nCount, bool bHasBitmap, ui
     return StartupAction::ShowDialogFace;
 }
 
+unsigned StartupMessage(StartupAction action)
+{
+    switch (action) {
+    case StartupAction::ReportNoInfoFile: return IDS_NO_INFO_FILE;
+    case StartupAction::ReportOneProduct: return IDS_ONE_PRODUCT;
+    default: return 0;
+    }
+}
+
 WindowSize LauncherWindowSize(bool bNewLook, int cxBorder, int cyBorder, int cyCaption)
 {
     int bx = cxBorder;

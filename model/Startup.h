@@ -27,6 +27,10 @@ enum class StartupAction
 // the product count, whether a bitmap is named and the colour count.
 StartupAction DecideStartup(bool bFoundInfoFile, int nCount, bool bHasBitmap, uint32_t nColors);
 
+// The message that start-up shows in place of a face: message 1000 or
+// 1005; 0 for a face.
+unsigned StartupMessage(StartupAction action);
+
 // The bitmap face's client area, which the launcher window is sized for.
 enum { kLauncherClientWidth = 639, kLauncherClientHeight = 439 };
 

@@ -131,9 +131,9 @@ bool FindBitmap(InfoFileCheck& info, const std::string& strName, uint32_t nLine,
 
 }  // namespace
 
-void CheckBitmap(InfoFileCheck& info, BitmapShown* pBitmap)
+void CheckBitmap(InfoFileCheck& info, const char* pszBitmap, BitmapShown* pBitmap)
 {
-    std::string strName = info.Read(kProductsSection, kKeyBitmap);
+    std::string strName = pszBitmap;
     const ProfileKey* pKey = info.Key(kProductsSection, kKeyBitmap);
     uint32_t nLine = pKey ? pKey->nLine : 0;
     uint32_t nColumn = pKey ? info.ValueColumn(*pKey) : 0;

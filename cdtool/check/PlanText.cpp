@@ -22,7 +22,7 @@ std::string BitmapFaceText(const DisplayShown& d)
     else
         out += " (shown grey)";
     out += ", focus colour " + ColourText(d.crFocusText) + "\n";
-    const ProductColumn& column = d.bitmapFace.column;
+    const ProductColumn& column = d.pModel->face.column;
     for (int i = 0; i < column.nProducts; ++i) {
         const ProductPlace& place = column.places[i];
         out += "    product " + std::to_string(i + 1) + " at " + std::to_string(place.rc.left) + "," +
@@ -36,7 +36,7 @@ std::string BitmapFaceText(const DisplayShown& d)
 
 std::string ChooserText(const DisplayShown& d)
 {
-    const ChooserPlan& chooser = d.chooser;
+    const ChooserPlan& chooser = d.pModel->chooser;
     std::string out = ", template " + std::to_string(d.nTemplate) + "\n";
     for (int i = 0; i < kMaxProducts; ++i) {
         const ChooserRow& row = chooser.rows[i];
@@ -54,15 +54,15 @@ std::string ChooserText(const DisplayShown& d)
 std::string ClickText(const ClickShown& c)
 {
     std::string out = "  a click on product " + std::to_string(c.nProduct) + " ";
-    switch (c.launch.action) {
+    switch (c.pLaunch->action) {
     case LaunchAction::StartSetup:
         if (c.nReport)
             return out + "shows " + MessageText(c.nReport) + "\n";
         return out + "starts " + Quote(c.strCommand) + " " +
-               (c.launch.nShow == kShowMinimized ? "minimised" : "normal") + ", in " + EscapeControls(c.strFolder) +
+               (c.pLaunch->nShow == kShowMinimized ? "minimised" : "normal") + ", in " + EscapeControls(c.strFolder) +
                (c.strCaveat.empty() ? "" : "; " + c.strCaveat) + "\n";
     case LaunchAction::OpenFile:
-        return out + "opens " + Quote(c.launch.szValue) + " with its program, in " + EscapeControls(c.strFolder) +
+        return out + "opens " + Quote(c.pLaunch->szValue) + " with its program, in " + EscapeControls(c.strFolder) +
                "; the launcher stays\n";
     case LaunchAction::ReportNoStart:
         return out + "shows " + MessageText(IDS_NO_START) + "\n";
@@ -87,15 +87,15 @@ static std::string FormatPlan(const LauncherPlan& plan, const std::string& strHe
     std::string out = strHeading;
     for (const DisplayShown& d : plan.displays) {
         out += "  on " + std::string(d.pDisplay->pszName) + ": ";
-        if (d.face == FaceShown::Message) {
-            out += MessageText(d.nReport) + ", nothing else\n";
+        if (!d.ShowsFace()) {
+            out += MessageText(d.Report()) + ", nothing else\n";
             continue;
         }
-        if (d.nReport)
-            out += "first " + MessageText(d.nReport) + ", then ";
-        bool bBitmap = d.face == FaceShown::Bitmap;
+        if (d.Report())
+            out += "first " + MessageText(d.Report()) + ", then ";
+        bool bBitmap = d.Action() == StartupAction::ShowBitmapFace;
         out += std::string("the ") + (bBitmap ? "bitmap" : "chooser") + " face, titled " +
-               Quote(bBitmap ? d.bitmapFace.szTitle : d.chooser.szTitle);
+               Quote(bBitmap ? d.pModel->face.szTitle : d.pModel->chooser.szTitle);
         out += bBitmap ? BitmapFaceText(d) : ChooserText(d);
     }
     for (const ClickShown& c : plan.clicks)
