@@ -47,7 +47,12 @@ public:
     char m_szLanguage[kMaxLanguageTag + 1];  // whose variants are read; "" for the plain sections
 
 private:
-    static uint32_t MeasureDisplayColors(BOOL* pbMeasured);
+    // The display's colours, whether it has a palette and its DPI
+    // (LOGPIXELSY), from one device context of the screen.
+    static uint32_t MeasureDisplay(BOOL* pbMeasured, bool* pbPalette, int* pnDpi);
+
+    bool m_bPalette;
+    int m_nScreenDpi;                     // 0 when not measured
 };
 
 extern CLaunchApp theApp;

@@ -21,6 +21,7 @@ enum MsgSig : unsigned char
     Sig_v_UP,       // void (UINT, CPoint)
     Sig_v_v,        // void ()  -- commands
     Sig_v_u,        // void (UINT nId)  -- commands of a range of control ids
+    Sig_l_WL,       // LRESULT (WPARAM, LPARAM)  -- any message, uncracked
 };
 
 // Notification codes and control ids are 16-bit (the halves of wParam),

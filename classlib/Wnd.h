@@ -96,6 +96,8 @@ public:
 #define ON_WM_PALETTECHANGED()    MSG_ENTRY(WM_PALETTECHANGED, Sig_v_W, void (CWnd::*)(CWnd*), OnPaletteChanged)
 #define ON_WM_QUERYNEWPALETTE()   MSG_ENTRY(WM_QUERYNEWPALETTE, Sig_b_v, BOOL (CWnd::*)(), OnQueryNewPalette)
 #define ON_WM_MOUSEMOVE()         MSG_ENTRY(WM_MOUSEMOVE, Sig_v_UP, void (CWnd::*)(UINT, CPoint), OnMouseMove)
+// Any message, its wParam and lParam handed over as they came: LRESULT fn(WPARAM, LPARAM).
+#define ON_MESSAGE(msg, fn)       MSG_ENTRY(msg, Sig_l_WL, LRESULT (CWnd::*)(WPARAM, LPARAM), fn)
 
 
 LRESULT CALLBACK ObjectWndProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam);

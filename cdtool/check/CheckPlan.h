@@ -70,7 +70,7 @@ void ShowNoInfoFile(LauncherPlan* pPlan);
 // A COLORREF as "#RRGGBB".
 std::string ColourText(uint32_t cr);
 
-// The plans as JSON, their texts read in the code page, and as text, one
-// launcher after the other.
+// The plans as JSON and as text, one launcher after the other, their texts
+// read in the code page.
 nlohmann::json PlansJson(const std::vector<LauncherPlan>& plans, unsigned nCodePage);
-std::string FormatPlans(const std::vector<LauncherPlan>& plans);
+std::string FormatPlans(const std::vector<LauncherPlan>& plans, unsigned nCodePage);

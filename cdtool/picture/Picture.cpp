@@ -6,6 +6,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include "model/Startup.h"
 #include "cdtool/shell/AtomicOutput.h"
 #include "cdtool/picture/BmpWrite.h"
 #include "cdtool/shell/Diagnostics.h"
@@ -60,22 +61,29 @@ bool ParseNumber(const std::string& strText, int nMax, int* pn)
 
 }  // namespace
 
-Rect VisibleImageArea()
+Rect ClientArea(int nDpi)
 {
-    // The column's left edge is the same in both window looks.
-    Rect arc[kMaxProducts];
-    LayoutButtons(kLauncherClient.right, 2, true, arc);
-    return Rect{ 0, 0, arc[0].left, kLauncherClient.bottom };
+    return Rect{ 0, 0, ScaleToDpi(kLauncherClientWidth, nDpi), ScaleToDpi(kLauncherClientHeight, nDpi) };
 }
 
-PicturePlan PlanPicture(int cxArea, int cyArea)
+Rect VisibleImageArea(int nDpi)
 {
-    Rect rcVisible = VisibleImageArea();
+    // The column's left edge is the same in both window looks.
+    const Rect kClient = ClientArea(nDpi);
+    Rect arc[kMaxProducts];
+    LayoutButtons(kClient.right, 2, true, arc, nDpi);
+    return Rect{ 0, 0, arc[0].left, kClient.bottom };
+}
+
+PicturePlan PlanPicture(int cxArea, int cyArea, int nDpi)
+{
+    const Rect kClient = ClientArea(nDpi);
+    Rect rcVisible = VisibleImageArea(nDpi);
     PicturePlan plan;
     if (cxArea <= rcVisible.Width() && cyArea <= rcVisible.Height()) {
-        plan.cxBitmap = kLauncherClient.Width();
-        plan.cyBitmap = kLauncherClient.Height();
-        Rect rcBitmap = CentreImage(kLauncherClient, plan.cxBitmap, plan.cyBitmap);
+        plan.cxBitmap = kClient.Width();
+        plan.cyBitmap = kClient.Height();
+        Rect rcBitmap = CentreImage(kClient, plan.cxBitmap, plan.cyBitmap);
         int x = rcVisible.left + (rcVisible.Width() - cxArea) / 2;
         int y = rcVisible.top + (rcVisible.Height() - cyArea) / 2;
         plan.rcArea = Rect{ x - rcBitmap.left, y - rcBitmap.top,
@@ -210,12 +218,13 @@ bool MakePicture(const PictureOptions& options, PictureFailure* pFailure, Pictur
     }
     int cxArea = options.cxArea;
     int cyArea = options.cyArea;
+    const Rect kClient = ClientArea(options.nDpi);
     if (cxArea <= 0 || cyArea <= 0) {
-        Rect rcVisible = VisibleImageArea();
+        Rect rcVisible = VisibleImageArea(options.nDpi);
         cxArea = rcVisible.Width();
         cyArea = rcVisible.Height();
     }
-    PicturePlan plan = PlanPicture(cxArea, cyArea);
+    PicturePlan plan = PlanPicture(cxArea, cyArea, options.nDpi);
 
     // The output's folder is checked first: a long decode should not end
     // in an error that was known from the start.
@@ -258,7 +267,7 @@ bool MakePicture(const PictureOptions& options, PictureFailure* pFailure, Pictur
         report.cyBitmap = plan.cyBitmap;
         report.nColours = 256;
         report.nColoursUsed = static_cast<int>(std::count(used.begin(), used.end(), true));
-        Rect rcBitmap = CentreImage(kLauncherClient, plan.cxBitmap, plan.cyBitmap);
+        Rect rcBitmap = CentreImage(kClient, plan.cxBitmap, plan.cyBitmap);
         report.rcOnScreen = Rect{ rcBitmap.left + x0, rcBitmap.top + y0, rcBitmap.left + x0 + scaled.nWidth,
                                   rcBitmap.top + y0 + scaled.nHeight };
         *pReport = report;

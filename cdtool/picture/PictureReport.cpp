@@ -30,12 +30,13 @@ std::string Fixed(double d, int nPlaces)
 
 std::string PictureReportText(const PictureOptions& options, const PictureReport& r)
 {
+    const Rect kClient = ClientArea(options.nDpi);
     std::string strText = "wrote " + options.strOutput + ": " + SizeText(r.cxBitmap, r.cyBitmap)
         + " pixels, 8 bits, " + std::to_string(r.nColours) + " colours (" + std::to_string(r.nColoursUsed)
         + " used, the 20 static ones in place)\n";
     strText += "the picture: " + SizeText(r.rcOnScreen.Width(), r.rcOnScreen.Height()) + " pixels at ("
         + std::to_string(r.rcOnScreen.left) + ", " + std::to_string(r.rcOnScreen.top) + ") in the launcher's "
-        + SizeText(kLauncherClient.Width(), kLauncherClient.Height()) + " window, scaled by " + Fixed(r.dScale, 3) + " from "
+        + SizeText(kClient.Width(), kClient.Height()) + " window, scaled by " + Fixed(r.dScale, 3) + " from "
         + SizeText(r.cxSource, r.cySource) + "\n";
     if (r.nOrientation != kOrientationAsStored)
         strText += OrientationText(r.nOrientation) + ", as its EXIF orientation (" + std::to_string(r.nOrientation)
@@ -45,29 +46,30 @@ std::string PictureReportText(const PictureOptions& options, const PictureReport
 
 std::string PictureWarningText(const PictureOptions& options, const PictureReport& r)
 {
+    const Rect kClient = ClientArea(options.nDpi);
     std::string strText;
     // What the launcher's centring leaves outside its window, as check will say.
-    Rect rcBitmap = CentreImage(kLauncherClient, r.cxBitmap, r.cyBitmap);
+    Rect rcBitmap = CentreImage(kClient, r.cxBitmap, r.cyBitmap);
     std::string strCut;
     auto cut = [&strCut](int n, const char* pszUnit, const char* pszWhere) {
         if (n > 0)
             strCut += (strCut.empty() ? "" : ", ") + std::to_string(n) + " " + pszUnit + (n == 1 ? " " : "s ")
                 + pszWhere;
     };
-    cut(kLauncherClient.left - rcBitmap.left, "column", "on the left");
-    cut(rcBitmap.right - kLauncherClient.right, "column", "on the right");
-    cut(kLauncherClient.top - rcBitmap.top, "row", "at the top");
-    cut(rcBitmap.bottom - kLauncherClient.bottom, "row", "at the bottom");
+    cut(kClient.left - rcBitmap.left, "column", "on the left");
+    cut(rcBitmap.right - kClient.right, "column", "on the right");
+    cut(kClient.top - rcBitmap.top, "row", "at the top");
+    cut(rcBitmap.bottom - kClient.bottom, "row", "at the bottom");
     Rect rcShown = r.rcOnScreen;
-    bool bMarginOnly = rcShown.left >= kLauncherClient.left && rcShown.top >= kLauncherClient.top && rcShown.right <= kLauncherClient.right
-        && rcShown.bottom <= kLauncherClient.bottom;
+    bool bMarginOnly = rcShown.left >= kClient.left && rcShown.top >= kClient.top && rcShown.right <= kClient.right
+        && rcShown.bottom <= kClient.bottom;
     if (!strCut.empty())
         strText += FileMessageText(options.strOutput, 0, 0, Severity::Warning,
                                    "the bitmap is " + SizeText(r.cxBitmap, r.cyBitmap) + " pixels, larger than the "
-                                   + "launcher's " + SizeText(kLauncherClient.Width(), kLauncherClient.Height())
+                                   + "launcher's " + SizeText(kClient.Width(), kClient.Height())
                                    + " window, which centres it and cuts " + strCut
                                    + (bMarginOnly ? " (of the margin only)" : "") + "; --size "
-                                   + std::to_string(kLauncherClient.Width()) + "x" + std::to_string(kLauncherClient.Height())
+                                   + std::to_string(kClient.Width()) + "x" + std::to_string(kClient.Height())
                                    + " at most keeps all of it");
     if (!EndsInBmp(options.strOutput))
         strText += FileMessageText(options.strOutput, 0, 0, Severity::Warning,
