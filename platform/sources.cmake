@@ -3,4 +3,5 @@
 # has the real thing.
 set(PORTICO_PLATFORM_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/ProfileFile.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/CodePage.cpp)
+    ${CMAKE_CURRENT_LIST_DIR}/CodePage.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/Languages.cpp)

@@ -55,6 +55,9 @@ struct LauncherPlan
     std::vector<DisplayShown> displays;
     bool bClicks = false;                 // the clicks were worked out (Count other than 1)
     std::vector<ClickShown> clicks;
+    std::string strLanguage;              // a language's plan: its tag ("ja"); empty for the plain one
+    unsigned nCodePage = 0;               // a language's plan: the code page of its texts
+    std::vector<LauncherPlan> languages;  // the plain plan: one per language the variants name
 };
 
 // The same message on each of the common displays.

@@ -4,7 +4,7 @@
 
 const RuleInfo& RuleInfoOf(RuleId id)
 {
-    static const RuleTable* const kTables[] = { &kCdRules, &kFileRules, &kStartRules, &kTextRules };
+    static const RuleTable* const kTables[] = { &kCdRules, &kFileRules, &kStartRules, &kTextRules, &kLanguageRules };
     size_t n = static_cast<size_t>(id);
     for (const RuleTable* pTable : kTables) {
         size_t nFirst = static_cast<size_t>(pTable->pRules[0].id);

@@ -37,6 +37,8 @@ enum class RuleId : uint16_t {
     BitmapFullPath, BitmapNotOnCd, BitmapCurrentFolder, BitmapUnreadable, BitmapNotRead, BitmapNoColorTable,
     BitmapNotDrawn,
     BitmapTooLarge,
+    // The language variants of sections.
+    LanguageUnknown, LanguageNoSection, LanguageMissingKeys,
     Count_                                    // not a rule: how many there are
 };
 

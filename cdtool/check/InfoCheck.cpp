@@ -38,6 +38,19 @@ InfoFileCheck::InfoFileCheck(const CCdFolder& folder_, const std::string& strExe
 
 const ProfileKey* InfoFileCheck::Key(const char* pszSection, const char* pszKey) const
 {
+    // In a language's plan, the key of the variant the launcher reads it from.
+    const char* pszTag = settings.pszLanguage;
+    if (pszTag && *pszTag) {
+        std::string strTag = pszTag;
+        for (size_t nEnd : { strTag.size(), strTag.find('-') }) {
+            if (nEnd == std::string::npos)
+                continue;
+            std::string strVariant = std::string(pszSection) + "." + strTag.substr(0, nEnd);
+            const ProfileKey* pKey = profile.FindKey(strVariant.c_str(), pszKey);
+            if (pKey && pKey->bHasValue && pKey->value.nLength)
+                return pKey;
+        }
+    }
     const ProfileKey* pKey = profile.FindKey(pszSection, pszKey);
     return pKey && pKey->bHasValue ? pKey : nullptr;
 }
@@ -45,7 +58,7 @@ const ProfileKey* InfoFileCheck::Key(const char* pszSection, const char* pszKey)
 std::string InfoFileCheck::Read(const char* pszSection, const char* pszKey) const
 {
     char sz[256];
-    profile.ReadString(pszSection, pszKey, sz, 255);
+    ReadText(settings, pszSection, pszKey, sz);
     return sz;
 }
 
@@ -80,6 +93,19 @@ const Rule kUnreadable = { RuleId::FileUnreadable,
                            "cannot read the information file: {error}; the launcher shows {report}", nullptr };
 const Rule kTooLarge = { RuleId::FileTooLarge, "the information file is far too large: {error} and checked",
                          "keep to the settings the launcher reads; an information file is a few KB" };
+
+}  // namespace
+
+void ReadInfoFacts(InfoFileCheck& info)
+{
+    for (int n = 1; n <= kMaxProducts; ++n) {
+        std::string strSection = info.ProductSection(n);
+        if (!strSection.empty())
+            info.productSections.insert(UpperAscii(strSection));
+    }
+    info.bHasBitmap = !info.Read(kProductsSection, kKeyBitmap).empty();
+    info.nCount = ReadProductCount(info.settings);
+}
 
 // What each common display shows, for a Count other than 1, and what each
 // click does: the CD model, each part checked the first time it shows.
@@ -138,6 +164,8 @@ void PlanDisplays(InfoFileCheck& info, LauncherPlan* pPlan)
     }
 }
 
+namespace {
+
 bool RunInfoCheck(InfoFileCheck& info, LauncherPlan* pPlan)
 {
     std::vector<uint8_t> data;
@@ -155,14 +183,8 @@ bool RunInfoCheck(InfoFileCheck& info, LauncherPlan* pPlan)
     if (CheckNotText(info, data))
         return false;
     info.settings = ProfileSettings(info.profile);
-
-    for (int n = 1; n <= kMaxProducts; ++n) {
-        std::string strSection = info.ProductSection(n);
-        if (!strSection.empty())
-            info.productSections.insert(UpperAscii(strSection));
-    }
-    info.bHasBitmap = !info.Read(kProductsSection, kKeyBitmap).empty();
-    info.nCount = ReadProductCount(info.settings);
+    ReadInfoFacts(info);
+    FindLanguageVariants(info);
 
     CheckEncoding(info);
     // What else follows from a lost [Products] would only repeat the mark's finding.
@@ -181,6 +203,7 @@ bool RunInfoCheck(InfoFileCheck& info, LauncherPlan* pPlan)
         PlanDisplays(info, pPlan);
     else
         ShowOnEveryDisplay(IDS_ONE_PRODUCT, pPlan);
+    PlanLanguages(info, data, pPlan);
     return true;
 }
 

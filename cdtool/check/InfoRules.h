@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 #include "model/LaunchFlow.h"
+#include "model/LauncherKeys.h"
 #include "platform/ProfileFile.h"
 #include "model/Settings.h"
 #include "cdtool/check/CdCheck.h"
@@ -73,6 +74,13 @@ struct InfoFileCheck
     bool bOtherPagesNoted = false;        // the note on other code pages is given once per file
     bool bHasBitmap = false;              // Bitmap is set: the bitmap face, where colours allow
     int nCount = 6;                       // Count as the launcher reads it
+    // The language variants: the tags they name as the platform writes them
+    // ("ja", "pt-BR"), in the file's order; each variant section (upper-cased)
+    // with the kind of the section it stands for; and the sections whose
+    // finding the language rules made, which are then no "unread section".
+    std::vector<std::string> languages;
+    std::unordered_map<std::string, SectionKind> variants;
+    std::set<std::string> languageSections;
 };
 
 // The lines of the file (LineRules.cpp). CheckNotText is true, with its
@@ -97,3 +105,13 @@ void CheckColumnTexts(InfoFileCheck& info, const ProductColumn& column);
 void CheckChooserTexts(InfoFileCheck& info, const ChooserPlan& plan);
 // What a click starts (StartRules.cpp): the command and what is found on the CD.
 void CheckStart(InfoFileCheck& info, ClickShown* pClick);
+// What the other rules need of the launcher's reading: the products'
+// sections, whether a bitmap is named, the count (InfoCheck.cpp).
+void ReadInfoFacts(InfoFileCheck& info);
+// What each display shows and each click does, each part checked (InfoCheck.cpp).
+void PlanDisplays(InfoFileCheck& info, LauncherPlan* pPlan);
+// The language variants (LanguageRules.cpp): which sections are variants,
+// before the lines are checked; then a plan per language, its texts read in
+// its code page from the file's bytes.
+void FindLanguageVariants(InfoFileCheck& info);
+void PlanLanguages(InfoFileCheck& info, const std::vector<uint8_t>& data, LauncherPlan* pPlan);

@@ -135,7 +135,8 @@ void CheckKnownKey(InfoFileCheck& info, const ProfileKey& key, TextView name, co
     }
 }
 
-void CheckKey(InfoFileCheck& info, const std::string& strSection, const ProfileKey& key, const SectionKind* pKind)
+void CheckKey(InfoFileCheck& info, const std::string& strSection, const ProfileKey& key, const SectionKind* pKind,
+              bool bVariant)
 {
     TextView name = ViewOf(info, key.name);
     if (!name.n && !key.bHasValue)
@@ -180,7 +181,8 @@ void CheckKey(InfoFileCheck& info, const std::string& strSection, const ProfileK
                      { { "key", strName }, { "length", std::to_string(nWhole) } });
     }
 
-    if (std::any_of(value.p, value.p + value.n, [](char c) { return static_cast<unsigned char>(c) > 0x7F; }))
+    // A language's variant is in that language's code page: its plan checks it.
+    if (!bVariant && std::any_of(value.p, value.p + value.n, [](char c) { return static_cast<unsigned char>(c) > 0x7F; }))
         CheckValueText(info, key, name.Copy(), value.Copy());
 }
 
@@ -277,7 +279,9 @@ void CheckLines(InfoFileCheck& info)
                     pKind = &kind;
                 else if (info.productSections.count(strUpper))
                     pKind = &(kind = SectionKind::Product);
-                else if (!IsProductsMisspelt(info, strName))
+                else if (info.variants.count(strUpper))
+                    pKind = &(kind = info.variants.at(strUpper));
+                else if (!info.languageSections.count(strUpper) && !IsProductsMisspelt(info, strName))
                     info.Add(section.nLine, 2, kSectionUnread, { { "section", strName } });
             }
         }
@@ -309,7 +313,7 @@ void CheckLines(InfoFileCheck& info)
                 }
                 seenKeys.emplace(strKeyUpper, &key);
             }
-            CheckKey(info, strName, key, pKind);
+            CheckKey(info, strName, key, pKind, info.variants.count(strUpper) > 0);
         }
     }
 }

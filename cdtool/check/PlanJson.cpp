@@ -147,6 +147,18 @@ json ClickJson(const ClickShown& c, const CText& text)
 
 }  // namespace
 
+// One plan's displays and clicks into p, its texts read in text's code page.
+static void PlanJson(const LauncherPlan& plan, const CText& text, json& p)
+{
+    for (const DisplayShown& d : plan.displays)
+        p["displays"].push_back(DisplayJson(d, text));
+    if (plan.bClicks) {
+        p["clicks"] = json::array();
+        for (const ClickShown& c : plan.clicks)
+            p["clicks"].push_back(ClickJson(c, text));
+    }
+}
+
 json PlansJson(const std::vector<LauncherPlan>& plans, unsigned nCodePage)
 {
     CText text(nCodePage);
@@ -156,12 +168,13 @@ json PlansJson(const std::vector<LauncherPlan>& plans, unsigned nCodePage)
         p["launcher"] = plan.strLauncher;
         if (!plan.strInfoFile.empty())
             p["infoFile"] = plan.strInfoFile;
-        for (const DisplayShown& d : plan.displays)
-            p["displays"].push_back(DisplayJson(d, text));
-        if (plan.bClicks) {
-            p["clicks"] = json::array();
-            for (const ClickShown& c : plan.clicks)
-                p["clicks"].push_back(ClickJson(c, text));
+        PlanJson(plan, text, p);
+        for (const LauncherPlan& language : plan.languages) {
+            json l;
+            l["language"] = language.strLanguage;
+            l["codePage"] = language.nCodePage;
+            PlanJson(language, CText(language.nCodePage), l);
+            p["languages"].push_back(l);
         }
         out.push_back(p);
     }

@@ -81,27 +81,40 @@ std::string ColourText(uint32_t cr)
     return sz;
 }
 
+// One plan's displays and clicks, after its heading line.
+static std::string FormatPlan(const LauncherPlan& plan, const std::string& strHeading)
+{
+    std::string out = strHeading;
+    for (const DisplayShown& d : plan.displays) {
+        out += "  on " + std::string(d.pDisplay->pszName) + ": ";
+        if (d.face == FaceShown::Message) {
+            out += MessageText(d.nReport) + ", nothing else\n";
+            continue;
+        }
+        if (d.nReport)
+            out += "first " + MessageText(d.nReport) + ", then ";
+        bool bBitmap = d.face == FaceShown::Bitmap;
+        out += std::string("the ") + (bBitmap ? "bitmap" : "chooser") + " face, titled " +
+               Quote(bBitmap ? d.bitmapFace.szTitle : d.chooser.szTitle);
+        out += bBitmap ? BitmapFaceText(d) : ChooserText(d);
+    }
+    for (const ClickShown& c : plan.clicks)
+        out += ClickText(c);
+    return out;
+}
+
 std::string FormatPlans(const std::vector<LauncherPlan>& plans)
 {
     std::string out;
     for (const LauncherPlan& plan : plans) {
-        out += EscapeControls(plan.strLauncher) + " reads "
-               + (plan.strInfoFile.empty() ? std::string("nothing") : EscapeControls(plan.strInfoFile)) + "\n";
-        for (const DisplayShown& d : plan.displays) {
-            out += "  on " + std::string(d.pDisplay->pszName) + ": ";
-            if (d.face == FaceShown::Message) {
-                out += MessageText(d.nReport) + ", nothing else\n";
-                continue;
-            }
-            if (d.nReport)
-                out += "first " + MessageText(d.nReport) + ", then ";
-            bool bBitmap = d.face == FaceShown::Bitmap;
-            out += std::string("the ") + (bBitmap ? "bitmap" : "chooser") + " face, titled " +
-                   Quote(bBitmap ? d.bitmapFace.szTitle : d.chooser.szTitle);
-            out += bBitmap ? BitmapFaceText(d) : ChooserText(d);
-        }
-        for (const ClickShown& c : plan.clicks)
-            out += ClickText(c);
+        std::string strReads = " reads "
+            + (plan.strInfoFile.empty() ? std::string("nothing") : EscapeControls(plan.strInfoFile));
+        std::string strLauncher = EscapeControls(plan.strLauncher);
+        out += FormatPlan(plan, strLauncher + strReads + "\n");
+        // Texts stay in the language's code page, as Quote shows them.
+        for (const LauncherPlan& language : plan.languages)
+            out += FormatPlan(language, strLauncher + " in " + language.strLanguage + " (code page " +
+                                            std::to_string(language.nCodePage) + ")" + strReads + ", its variants first\n");
     }
     return out;
 }

@@ -14,3 +14,4 @@ extern const RuleTable kCdRules;             // cd., autorun. and disc.
 extern const RuleTable kFileRules;           // file., line., section. and key.
 extern const RuleTable kStartRules;          // count., products. and start.
 extern const RuleTable kTextRules;           // text. and bitmap.
+extern const RuleTable kLanguageRules;       // language.

@@ -18,6 +18,7 @@ struct AgreementCase
 {
     const char* name;
     std::string info;
+    const char* language = nullptr;       // the plan of this language's variants; null: the plain one
 };
 
 std::string Utf16(const std::u16string& text)
@@ -38,6 +39,7 @@ struct Plan
     std::string title;
     std::string buttons[2];
     std::string click;           // "starts minimised", "starts normal" or "shows message 100N ..."
+    std::string command;         // what it starts, without the launcher's arguments
 };
 
 // Undoes the plan's quoting of a text: \" \\r \\n \\t and \\xNN.
@@ -71,18 +73,24 @@ std::string Between(const std::string& strText, const std::string& strBefore, co
     return e == std::string::npos ? "(not in the plan)" : strText.substr(b, e - b);
 }
 
-Plan CheckerPlan(const CdFolder& cd)
+Plan CheckerPlan(const CdFolder& cd, const char* pszLanguage)
 {
     std::string strOut;
     int nExit = RunUnix({ PorticoCdUnix(), "check", "--plan", "--code-page", std::to_string(GetACP()),
                           ToUnixPath(cd.Dir()) }, &strOut);
     EXPECT_TRUE(nExit == 0 || nExit == 1) << strOut;
+    if (pszLanguage) {
+        size_t nAt = strOut.find(std::string(" in ") + pszLanguage + " (code page ");
+        EXPECT_NE(std::string::npos, nAt) << "no plan for " << pszLanguage << ":\n" << strOut;
+        strOut = nAt == std::string::npos ? "" : strOut.substr(nAt);
+    }
     Plan plan;
     std::string strDisplay = Between(strOut, "on true colour:", "on 256 colours:");
     plan.title = Unquoted(Between(strDisplay, "titled \"", "\", template"));
     plan.buttons[0] = Unquoted(Between(strDisplay, "product 1: button \"", "\", \""));
     plan.buttons[1] = Unquoted(Between(strDisplay, "product 2: button \"", "\", \""));
     std::string strClick = Between(strOut, "\n  a click on product 1 ", "\n");
+    plan.command = Unquoted(Between(strClick, "starts \"", " ARGUMENTS\""));
     if (strClick.compare(0, 7, "starts ") == 0)
         plan.click = strClick.find("\" minimised") != std::string::npos ? "starts minimised" : "starts normal";
     else
@@ -100,7 +108,7 @@ void ExpectLauncherFollowsPlan(const AgreementCase& c)
     ASSERT_TRUE(cd.AddProbe());
     // An installer package (its file starts as every compound file does), for the case that names one.
     ASSERT_TRUE(cd.WriteFile("PROBE.MSI", std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + std::string(504, '\0')));
-    Plan plan = CheckerPlan(cd);
+    Plan plan = CheckerPlan(cd, c.language);
 
     Process launcher;
     HWND hDlg = StartForDialog(cd, launcher);
@@ -115,7 +123,7 @@ void ExpectLauncherFollowsPlan(const AgreementCase& c)
         WaitUntil([&] { return !(r = cd.ProbeRecords()).empty(); }, 10000);
         ASSERT_EQ(1u, r.size()) << "the plan: " << plan.click;
         EXPECT_EQ(plan.click == "starts minimised" ? SW_SHOWMINIMIZED : SW_SHOWNORMAL, r[0].show) << plan.click;
-        EXPECT_EQ("PROBE.EXE one ", r[0].cmdline);
+        EXPECT_EQ(plan.command + " ", r[0].cmdline);
     } else {
         HWND hBox = launcher.WaitForWindowTitled("Internal Error");
         ASSERT_NE(nullptr, hBox) << "the plan: " << plan.click;
@@ -162,6 +170,25 @@ const AgreementCase kCases932[] = {
                                                   "Product2=B\r\n[A]\r\nButton=&One\r\nSetup=PROBE.EXE one\r\n") + kTwo },
 };
 
+// One file for several languages, each in its own code page: the launcher
+// reads the variants of its language key by key, as the plan of that
+// language says; a language without variants gets the plain plan.
+const std::string kVariants = std::string("[Products]\r\nCount=2\r\nCaption=Plain\r\nProduct1=A\r\nProduct2=B\r\n"
+                                          "[Products.ja]\r\nCaption=\x83Z\x83" "b\x83g\r\n"
+                                          "[Products.pl]\r\nCaption=Instalacja \xB3\r\n"
+                                          "[Products.de]\r\nCaption=Einrichtung\r\n"
+                                          "[A]\r\nButton=&One\r\nSetup=PROBE.EXE one\r\n"
+                                          "[A.ja]\r\nButton=\x83" "f\x83\x82(&D)\r\nMinimize=yes\r\n"
+                                          "[A.pl]\r\nSetup=PROBE.EXE none\r\n"
+                                          "[A.de]\r\nButton=&Eins\r\nMinimize=yes\r\n"
+                                          "[A.de-DE]\r\nButton=&Erstens\r\n"
+                                          "[B.de-AT]\r\nButton=&Zwei\r\n") + kTwo;
+
+const AgreementCase kCasesJapanese[] = { { "JapaneseVariants", kVariants, "ja" } };
+const AgreementCase kCasesPolish[] = { { "PolishVariants", kVariants, "pl" } };
+const AgreementCase kCasesGerman[] = { { "GermanVariantsRegionFirst", kVariants, "de-DE" } };
+const AgreementCase kCasesFrench[] = { { "NoFrenchVariants", kVariants } };
+
 std::string CaseName(const ::testing::TestParamInfo<AgreementCase>& i)
 {
     return i.param.name;
@@ -184,3 +211,31 @@ TEST_P(CheckAgreementCp932, LauncherDoesWhatThePlanSays)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CheckAgreementCp932, ::testing::ValuesIn(kCases932), CaseName);
+INSTANTIATE_TEST_SUITE_P(Languages, CheckAgreementCp932, ::testing::ValuesIn(kCasesJapanese), CaseName);
+
+class CheckAgreementCp1250 : public CheckAgreement {};
+
+TEST_P(CheckAgreementCp1250, LauncherDoesWhatThePlanSays)
+{
+    ExpectLauncherFollowsPlan(GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, CheckAgreementCp1250, ::testing::ValuesIn(kCasesPolish), CaseName);
+
+class CheckAgreementLocaleDeDE : public CheckAgreement {};
+
+TEST_P(CheckAgreementLocaleDeDE, LauncherDoesWhatThePlanSays)
+{
+    ExpectLauncherFollowsPlan(GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, CheckAgreementLocaleDeDE, ::testing::ValuesIn(kCasesGerman), CaseName);
+
+class CheckAgreementLocaleFrFR : public CheckAgreement {};
+
+TEST_P(CheckAgreementLocaleFrFR, LauncherDoesWhatThePlanSays)
+{
+    ExpectLauncherFollowsPlan(GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, CheckAgreementLocaleFrFR, ::testing::ValuesIn(kCasesFrench), CaseName);
