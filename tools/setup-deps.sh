@@ -19,10 +19,21 @@ PACKAGES=(
     libpng-dev libjpeg62-turbo-dev libpixman-1-dev libimagequant-dev libsdl2-dev libexif-dev
     xorriso mtools dosfstools osslsigncode openssl
     git dpkg-dev lintian
+    pre-commit python3-yaml chromium python3-jsonschema
 )
+# The SARIF multitool that the SARIF test validates with: npm's package,
+# at the version the tests were written against.
+SARIF_TOOLS=/usr/local/lib/portico-sarif
+SARIF_PACKAGE=@microsoft/sarif-multitool@5.7.0
+has_sarif_tools() {
+    [ -x "$SARIF_TOOLS/node_modules/@microsoft/sarif-multitool-linux/Sarif.Multitool" ]
+}
 # Code pages the tests need from Wine: 932 and 1250 (1252 comes from C.UTF-8),
 # and the languages whose variants of an information file the tests read.
 LOCALES=(ja_JP pl_PL de_DE fr_FR)
+
+# npm: Debian's package, unless a Node.js of another source brings its own.
+command -v npm >/dev/null || PACKAGES+=(npm)
 
 missing=()
 for p in "${PACKAGES[@]}"; do
@@ -44,7 +55,7 @@ if ! dpkg --print-foreign-architectures | grep -qx i386; then
     needs_i386=1
 fi
 
-if [ ${#missing[@]} -eq 0 ] && [ ${#missing_locales[@]} -eq 0 ]; then
+if [ ${#missing[@]} -eq 0 ] && [ ${#missing_locales[@]} -eq 0 ] && has_sarif_tools; then
     exit 0
 fi
 
@@ -56,6 +67,7 @@ if [ "$(id -u)" -ne 0 ]; then
     for l in "${LOCALES[@]}"; do
         cmd+=" && localedef -i $l -f UTF-8 $l.UTF-8"
     done
+    cmd+=" && npm install --prefix $SARIF_TOOLS --no-audit --no-fund $SARIF_PACKAGE"
     echo "  sudo sh -c '$cmd'" >&2
     exit 1
 fi
@@ -73,3 +85,10 @@ fi
 for l in "${LOCALES[@]}"; do
     has_locale "$l" || localedef -i "$l" -f UTF-8 "$l.UTF-8"
 done
+
+# The package's postinstall script, which would make its program runnable, is
+# not run by every npm: chmod does it.
+if ! has_sarif_tools; then
+    npm install --prefix "$SARIF_TOOLS" --no-audit --no-fund "$SARIF_PACKAGE"
+    chmod a+x "$SARIF_TOOLS/node_modules/@microsoft/sarif-multitool-linux/Sarif.Multitool"
+fi

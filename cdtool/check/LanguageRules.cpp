@@ -194,7 +194,8 @@ void PlanLanguages(InfoFileCheck& info, const std::vector<uint8_t>& data, Launch
             continue;
         CheckOptions options = { pLanguage->nCodePage, true };
         CFindings findings;
-        InfoFileCheck language(info.folder, info.strExe, info.strInfo, options, info.copies, &findings);
+        InfoFileCheck language(info.folder, info.strExe, info.strInfo, options, false, info.copies, &findings);
+        language.starts = info.starts;
         language.profile.Parse(data.data(), data.size(), Utf8MarkRule::AsWindows, options.nCodePage);
         language.settings = ProfileSettings(language.profile, strTag.c_str());
         language.bOtherPagesNoted = true;

@@ -7,6 +7,7 @@
 
 
 #include "cdtool/shell/ExternalTool.h"
+#include "cdtool/shell/KitFiles.h"
 #include "cdtool/preview/Preview.h"
 #include "cdtool/preview/PreviewStage.h"
 
@@ -27,12 +28,6 @@ struct PreviewOptions
     std::string strOut = "portico-preview";
     std::string strLauncher;
 };
-
-std::string Env(const char* pszName)
-{
-    const char* psz = getenv(pszName);
-    return psz ? psz : "";
-}
 
 // What preview runs, with the Debian packages that bring it, for the
 // message that names what is missing. The launcher is a 32-bit program, so
@@ -69,28 +64,6 @@ std::string MissingToolsText(const std::vector<const ExternalTool*>& missing)
     return strText + "  apt-get install" + strPackages + "\n";
 }
 
-std::string OwnFolder()
-{
-    std::error_code ec;
-    fs::path self = fs::read_symlink("/proc/self/exe", ec);
-    return ec ? std::string() : self.parent_path().string();
-}
-
-// A file that comes with portico-cd: in $PORTICO_SHARE_DIR when that is set;
-// else in share/portico beside an installed portico-cd; else where the
-// source tree or the Windows build has it.
-std::string FindShared(const char* pszName, const char* pszInTree)
-{
-    std::string strShare = Env("PORTICO_SHARE_DIR");
-    if (!strShare.empty())
-        return strShare + "/" + pszName;
-    fs::path installed = fs::path(OwnFolder()) / ".." / "share" / "portico" / pszName;
-    std::error_code ec;
-    if (fs::exists(installed, ec))
-        return fs::weakly_canonical(installed, ec).string();
-    return pszInTree;
-}
-
 int Misuse(const std::string& strText)
 {
     PrintCommandError("preview", strText);
@@ -101,13 +74,9 @@ int Misuse(const std::string& strText)
 // is missing.
 bool FindTools(const PreviewOptions& opt, PreviewTools* pTools)
 {
-    pTools->strRig = FindShared("with-wine.sh", PORTICO_RIG_IN_TREE);
-    pTools->strShots = FindShared("preview-shots.sh", PORTICO_SHOTS_IN_TREE);
-    pTools->strLauncher = opt.strLauncher;
-    if (pTools->strLauncher.empty())
-        pTools->strLauncher = Env("PORTICO_LAUNCHER");
-    if (pTools->strLauncher.empty())
-        pTools->strLauncher = FindShared("portico.exe", PORTICO_LAUNCHER_IN_TREE);
+    pTools->strRig = KitFile("with-wine.sh", PORTICO_RIG_IN_TREE);
+    pTools->strShots = KitFile("preview-shots.sh", PORTICO_SHOTS_IN_TREE);
+    pTools->strLauncher = KitLauncher(opt.strLauncher);
     pTools->strConvert = FindTool(ExternalTool{ "convert", "imagemagick" });
     pTools->strMontage = FindTool(ExternalTool{ "montage", "imagemagick" });
     // The rig keeps the prefix template it makes once (a few seconds) there
@@ -183,7 +152,7 @@ int RunPreview(const PreviewOptions& opt)
     CatchPreviewSignals();
     std::vector<std::string> lines;
     Stage stage;
-    std::string strTmp = Env("TMPDIR");
+    std::string strTmp = EnvValue("TMPDIR");
     std::string strStage = (fs::path(strTmp.empty() ? "/tmp" : strTmp) / "portico-preview-XXXXXX").string();
     if (!mkdtemp(strStage.data())) {
         PrintCommandError("preview", "cannot make a folder in " + fs::path(strStage).parent_path().string());

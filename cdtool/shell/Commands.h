@@ -11,3 +11,4 @@ void AddPreviewCommand(CLI::App& app, int* pnStatus);
 void AddPictureCommand(CLI::App& app, int* pnStatus);
 void AddMasterCommand(CLI::App& app, int* pnStatus);
 void AddSignCommand(CLI::App& app, int* pnStatus);
+void AddInitCommand(CLI::App& app, int* pnStatus);

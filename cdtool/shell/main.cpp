@@ -27,12 +27,13 @@ const Command kCommands[] = {
     { "picture", AddPictureCommand },
     { "master", AddMasterCommand },
     { "sign", AddSignCommand },
+    { "init", AddInitCommand },
 #endif
 };
 
 // What the Linux build has and this one may lack, so that the Windows
 // build answers them as missing rather than as typos.
-const char* const kLinuxCommands[] = { "check", "preview", "picture", "master", "sign" };
+const char* const kLinuxCommands[] = { "check", "preview", "picture", "master", "sign", "init" };
 
 bool IsCommand(const std::string& str)
 {
@@ -42,7 +43,7 @@ bool IsCommand(const std::string& str)
     return false;
 }
 
-// "check, preview, picture, master and sign"
+// "check, preview, picture, master, sign and init"
 std::string CommandList()
 {
     std::string str;
@@ -193,8 +194,8 @@ int main(int argc, char** argv)
 #ifdef PORTICO_CD_NATIVE_COMMANDS
     app.footer("portico-cd COMMAND --help tells more about each command.");
 #else
-    app.footer("This is the Windows build of portico-cd: it has check only. preview, picture, master and\n"
-               "sign run in the Linux build. portico-cd check --help tells more.");
+    app.footer("This is the Windows build of portico-cd: it has check only. preview, picture, master,\n"
+               "sign and init run in the Linux build. portico-cd check --help tells more.");
 #endif
     int nStatus = 0;
     for (const Command& c : kCommands)

@@ -55,12 +55,12 @@ TEST(CommandLine, MisuseAndWrongFilesInOneForm)
         std::string strErr;             // all of standard error; a trailing '*' matches any rest of the line
     };
     const Case kCases[] = {
-        { {}, 2, "portico-cd: error: no command given; the commands are check, preview, picture, master and sign "
-                 "(portico-cd --help says what each does)\n" },
+        { {}, 2, "portico-cd: error: no command given; the commands are check, preview, picture, master, sign "
+                 "and init (portico-cd --help says what each does)\n" },
         { { "chek", strCd }, 2, "portico-cd: error: 'chek' is not a portico-cd command; did you mean check?\n" },
         { { "mastre" }, 2, "portico-cd: error: 'mastre' is not a portico-cd command; did you mean master?\n" },
         { { "burn" }, 2, "portico-cd: error: 'burn' is not a portico-cd command; the commands are check, "
-                         "preview, picture, master and sign\n" },
+                         "preview, picture, master, sign and init\n" },
         { { "--frob" }, 2, "portico-cd: error: unknown option --frob\n" },
         { { "check", "--jsn", strCd }, 2, "portico-cd check: error: unknown option --jsn; did you mean --json?\n" },
         { { "--verison" }, 2, "portico-cd: error: unknown option --verison; did you mean --version?\n" },
@@ -79,6 +79,9 @@ TEST(CommandLine, MisuseAndWrongFilesInOneForm)
         { { "check" }, 2, "portico-cd check: error: CD-FOLDER is required\n" },
         { { "check", strCd, "more" }, 2, "portico-cd check: error: the following argument was not expected: more\n" },
         { { "check", strNone }, 2, "portico-cd check: error: " + strNone + ": no such folder\n" },
+        { { "check", "--format", "xml", strCd }, 2, "portico-cd check: error: --format: xml not in {text,json,github*" },
+        { { "check", "--json", "--format", "github", strCd }, 2,
+          "portico-cd check: error: --json is --format json; give one format\n" },
         { { "check", strCd, "--code-page" }, 2, "portico-cd check: error: --code-page needs a value\n" },
         { { "check", "--code-page", "437", strCd }, 2,
           "portico-cd check: error: --code-page: 437 is not one of the ANSI code pages the launcher meets: "
@@ -127,15 +130,15 @@ TEST(CommandLine, HelpGivesOneLinePerCommand)
     ASSERT_NE(std::string::npos, nAt) << run.strOut;
     size_t nEnd = run.strOut.find("\n\n", nAt);
     std::string strList = run.strOut.substr(nAt, nEnd - nAt);
-    for (const char* psz : { "check", "preview", "picture", "master", "sign" }) {
+    for (const char* psz : { "check", "preview", "picture", "master", "sign", "init" }) {
         size_t n = strList.find(std::string("\n  ") + psz + " ");
         ASSERT_NE(std::string::npos, n) << psz << " is not listed:\n" << strList;
         size_t nLineEnd = strList.find('\n', n + 1);
         std::string strLine = strList.substr(n + 1, nLineEnd == std::string::npos ? std::string::npos : nLineEnd - n - 1);
         EXPECT_LE(strLine.size(), 100u) << strLine;
     }
-    // Five commands, and no line of a description running on.
-    EXPECT_EQ(6, std::count(strList.begin(), strList.end(), '\n') + 1) << strList;
+    // Six commands, and no line of a description running on.
+    EXPECT_EQ(7, std::count(strList.begin(), strList.end(), '\n') + 1) << strList;
 
     // The detail is in the command's own help.
     run = RunPorticoCd({ "check", "--help" }, dir);
@@ -208,7 +211,7 @@ TEST(CommandLine, ManualPageMatchesEachCommandsHelp)
     for (std::sregex_iterator it(strSynopsis.begin(), strSynopsis.end(), kLine), end; it != end; ++it)
         synopses[(*it)[1]] = (*it)[2];
     ScratchDir dir;
-    for (const char* pszCommand : { "check", "preview", "picture", "master", "sign" }) {
+    for (const char* pszCommand : { "check", "preview", "picture", "master", "sign", "init" }) {
         SCOPED_TRACE(pszCommand);
         CdRun run = RunPorticoCd({ pszCommand, "--help" }, dir);
         ASSERT_EQ(0, run.nStatus);
