@@ -23,6 +23,7 @@ enum MsgSig : unsigned char
     Sig_v_UP,       // void (UINT, CPoint)
     Sig_v_v,        // void ()  -- commands
     Sig_v_u,        // void (UINT nId)  -- commands of a range of control ids
+    Sig_l_WL,       // LRESULT (WPARAM, LPARAM)  -- any message, uncracked
 };
 
 // Notification codes and control ids are 16-bit (the halves of wParam),
@@ -84,6 +85,8 @@ private:
 #define ON_WM_PALETTECHANGED()    MSG_ENTRY(WM_PALETTECHANGED, Sig_v_W, void (CWnd::*)(CWnd*), OnPaletteChanged)
 #define ON_WM_QUERYNEWPALETTE()   MSG_ENTRY(WM_QUERYNEWPALETTE, Sig_b_v, BOOL (CWnd::*)(), OnQueryNewPalette)
 #define ON_WM_MOUSEMOVE()         MSG_ENTRY(WM_MOUSEMOVE, Sig_v_UP, void (CWnd::*)(UINT, CPoint), OnMouseMove)
+// Any message, its wParam and lParam handed over as they came: LRESULT fn(WPARAM, LPARAM).
+#define ON_MESSAGE(msg, fn)       MSG_ENTRY(msg, Sig_l_WL, LRESULT (CWnd::*)(WPARAM, LPARAM), fn)
 
 #define ON_BN_CLICKED(id, fn) \
     { WM_COMMAND, BN_CLICKED, id, id, Sig_v_v, static_cast<PHANDLER>(&TableClass::fn) },

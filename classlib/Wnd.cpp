@@ -155,6 +155,8 @@ static LRESULT CallHandler(CWnd* pWnd, const MsgEntry& e, WPARAM wParam, LPARAM 
     case Sig_v_u:
         (pWnd->*reinterpret_cast<void (CWnd::*)(UINT)>(e.pfn))(LOWORD(wParam));
         return 0;
+    case Sig_l_WL:
+        return (pWnd->*reinterpret_cast<LRESULT (CWnd::*)(WPARAM, LPARAM)>(e.pfn))(wParam, lParam);
     case SigEnd:
         break;
     }

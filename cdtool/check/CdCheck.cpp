@@ -71,7 +71,7 @@ void CCdCheck::CheckLauncher(const std::string& strExe, bool bAutorun, std::vect
             return;
         }
     }
-    ShowOnEveryDisplay(IDS_NO_INFO_FILE, &plan);
+    ShowNoInfoFile(&plan);
     pPlans->push_back(plan);
 }
 

@@ -199,17 +199,14 @@ void PlanLanguages(InfoFileCheck& info, const std::vector<uint8_t>& data, Launch
         language.profile.Parse(data.data(), data.size(), Utf8MarkRule::AsWindows, options.nCodePage);
         language.settings = ProfileSettings(language.profile, strTag.c_str());
         language.bOtherPagesNoted = true;
-        ReadInfoFacts(language);
 
         LauncherPlan plan;
         plan.strLauncher = pPlan->strLauncher;
         plan.strInfoFile = pPlan->strInfoFile;
         plan.strLanguage = strTag;
         plan.nCodePage = options.nCodePage;
-        if (language.nCount != 1)
-            PlanDisplays(language, &plan);
-        else
-            ShowOnEveryDisplay(IDS_ONE_PRODUCT, &plan);
+        ReadInfoFacts(language, &plan);
+        PlanDisplays(language, &plan);
         // The language's own texts, in its code page.
         for (const std::string& strRead : TagsRead(strTag)) {
             for (const ProfileSection& s : language.profile.Sections()) {

@@ -80,8 +80,9 @@ bool ChooseLauncher(const std::vector<LauncherPlan>& plans, std::string* pstrLau
     *pstrLauncher = BaseName(pChosen->strLauncher);
     pstrTitle->clear();
     for (const DisplayShown& display : pChosen->displays)
-        if (display.face != FaceShown::Message) {
-            *pstrTitle = display.face == FaceShown::Bitmap ? display.bitmapFace.szTitle : display.chooser.szTitle;
+        if (display.ShowsFace()) {
+            *pstrTitle = display.Action() == StartupAction::ShowBitmapFace ? display.pModel->face.szTitle
+                                                                          : display.pModel->chooser.szTitle;
             break;
         }
     return !pstrLauncher->empty();

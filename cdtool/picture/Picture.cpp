@@ -19,8 +19,6 @@
 
 namespace {
 
-const Rect kClient = { 0, 0, kLauncherClientWidth, kLauncherClientHeight };
-
 // Where the scaled picture lies in its area, and which part of the source
 // it shows.
 struct Scaling
@@ -63,17 +61,24 @@ bool ParseNumber(const std::string& strText, int nMax, int* pn)
 
 }  // namespace
 
-Rect VisibleImageArea()
+Rect ClientArea(int nDpi)
+{
+    return Rect{ 0, 0, ScaleToDpi(kLauncherClientWidth, nDpi), ScaleToDpi(kLauncherClientHeight, nDpi) };
+}
+
+Rect VisibleImageArea(int nDpi)
 {
     // The column's left edge is the same in both window looks.
+    const Rect kClient = ClientArea(nDpi);
     Rect arc[kMaxProducts];
-    LayoutButtons(kClient.right, 2, true, arc);
+    LayoutButtons(kClient.right, 2, true, arc, nDpi);
     return Rect{ 0, 0, arc[0].left, kClient.bottom };
 }
 
-PicturePlan PlanPicture(int cxArea, int cyArea)
+PicturePlan PlanPicture(int cxArea, int cyArea, int nDpi)
 {
-    Rect rcVisible = VisibleImageArea();
+    const Rect kClient = ClientArea(nDpi);
+    Rect rcVisible = VisibleImageArea(nDpi);
     PicturePlan plan;
     if (cxArea <= rcVisible.Width() && cyArea <= rcVisible.Height()) {
         plan.cxBitmap = kClient.Width();
@@ -235,12 +240,13 @@ bool MakePicture(const PictureOptions& options, PictureFailure* pFailure, Pictur
     }
     int cxArea = options.cxArea;
     int cyArea = options.cyArea;
+    const Rect kClient = ClientArea(options.nDpi);
     if (cxArea <= 0 || cyArea <= 0) {
-        Rect rcVisible = VisibleImageArea();
+        Rect rcVisible = VisibleImageArea(options.nDpi);
         cxArea = rcVisible.Width();
         cyArea = rcVisible.Height();
     }
-    PicturePlan plan = PlanPicture(cxArea, cyArea);
+    PicturePlan plan = PlanPicture(cxArea, cyArea, options.nDpi);
 
     // The output's folder is checked first: a long decode should not end
     // in an error that was known from the start.
@@ -293,6 +299,7 @@ bool MakePicture(const PictureOptions& options, PictureFailure* pFailure, Pictur
 
 std::string PictureReportText(const PictureOptions& options, const PictureReport& r)
 {
+    const Rect kClient = ClientArea(options.nDpi);
     std::string strText = "wrote " + options.strOutput + ": " + SizeText(r.cxBitmap, r.cyBitmap)
         + " pixels, 8 bits, " + std::to_string(r.nColours) + " colours (" + std::to_string(r.nColoursUsed)
         + " used, the 20 static ones in place)\n";
@@ -308,6 +315,7 @@ std::string PictureReportText(const PictureOptions& options, const PictureReport
 
 std::string PictureWarningText(const PictureOptions& options, const PictureReport& r)
 {
+    const Rect kClient = ClientArea(options.nDpi);
     std::string strText;
     // What the launcher's centring leaves outside its window, as check will say.
     Rect rcBitmap = CentreImage(kClient, r.cxBitmap, r.cyBitmap);

@@ -5,6 +5,8 @@
 #include <fstream>
 #include <sstream>
 #include <system_error>
+#include <memory>
+#include "model/FacePlans.h"
 #include "model/InfoFile.h"
 #include "model/LauncherKeys.h"
 #include "platform/ProfileFile.h"
@@ -51,7 +53,7 @@ bool InsertBitmapKey(const std::string& strText, const std::string& strValue, st
     size_t nEnd = strText.find_first_of("\r\n", pSection->nLineStart + nMark);
     if (nEnd == std::string::npos)
         nEnd = strText.size();
-    *pResult = strText.substr(0, nEnd) + "\r\nBitmap=" + strValue + strText.substr(nEnd);
+    *pResult = strText.substr(0, nEnd) + "\r\n" + kKeyBitmap + "=" + strValue + strText.substr(nEnd);
     return true;
 }
 
@@ -63,10 +65,16 @@ bool EmptyTheBitmapKey(const std::string& strText, std::string* pResult)
 ShownBitmap FindShownBitmap(const std::string& strCdFolder, const std::string& strInfoText, std::string* pstrName,
                             std::string* pstrStored, std::string* pWhy)
 {
+    // The name the launcher's bitmap face opens, as the CD model reads it
+    // (Wine runs the launcher in code page 1252 here).
     CProfileFile info;
     info.Parse(reinterpret_cast<const uint8_t*>(strInfoText.data()), strInfoText.size(), Utf8MarkRule::AsWine);
-    char szBitmap[kMaxBitmapName + 1];
-    info.ReadString(kProductsSection, kKeyBitmap, szBitmap, sizeof szBitmap);
+    SettingsSource settings = ProfileSettings(info);
+    StartReads reads;
+    ReadStartReads(settings, &reads);
+    auto pFace = std::make_unique<BitmapFaceSettings>();
+    ReadBitmapFace(settings, reads, true, 1252, StepSingleByte, pFace.get());
+    const char* szBitmap = pFace->szBitmap;
     *pstrName = szBitmap;
     pstrStored->clear();
     if (pstrName->empty())
