@@ -1,5 +1,6 @@
 // CLaunchApp: start-up over the CD information file and the choice of face.
 #include "app/LaunchApp.h"
+#include "app/Launch.h"
 #include "model/CdModel.h"
 #include "model/FacePlans.h"
 #include "model/InfoFile.h"
@@ -7,6 +8,7 @@
 #include "model/Startup.h"
 #include "app/UserLanguage.h"
 #include "classlib/DC.h"
+#include "classlib/Dialog.h"
 #include "dialogs/ErrorReport.h"
 #include "dialogs/ProductDlg.h"
 #include "launcher/LaunchWnd.h"
@@ -167,6 +169,38 @@ static void ReportErrorCall(void* pContext, unsigned nIdMessage)
 }
 
 static const FaceCalls s_faceCalls = { &theApp, LaunchProductCall, ReportErrorCall };
+
+// Once a setup program runs the launcher is done: the dialog face ends its
+// modal run, the bitmap face destroys its window (which posts the quit).
+static void CloseLauncherCall(void* pContext)
+{
+    CLaunchApp& app = *static_cast<CLaunchApp*>(pContext);
+    CWnd* pMain = app.m_pMainWnd;
+    if (!pMain)
+        return;
+    if (app.m_bDialogFace) {
+        static_cast<CDialog*>(pMain)->EndDialog(IDOK);
+        app.m_pMainWnd = nullptr;
+    } else {
+        pMain->DestroyWindow();
+    }
+}
+
+static const LaunchCalls s_launchCalls = {
+    &theApp, PlatformWinExec, PlatformLastError, PlatformFindProgram,
+    PlatformShellStart, PlatformShellOpen, ReportErrorCall, CloseLauncherCall,
+};
+
+const LaunchCalls& PlatformLaunchCalls()
+{
+    return s_launchCalls;
+}
+
+void CLaunchApp::LaunchProduct(int nProduct)
+{
+    LaunchFacts facts = { m_szInfoFile, m_lpCmdLine, StepCharNextA, kMaxProcessCommand };
+    RunProductLaunch(nProduct, facts, Settings(), s_launchCalls);
+}
 
 void CLaunchApp::CreateLauncherWindow(const BitmapFaceSettings& face)
 {

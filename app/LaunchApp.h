@@ -3,6 +3,7 @@
 #pragma once
 #include <stdint.h>
 #include "model/FacePlans.h"
+#include "model/LaunchFlow.h"
 #include "model/Settings.h"
 #include "classlib/WinApp.h"
 
@@ -56,3 +57,7 @@ private:
 };
 
 extern CLaunchApp theApp;
+
+// Every call a launch is given: the platform's (Launch.h), the error report
+// and the closing of the launcher.
+const LaunchCalls& PlatformLaunchCalls();
