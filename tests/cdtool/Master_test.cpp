@@ -16,8 +16,9 @@
 #include <unistd.h>
 #include <thread>
 #include <vector>
+#include "cdtool/check/DiscTree.h"
+#include "cdtool/check/JolietNames.h"
 #include "cdtool/disc/DiscStage.h"
-#include "cdtool/disc/DiscTree.h"
 #include "cdtool/shell/ExternalTool.h"
 #include "cdtool/disc/Master.h"
 #include "cdtool/picture/Picture.h"
