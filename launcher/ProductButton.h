@@ -15,6 +15,7 @@ public:
     // The DPI the button is laid out for, and the caption's font for it:
     // none draws in the control's default font.
     void SetDpi(int nDpi, HFONT hFont) { m_nDpi = nDpi; m_hFont = hFont; }
+    HFONT CaptionFont() const { return m_hFont; }
 
     void DrawItem(LPDRAWITEMSTRUCT pDrawItem) override;
 

@@ -84,7 +84,3 @@ inline constexpr double kMaxSharpScale = 2.0;
 // Makes the bitmap. Nothing is written unless everything succeeded; the
 // input is never the output.
 bool MakePicture(const PictureOptions& options, PictureFailure* pFailure, PictureReport* pReport = nullptr);
-
-// The lines that say what MakePicture made, and the warnings about it.
-std::string PictureReportText(const PictureOptions& options, const PictureReport& report);
-std::string PictureWarningText(const PictureOptions& options, const PictureReport& report);

@@ -9,6 +9,7 @@
 #include "cdtool/shell/Diagnostics.h"
 #include "cdtool/shell/OptionChecks.h"
 #include "cdtool/picture/Picture.h"
+#include "cdtool/picture/PictureReport.h"
 #include "launcher/DpiScale.h"
 #include "model/LauncherKeys.h"
 
