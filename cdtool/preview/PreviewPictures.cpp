@@ -73,6 +73,8 @@ std::string Describe(const PreviewPicture& p, const PreviewLauncher& launcher)
             + s.pDisplay->pszName + "; the same in both looks (the launcher's chooser does not depend on "
             "the look, and Wine draws a dialog's frame alike in both)";
     std::string strText = strWhat + ", " + s.pDisplay->pszName + ", " + s.pLook->pszText;
+    if (s.nDpi != 96)
+        strText += ", at " + std::to_string(s.nDpi * 100 / 96) + " % (" + std::to_string(s.nDpi) + " DPI)";
     if (p.strFace == "dialog" && s.pLook != &kWindowLookTable[0])
         strText += "; the same as in the new look (the launcher's chooser does not depend on the look, and Wine "
                    "draws a dialog's frame alike in both)";
