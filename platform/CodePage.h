@@ -7,14 +7,19 @@
 #include <string>
 #include <vector>
 #include "classlib/CharStep.h"
+#include "platform/Utf8.h"
 
 class CCodePage
 {
 public:
     // One of 874, 932, 936, 949, 950 and 1250 to 1258; null for any other.
     static const CCodePage* Find(unsigned nCodePage);
+    // Those pages by their place in that order; null past the last.
+    static const CCodePage* At(size_t nIndex);
 
     unsigned Number() const { return m_nCodePage; }
+    // The page's name as the checker gives it: "Western European".
+    const char* Name() const { return m_pszName; }
     bool IsDoubleByte() const { return m_bDoubleByte; }
     bool IsLeadByte(unsigned char c) const { return m_abLead[c]; }
 
@@ -48,6 +53,7 @@ private:
     std::u16string CompareForm(const char* psz) const;
 
     unsigned m_nCodePage = 0;
+    const char* m_pszName = "";
     bool m_bDoubleByte = false;
     bool m_abLead[256] = {};
     char16_t m_wDefault = u'?';
@@ -65,16 +71,6 @@ private:
 // best fit; a code page not in the list is read as 1252.
 std::string AnsiToUtf8(const std::string& strAnsi, unsigned nCodePage);
 std::string Utf8ToAnsi(const std::string& strUtf8, unsigned nCodePage);
-
-// Appends one code point as UTF-8.
-void AppendUtf8(std::string& out, uint32_t c);
-// Wide text as UTF-8: a lone surrogate becomes U+FFFD.
-std::string WideToUtf8(const char16_t* p, size_t n);
-// UTF-8 bytes as MultiByteToWideChar(CP_UTF8, 0) reads them: each broken
-// sequence becomes U+FFFD, one that runs past the end takes all the rest.
-void Utf8ToWide(const char* p, size_t cb, std::u16string& out);
-// How many bytes the sequence at p takes as Utf8ToWide steps.
-size_t Utf8UnitLength(const char* p, size_t cb, size_t* pnWide);
 
 // CharNextA of the code page: a lead byte takes the next byte with it, but
 // not the terminator. Single-byte pages, and pages not in the list, step
