@@ -17,14 +17,9 @@ const char kBitmapNotOnCd[] = "NOT-ON-THE-CD.BMP";
 
 }  // namespace
 
-bool PreviewLauncherShots(const PreviewTools& tools, const std::string& strCdFolder,
-                          const PreviewLauncher& launcher, const fs::path& stage, const fs::path& outDir,
-                          CPreviewProgress* pProgress, std::vector<std::string>* pLines)
+bool MakePreviewViews(const PreviewTools& tools, const std::string& strCdFolder, const PreviewLauncher& launcher,
+                      const fs::path& drive, std::vector<std::string>* pLines, PreviewViews* pViews)
 {
-    // The launcher runs on drive D:, whose folder has a plain name, so that
-    // Wine can name its folder whatever the output folder is called.
-    const std::string strStem = launcher.strStem;
-    const fs::path drive = stage / (strStem + "-d");
     const fs::path info = fs::path(strCdFolder) / launcher.strInfoName;
     std::vector<uint8_t> data;
     std::string strWhy;
@@ -33,9 +28,10 @@ bool PreviewLauncherShots(const PreviewTools& tools, const std::string& strCdFol
         return false;
     }
     std::string strText(data.begin(), data.end()), strStaged;
-    bool bStaged = StageWindowsReading(strText, &strStaged);
-    const std::string& strShown = bStaged ? strStaged : strText;
-    if (bStaged)
+    pViews->bStaged = StageWindowsReading(strText, &strStaged);
+    pViews->strShown = pViews->bStaged ? strStaged : strText;
+    const std::string& strShown = pViews->strShown;
+    if (pViews->bStaged)
         pLines->push_back("note: " + info.string() + " starts with a UTF-8 byte-order mark, which Windows reads "
                           "as three characters of its first line and Wine skips: the launcher ran on a copy "
                           "whose mark is three bytes that Wine does not skip, so the pictures show what "
@@ -43,8 +39,9 @@ bool PreviewLauncherShots(const PreviewTools& tools, const std::string& strCdFol
     // The launcher reads only the bitmap that is on the CD: a name that
     // leads elsewhere (another drive, a link out of the folder) would show
     // a picture of this machine's that users never see.
-    std::string strShownText = strShown, strBitmap, strBitmapStored;
-    ShownBitmap where = FindShownBitmap(strCdFolder, strShown, &strBitmap, &strBitmapStored, &strWhy);
+    std::string strShownText = strShown, strBitmap;
+    pViews->strBitmapStored.clear();
+    ShownBitmap where = FindShownBitmap(strCdFolder, strShown, &strBitmap, &pViews->strBitmapStored, &strWhy);
     if (where == ShownBitmap::LeadsOut || where == ShownBitmap::NotOnCd) {
         // A name not on the CD finds nothing in the view either.
         bool bInserted = InsertBitmapKey(strShown, kBitmapNotOnCd, &strShownText);
@@ -56,22 +53,25 @@ bool PreviewLauncherShots(const PreviewTools& tools, const std::string& strCdFol
             pLines->push_back("note: " + info.string() + ": " + strWhy + "; preview shows nothing from off the CD, "
                               "so the launcher ran on a copy whose Bitmap= names a file that is not there");
     }
-    if (!MakePreviewView(strCdFolder, launcher, tools.strLauncher, strShownText, strBitmapStored,
+    if (!MakePreviewView(strCdFolder, launcher, tools.strLauncher, strShownText, pViews->strBitmapStored,
                          (drive / "cd").string(), &strWhy)) {
         PrintCommandError("preview", strWhy);
         return false;
     }
     std::string strChooser;
-    bool bChooser = EmptyTheBitmapKey(strShown, &strChooser);
-    if (!bChooser)
+    pViews->bChooser = EmptyTheBitmapKey(strShown, &strChooser);
+    if (!pViews->bChooser)
         pLines->push_back("note: no chooser face on a copy: " + launcher.strInfoName + " has no [Products] section");
     else if (!MakePreviewView(strCdFolder, launcher, tools.strLauncher, strChooser, "", (drive / "chooser").string(),
                               &strWhy)) {
         PrintCommandError("preview", strWhy);
         return false;
     }
+    return true;
+}
 
-    // The sessions: each look on both displays, the chooser once.
+std::vector<PreviewSession> PreviewSessionsFor(bool bChooser)
+{
     std::vector<PreviewSession> sessions;
     for (const WindowLook& look : kWindowLookTable) {
         for (const CommonDisplay* pDisplay : { &TrueColourDisplay(), &PaletteDisplay() }) {
@@ -92,6 +92,24 @@ bool PreviewLauncherShots(const PreviewTools& tools, const std::string& strCdFol
         s.strDir = "chooser";
         sessions.push_back(s);
     }
+    return sessions;
+}
+
+bool PreviewLauncherShots(const PreviewTools& tools, const std::string& strCdFolder,
+                          const PreviewLauncher& launcher, const fs::path& stage, const fs::path& outDir,
+                          CPreviewProgress* pProgress, std::vector<std::string>* pLines)
+{
+    // The launcher runs on drive D:, whose folder has a plain name, so that
+    // Wine can name its folder whatever the output folder is called.
+    const std::string strStem = launcher.strStem;
+    const fs::path drive = stage / (strStem + "-d");
+    PreviewViews views;
+    if (!MakePreviewViews(tools, strCdFolder, launcher, drive, pLines, &views))
+        return false;
+    const std::string& strShown = views.strShown;
+    const bool bStaged = views.bStaged;
+    std::string strWhy, strBitmap;
+    std::vector<PreviewSession> sessions = PreviewSessionsFor(views.bChooser);
     for (PreviewSession& s : sessions) {
         s.out = stage / (strStem + "-" + s.strName);
         s.log = stage / (strStem + "-" + s.strName + ".log");

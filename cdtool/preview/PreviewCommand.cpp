@@ -9,6 +9,7 @@
 #include "cdtool/shell/ExternalTool.h"
 #include "cdtool/shell/KitFiles.h"
 #include "cdtool/preview/Preview.h"
+#include "cdtool/preview/PreviewWatch.h"
 #include "cdtool/preview/PreviewStage.h"
 
 #include <stdlib.h>
@@ -27,6 +28,7 @@ struct PreviewOptions
     std::string strCdFolder;
     std::string strOut = "portico-preview";
     std::string strLauncher;
+    bool bWatch = false;
 };
 
 // What preview runs, with the Debian packages that bring it, for the
@@ -174,6 +176,12 @@ int RunPreview(const PreviewOptions& opt)
     CPreviewProgress progress(isatty(2) != 0);
     if (!fs::exists(fs::path(tools.strWineRoot) / "template", ec))
         progress.Step("making the Wine prefix template under " + tools.strWineRoot + ", once for this machine");
+    if (opt.bWatch) {
+        progress.Done();
+        for (const std::string& s : lines)
+            printf("%s\n", s.c_str());
+        return RunPreviewWatch(tools, opt.strCdFolder, launchers, stage.path, outDir);
+    }
     bool bOk = true;
     for (const PreviewLauncher& l : launchers) {
         if (Interrupted())
@@ -223,5 +231,8 @@ void AddPreviewCommand(CLI::App& app, int* pnStatus)
     pCmd->add_option("--launcher", pOpt->strLauncher,
                      "the kit's launcher, which runs in place of the CD's "
                      "(default: $PORTICO_LAUNCHER, else the built portico.exe)");
+    pCmd->add_flag("--watch", pOpt->bWatch,
+                   "keep Wine up and take the pictures again each time the .CD file or its picture changes, "
+                   "with index.html in --out showing the latest; Ctrl-C ends");
     pCmd->callback([pOpt, pnStatus] { *pnStatus = RunPreview(*pOpt); });
 }

@@ -58,6 +58,8 @@ struct PreviewSession
     std::string strDir;                   // on drive D:: "cd" or "chooser"
     std::filesystem::path out;            // its pictures and their manifest
     std::filesystem::path log;            // what the rig printed
+    std::string strScript;                // what the rig runs: "" for preview-shots.sh
+    int nTimeout = 300;                   // seconds the rig lets it run
     ToolProcess process;                  // the rig
     bool bFinished = false;               // the pictures are there
     bool bReaped = false;                 // the rig has ended
