@@ -13,24 +13,34 @@ const WindowLook kWindowLookTable[kWindowLooks] = {
     { "old", "nt351", 0x3303, "old look (Windows NT 3.51)" },
 };
 
+void PlanDisplay(const SettingsSource& settings, bool bFound, const StartReads& reads, uint32_t nColors,
+                 bool bNewLook, unsigned nCodePage, CharStepper step, DisplayModel* pDisplay,
+                 bool bHighContrast)
+{
+    pDisplay->action = DecideStartup(bFound, reads.nCount, reads.bBitmap, nColors, bHighContrast);
+    if (pDisplay->action == StartupAction::ShowBitmapFace)
+        ReadBitmapFace(settings, reads, bNewLook, nCodePage, step, &pDisplay->face);
+    else if (pDisplay->action == StartupAction::ShowDialogFace)
+        PlanChooser(settings, reads.nCount, &pDisplay->chooser);
+}
+
 void PlanCdModel(const SettingsSource& settings, const char* pszInfoFile, unsigned nCodePage, CharStepper step,
                  CdModel* pModel)
 {
     ReadStartReads(settings, &pModel->reads);
     const StartReads& reads = pModel->reads;
+    bool bFace = false;
     for (int i = 0; i < kCommonDisplays; ++i) {
         const CommonDisplay& d = kCommonDisplayTable[i];
         DisplayModel& display = pModel->displays[i];
         uint32_t nColors = CountDisplayColors(d.bPalette, d.nSizePalette, d.nBits, 1, d.nNumColors);
-        display.action = DecideStartup(true, reads.nCount, reads.bBitmap, nColors);
-        if (display.action == StartupAction::ShowBitmapFace) {
-            ReadBitmapFace(settings, reads, true, nCodePage, step, &display.face);
+        PlanDisplay(settings, true, reads, nColors, true, nCodePage, step, &display);
+        if (display.action == StartupAction::ShowBitmapFace)
             LayoutProductColumn(kLauncherClientWidth, true, &display.face.column);
-        } else if (display.action == StartupAction::ShowDialogFace) {
-            PlanChooser(settings, reads.nCount, &display.chooser);
-        }
+        bFace = bFace || !StartupMessage(display.action);
     }
-    pModel->nClicks = reads.nCount < 0 || reads.nCount > kMaxProducts ? kMaxProducts : reads.nCount;
+    // Without a face there is nothing to click.
+    pModel->nClicks = !bFace ? 0 : reads.nCount < 0 || reads.nCount > kMaxProducts ? kMaxProducts : reads.nCount;
     for (int n = 1; n <= pModel->nClicks; ++n)
         PlanProductLaunch(n, pszInfoFile, step, settings, &pModel->clicks[n - 1]);
 }

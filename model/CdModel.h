@@ -48,9 +48,19 @@ struct CdModel
 {
     StartReads reads;
     DisplayModel displays[kCommonDisplays];
-    int nClicks;                          // Count's products, at most six; all six for a negative Count
+    int nClicks;                          // Count's products, at most six (all six for a negative
+                                          // Count); none where no display shows a face
     LaunchPlan clicks[kMaxProducts];      // product n's at n - 1
 };
+
+// One display's part of the model: what start-up does there (bFound: the
+// information file was found; nColors: the display's colours, 0 when they
+// could not be measured) and the plan of the face it shows, the bitmap
+// face's column not laid out. The launcher plans its own display with it and
+// carries that out; PlanCdModel plans each common display with it.
+void PlanDisplay(const SettingsSource& settings, bool bFound, const StartReads& reads, uint32_t nColors,
+                 bool bNewLook, unsigned nCodePage, CharStepper step, DisplayModel* pDisplay,
+                 bool bHighContrast = false);
 
 // The model of a found information file (pszInfoFile: its Windows path, for
 // the folder an Open= document opens in), with the newer window look; text

@@ -20,18 +20,28 @@ bool IsNewLook(uint32_t dwVersion)
     return nMajor > 3 || nMinor >= 95;
 }
 
-StartupAction DecideStartup(bool bFoundInfoFile, int nCount, bool bHasBitmap, uint32_t nColors)
+StartupAction DecideStartup(bool bFoundInfoFile, int nCount, bool bHasBitmap, uint32_t nColors,
+                            bool bHighContrast)
 {
     if (!bFoundInfoFile)
         return StartupAction::ReportNoInfoFile;
     if (nCount == 1)
         return StartupAction::ReportOneProduct;
-    if (bHasBitmap && nColors > 16u)
+    if (bHasBitmap && nColors > 16u && !bHighContrast)
         return StartupAction::ShowBitmapFace;
     return StartupAction::ShowDialogFace;
 }
 
-WindowSize LauncherWindowSize(bool bNewLook, int cxBorder, int cyBorder, int cyCaption)
+unsigned StartupMessage(StartupAction action)
+{
+    switch (action) {
+    case StartupAction::ReportNoInfoFile: return IDS_NO_INFO_FILE;
+    case StartupAction::ReportOneProduct: return IDS_ONE_PRODUCT;
+    default: return 0;
+    }
+}
+
+WindowSize LauncherWindowSize(bool bNewLook, int cxBorder, int cyBorder, int cyCaption, int nDpi)
 {
     int bx = cxBorder;
     int by = cyBorder;
@@ -39,7 +49,8 @@ WindowSize LauncherWindowSize(bool bNewLook, int cxBorder, int cyBorder, int cyC
         bx += 4;
         by = 2 * by + 8;
     }
-    return WindowSize{ 2 * bx + kLauncherClientWidth, cyCaption + by + kLauncherClientHeight };
+    return WindowSize{ 2 * bx + ScaleToDpi(kLauncherClientWidth, nDpi),
+                       cyCaption + by + ScaleToDpi(kLauncherClientHeight, nDpi) };
 }
 
 int ChooserTemplate(unsigned nCodePage)

@@ -9,7 +9,7 @@
 #include "cdtool/check/CdFolder.h"
 #include "cdtool/check/CheckFacts.h"
 #include "cdtool/check/CheckRules.h"
-#include "cdtool/disc/DiscTree.h"
+#include "cdtool/check/DiscCheck.h"
 #include "cdtool/check/InfoCheck.h"
 #include "res/resource.h"
 
@@ -71,7 +71,7 @@ void CCdCheck::CheckLauncher(const std::string& strExe, bool bAutorun, std::vect
             return;
         }
     }
-    ShowOnEveryDisplay(IDS_NO_INFO_FILE, &plan);
+    ShowNoInfoFile(&plan);
     pPlans->push_back(plan);
 }
 

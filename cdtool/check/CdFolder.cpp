@@ -5,9 +5,9 @@
 #include <string.h>
 #include <system_error>
 #include "medium/MediumNames.h"
+#include "model/InfoFile.h"
 #include "platform/CodePage.h"
 #include "platform/ProfileFile.h"
-#include "cdtool/check/CheckFacts.h"
 #include "cdtool/check/TextChecks.h"
 
 namespace fs = std::filesystem;
@@ -155,6 +155,15 @@ bool CCdFolder::FindFrom(const std::string& strBase, const std::string& strName,
     if (pbFolder)
         *pbFolder = bFolder;
     return true;
+}
+
+// The information file's name for a launcher's name, as the launcher makes it.
+std::string InfoFileNameOf(const std::string& strExe)
+{
+    std::vector<char> buf(strExe.begin(), strExe.end());
+    buf.push_back('\0');
+    EndAtLastDot(buf.data(), StepSingleByte);
+    return std::string(buf.data()) + ".CD";
 }
 
 bool CCdFolder::FindInfoFile(const std::string& strExe, std::string* pstrStored, bool* pbFolder) const

@@ -85,7 +85,7 @@ int RunCheck(CheckArgs args)
     } else {
         std::string str = FindingsText(findings);
         if (args.bPlan)
-            str += FormatPlans(plans);
+            str += FormatPlans(plans, args.nCodePage);
         fwrite(str.data(), 1, str.size(), stdout);
     }
     if (findings.Errors() || (args.bStrict && findings.Warnings()))

@@ -1,9 +1,10 @@
 // What portico-cd check works out for each launcher on a CD: the CD model
-// of its information file and what the checker found on the CD for it. The
-// JSON (PlanJson.cpp) and the text (PlanText.cpp) are printed from it, and
-// master reads it.
+// of its information file, as the launcher's own code plans it, and beside
+// it what the checker found on the CD for it. The JSON (PlanJson.cpp) and
+// the text (PlanText.cpp) are printed from it, and master reads it.
 #pragma once
 #include <nlohmann/json.hpp>
+#include <memory>
 #include <stdint.h>
 #include <string>
 #include <vector>
@@ -23,24 +24,26 @@ struct BitmapShown
     Rect rc = { 0, 0, 0, 0 };             // where it is drawn in the client area
 };
 
-enum class FaceShown { Message, Bitmap, Chooser };
-
+// One display of the model, with what the checker found for it.
 struct DisplayShown
 {
     const CommonDisplay* pDisplay = nullptr;
-    FaceShown face = FaceShown::Message;
-    unsigned nReport = 0;                 // Message: its message; Bitmap: a message first, or 0
-    BitmapFaceSettings bitmapFace = {};   // Bitmap: the title and the laid-out column
-    BitmapShown bitmap;
-    uint32_t crFocusText = 0;             // Bitmap: the caption's colour while its button has the focus
-    ChooserPlan chooser;                  // Chooser
-    int nTemplate = 0;                    // Chooser: its dialog template
+    const DisplayModel* pModel = nullptr; // in the plan's model; null: no information file is read
+    BitmapShown bitmap;                   // the bitmap face: its picture as found on the CD
+    uint32_t crFocusText = 0;             // the bitmap face: the caption's colour while its button has the focus
+    int nTemplate = 0;                    // the chooser: its dialog template
+
+    StartupAction Action() const { return pModel ? pModel->action : StartupAction::ReportNoInfoFile; }
+    bool ShowsFace() const { return !StartupMessage(Action()); }
+    // The message shown in place of a face, or before the bitmap face; 0 for none.
+    unsigned Report() const;
 };
 
+// One click of the model, with what the checker found for it.
 struct ClickShown
 {
     int nProduct;
-    LaunchPlan launch;
+    const LaunchPlan* pLaunch;            // in the plan's model
     std::string strCommand;               // StartSetup: the command, ARGUMENTS for the launcher's
     std::string strFolder;                // OpenFile: the folder it opens in, in words
     std::string strFound;                 // the program or file found on the CD; empty when not
@@ -52,21 +55,22 @@ struct LauncherPlan
 {
     std::string strLauncher;              // as findings name it
     std::string strInfoFile;              // empty when there is none to read
+    std::shared_ptr<const CdModel> pModel;   // of the information file; null when it is not read
     std::vector<DisplayShown> displays;
-    bool bClicks = false;                 // the clicks were worked out (Count other than 1)
+    bool bClicks = false;                 // some display shows a face: the model's clicks were worked out
     std::vector<ClickShown> clicks;
     std::string strLanguage;              // a language's plan: its tag ("ja"); empty for the plain one
     unsigned nCodePage = 0;               // a language's plan: the code page of its texts
     std::vector<LauncherPlan> languages;  // the plain plan: one per language the variants name
 };
 
-// The same message on each of the common displays.
-void ShowOnEveryDisplay(unsigned nId, LauncherPlan* pPlan);
+// Message 1000 on each of the common displays: no information file is read.
+void ShowNoInfoFile(LauncherPlan* pPlan);
 
 // A COLORREF as "#RRGGBB".
 std::string ColourText(uint32_t cr);
 
-// The plans as JSON, their texts read in the code page, and as text, one
-// launcher after the other.
+// The plans as JSON and as text, one launcher after the other, their texts
+// read in the code page.
 nlohmann::json PlansJson(const std::vector<LauncherPlan>& plans, unsigned nCodePage);
-std::string FormatPlans(const std::vector<LauncherPlan>& plans);
+std::string FormatPlans(const std::vector<LauncherPlan>& plans, unsigned nCodePage);

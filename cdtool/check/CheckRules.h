@@ -26,17 +26,17 @@ enum class RuleId : uint16_t {
     // The count, the products and what a click starts.
     CountNotANumber, CountTrailingText, CountOne, CountZero, CountNegative, CountTooManyBitmap,
     CountTooManyChooser, CountMissing, CountNoProductKey, CountProductPastCount,
-    ProductsNoSection, ProductsColorValue,
+    ProductsNoSection, ProductsColorValue, ProductsFocusContrast,
     StartNeither, StartSetupFullPath, StartSetupSearched, StartSetupNotOnCd, StartSetupCurrentFolder,
     StartSetupIsLauncher,
     StartBatchFile, StartNotAProgram, StartMinimizeValue, StartOpenUnread, StartOpenFullPath, StartOpenNotOnCd,
     // The texts, and the picture.
     TextUnicodeNonAscii, TextUtf8, TextOtherCodePages, TextUndefinedInCodePage, TextNoButton2,
-    TextEmptyButton2, TextButton2Wide, TextButton2Tall, TextMnemonicTwice, TextChooserWide, TextNoButton,
+    TextEmptyButton2, TextLineBreakShown, TextButton2Wide, TextButton2Tall, TextMnemonicTwice, TextChooserWide, TextNoButton,
     TextEmptyButton, TextNoDescription,
     BitmapFullPath, BitmapNotOnCd, BitmapCurrentFolder, BitmapUnreadable, BitmapNotRead, BitmapNoColorTable,
     BitmapNotDrawn,
-    BitmapTooLarge,
+    BitmapTooLarge, BitmapScaledNotOnCd, BitmapScaledNotRead, BitmapScaledSize,
     // The language variants of sections.
     LanguageUnknown, LanguageNoSection, LanguageMissingKeys,
     Count_                                    // not a rule: how many there are

@@ -76,13 +76,18 @@ std::string InfoFileCheck::ProductSection(int nProduct) const
     return sz;
 }
 
-void ShowOnEveryDisplay(unsigned nId, LauncherPlan* pPlan)
+unsigned DisplayShown::Report() const
+{
+    if (Action() == StartupAction::ShowBitmapFace)
+        return pModel->face.column.bTooMany ? IDS_TOO_MANY : 0;
+    return StartupMessage(Action());
+}
+
+void ShowNoInfoFile(LauncherPlan* pPlan)
 {
     for (const CommonDisplay& d : kCommonDisplayTable) {
         DisplayShown display;
         display.pDisplay = &d;
-        display.face = FaceShown::Message;
-        display.nReport = nId;
         pPlan->displays.push_back(std::move(display));
     }
 }
@@ -96,69 +101,72 @@ const Rule kTooLarge = { RuleId::FileTooLarge, "the information file is far too 
 
 }  // namespace
 
-void ReadInfoFacts(InfoFileCheck& info)
+// The CD model of the file, which the rules and the plan read.
+static std::shared_ptr<const CdModel> PlanModel(const InfoFileCheck& info)
+{
+    std::string strWindowsPath = "D:\\" + info.strInfo;
+    std::replace(strWindowsPath.begin(), strWindowsPath.end(), '/', '\\');
+    auto pModel = std::make_shared<CdModel>();
+    PlanCdModel(info.settings, strWindowsPath.c_str(), info.options.nCodePage, CodePageStepper(info.options.nCodePage),
+                pModel.get());
+    return pModel;
+}
+
+void ReadInfoFacts(InfoFileCheck& info, LauncherPlan* pPlan)
 {
     for (int n = 1; n <= kMaxProducts; ++n) {
         std::string strSection = info.ProductSection(n);
         if (!strSection.empty())
             info.productSections.insert(UpperAscii(strSection));
     }
-    info.bHasBitmap = !info.Read(kProductsSection, kKeyBitmap).empty();
-    info.nCount = ReadProductCount(info.settings);
+    // The rules take Count and Bitmap from the model, as the launcher reads them once.
+    pPlan->pModel = PlanModel(info);
+    info.bHasBitmap = pPlan->pModel->reads.bBitmap;
+    info.nCount = pPlan->pModel->reads.nCount;
 }
 
-// What each common display shows, for a Count other than 1, and what each
-// click does: the CD model, each part checked the first time it shows.
+// What each common display shows and what each click does: the CD model,
+// each part checked the first time it shows.
 void PlanDisplays(InfoFileCheck& info, LauncherPlan* pPlan)
 {
-    std::string strWindowsPath = "D:\\" + info.strInfo;
-    std::replace(strWindowsPath.begin(), strWindowsPath.end(), '/', '\\');
-    auto pModel = std::make_unique<CdModel>();
-    PlanCdModel(info.settings, strWindowsPath.c_str(), info.options.nCodePage, CodePageStepper(info.options.nCodePage),
-                pModel.get());
+    const CdModel& model = *pPlan->pModel;
     BitmapShown bitmap;
     bool bBitmapChecked = false;
     bool bChooserChecked = false;
     for (int i = 0; i < kCommonDisplays; ++i) {
-        const DisplayModel& model = pModel->displays[i];
+        const DisplayModel& shown = model.displays[i];
         DisplayShown display;
         display.pDisplay = &kCommonDisplayTable[i];
-        switch (model.action) {
+        display.pModel = &shown;
+        switch (shown.action) {
         case StartupAction::ReportNoInfoFile:
         case StartupAction::ReportOneProduct:
-            display.face = FaceShown::Message;
-            display.nReport = IDS_ONE_PRODUCT;
             break;
         case StartupAction::ShowBitmapFace:
-            display.face = FaceShown::Bitmap;
-            display.bitmapFace = model.face;
-            if (model.face.column.bTooMany)
-                display.nReport = IDS_TOO_MANY;
+            pPlan->bClicks = true;
             if (!bBitmapChecked) {
-                CheckBitmap(info, &bitmap);
-                CheckColumnTexts(info, model.face.column);
+                CheckBitmap(info, shown.face, &bitmap);
+                CheckColumnTexts(info, shown.face.column);
                 bBitmapChecked = true;
             }
             display.bitmap = bitmap;
-            display.crFocusText = ChooseCaptionLook(kStateFocus, model.face.column.crFocus).crText;
+            display.crFocusText = ChooseCaptionLook(kStateFocus, shown.face.column.crFocus).crText;
             break;
         case StartupAction::ShowDialogFace:
-            display.face = FaceShown::Chooser;
+            pPlan->bClicks = true;
             display.nTemplate = ChooserTemplate(info.options.nCodePage);
-            display.chooser = model.chooser;
             if (!bChooserChecked) {
-                CheckChooserTexts(info, model.chooser);
+                CheckChooserTexts(info, shown.chooser);
                 bChooserChecked = true;
             }
             break;
         }
         pPlan->displays.push_back(std::move(display));
     }
-    pPlan->bClicks = true;
-    for (int n = 1; n <= pModel->nClicks; ++n) {
+    for (int n = 1; n <= model.nClicks; ++n) {
         ClickShown click;
         click.nProduct = n;
-        click.launch = pModel->clicks[n - 1];
+        click.pLaunch = &model.clicks[n - 1];
         CheckStart(info, &click);
         pPlan->clicks.push_back(std::move(click));
     }
@@ -183,7 +191,7 @@ bool RunInfoCheck(InfoFileCheck& info, LauncherPlan* pPlan)
     if (CheckNotText(info, data))
         return false;
     info.settings = ProfileSettings(info.profile);
-    ReadInfoFacts(info);
+    ReadInfoFacts(info, pPlan);
     FindLanguageVariants(info);
 
     CheckEncoding(info);
@@ -199,10 +207,7 @@ bool RunInfoCheck(InfoFileCheck& info, LauncherPlan* pPlan)
             CheckFocusColour(info);
         }
     }
-    if (info.nCount != 1)
-        PlanDisplays(info, pPlan);
-    else
-        ShowOnEveryDisplay(IDS_ONE_PRODUCT, pPlan);
+    PlanDisplays(info, pPlan);
     PlanLanguages(info, data, pPlan);
     return true;
 }

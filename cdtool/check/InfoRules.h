@@ -72,8 +72,8 @@ struct InfoFileCheck
     std::unordered_map<std::string, std::string> nearestKeys[2];
     bool bMarkBreaksProducts = false;
     bool bOtherPagesNoted = false;        // the note on other code pages is given once per file
-    bool bHasBitmap = false;              // Bitmap is set: the bitmap face, where colours allow
-    int nCount = 6;                       // Count as the launcher reads it
+    bool bHasBitmap = false;              // Bitmap is set: the bitmap face, where colours allow (the model's)
+    int nCount = 6;                       // Count as the launcher reads it (the model's)
     // The language variants: the tags they name as the platform writes them
     // ("ja", "pt-BR"), in the file's order; each variant section (upper-cased)
     // with the kind of the section it stands for; and the sections whose
@@ -95,8 +95,9 @@ void CheckCount(InfoFileCheck& info);
 void CheckProducts(InfoFileCheck& info);
 // r, g and b, the focus colour (ProductRules.cpp).
 void CheckFocusColour(InfoFileCheck& info);
-// The bitmap (BitmapRules.cpp): what the face shows of it.
-void CheckBitmap(InfoFileCheck& info, BitmapShown* pBitmap);
+// The bitmap (BitmapRules.cpp): what the face shows of it, and the larger
+// pictures it names.
+void CheckBitmap(InfoFileCheck& info, const BitmapFaceSettings& face, BitmapShown* pBitmap);
 // The texts (TextRules.cpp): a value's bytes in the code pages, and the
 // texts against their controls.
 void CheckValueText(InfoFileCheck& info, const ProfileKey& key, const std::string& strName,
@@ -106,8 +107,9 @@ void CheckChooserTexts(InfoFileCheck& info, const ChooserPlan& plan);
 // What a click starts (StartRules.cpp): the command and what is found on the CD.
 void CheckStart(InfoFileCheck& info, ClickShown* pClick);
 // What the other rules need of the launcher's reading: the products'
-// sections, whether a bitmap is named, the count (InfoCheck.cpp).
-void ReadInfoFacts(InfoFileCheck& info);
+// sections, and the CD model into the plan, whose reads say whether a
+// bitmap is named and the count (InfoCheck.cpp).
+void ReadInfoFacts(InfoFileCheck& info, LauncherPlan* pPlan);
 // What each display shows and each click does, each part checked (InfoCheck.cpp).
 void PlanDisplays(InfoFileCheck& info, LauncherPlan* pPlan);
 // The language variants (LanguageRules.cpp): which sections are variants,

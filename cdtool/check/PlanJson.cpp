@@ -47,19 +47,20 @@ json DisplayJson(const DisplayShown& d, const CText& text)
 {
     json display;
     display["display"] = d.pDisplay->pszName;
-    switch (d.face) {
-    case FaceShown::Message:
+    switch (d.Action()) {
+    case StartupAction::ReportNoInfoFile:
+    case StartupAction::ReportOneProduct:
         display["face"] = "message";
-        display["report"] = d.nReport;
-        display["reportText"] = ReportText(d.nReport);
+        display["report"] = d.Report();
+        display["reportText"] = ReportText(d.Report());
         break;
-    case FaceShown::Bitmap: {
-        const ProductColumn& column = d.bitmapFace.column;
+    case StartupAction::ShowBitmapFace: {
+        const ProductColumn& column = d.pModel->face.column;
         display["face"] = "bitmap";
-        display["title"] = text(d.bitmapFace.szTitle);
-        if (d.nReport) {
-            display["reportFirst"] = d.nReport;
-            display["reportText"] = ReportText(d.nReport);
+        display["title"] = text(d.pModel->face.szTitle);
+        if (d.Report()) {
+            display["reportFirst"] = d.Report();
+            display["reportText"] = ReportText(d.Report());
         }
         display["bitmap"] = BitmapJson(d.bitmap, text);
         display["focusColour"] = ColourText(d.crFocusText);
@@ -80,8 +81,8 @@ json DisplayJson(const DisplayShown& d, const CText& text)
         display["buttons"] = buttons;
         break;
     }
-    case FaceShown::Chooser: {
-        const ChooserPlan& chooser = d.chooser;
+    case StartupAction::ShowDialogFace: {
+        const ChooserPlan& chooser = d.pModel->chooser;
         display["face"] = "chooser";
         display["template"] = d.nTemplate;
         display["title"] = text(chooser.szTitle);
@@ -110,7 +111,7 @@ json ClickJson(const ClickShown& c, const CText& text)
 {
     json click;
     click["product"] = c.nProduct;
-    switch (c.launch.action) {
+    switch (c.pLaunch->action) {
     case LaunchAction::Nothing:
         click["action"] = "nothing";
         break;
@@ -123,7 +124,7 @@ json ClickJson(const ClickShown& c, const CText& text)
         click["action"] = "setup";
         click["command"] = text(c.strCommand);
         click["arguments"] = kArguments;
-        click["show"] = c.launch.nShow == kShowMinimized ? "minimised" : "normal";
+        click["show"] = c.pLaunch->nShow == kShowMinimized ? "minimised" : "normal";
         click["folder"] = c.strFolder;
         if (!c.strFound.empty())
             click["program"] = c.strFound;
@@ -136,7 +137,7 @@ json ClickJson(const ClickShown& c, const CText& text)
         break;
     case LaunchAction::OpenFile:
         click["action"] = "open";
-        click["file"] = text(c.launch.szValue);
+        click["file"] = text(c.pLaunch->szValue);
         click["folder"] = c.strFolder;
         if (!c.strFound.empty())
             click["opens"] = c.strFound;

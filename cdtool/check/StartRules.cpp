@@ -84,7 +84,7 @@ std::string CurrentFolderFix(const InfoFileCheck& info, const std::string& strPr
 
 void CheckSetup(InfoFileCheck& info, ClickShown& click)
 {
-    const LaunchPlan& plan = click.launch;
+    const LaunchPlan& plan = *click.pLaunch;
     const char* pszSection = plan.szSection;
     char* pszCommand = BuildSetupCommand(plan.szValue, "ARGUMENTS");
     click.strCommand = pszCommand ? pszCommand : "";
@@ -168,7 +168,7 @@ void CheckSetup(InfoFileCheck& info, ClickShown& click)
 
 void CheckOpen(InfoFileCheck& info, ClickShown& click)
 {
-    const LaunchPlan& plan = click.launch;
+    const LaunchPlan& plan = *click.pLaunch;
     click.strFolder = "the information file's folder, " +
                       std::string(info.strBase.empty() ? "the CD's top folder" : info.folder.Shown(info.strBase));
     std::string strFile = plan.szValue;
@@ -195,7 +195,7 @@ void CheckOpen(InfoFileCheck& info, ClickShown& click)
 
 void CheckStart(InfoFileCheck& info, ClickShown* pClick)
 {
-    const LaunchPlan& plan = pClick->launch;
+    const LaunchPlan& plan = *pClick->pLaunch;
     switch (plan.action) {
     case LaunchAction::Nothing:
         return;

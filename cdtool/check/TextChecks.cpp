@@ -5,6 +5,7 @@
 #include "platform/ProfileFile.h"
 #include "cdtool/check/CdFolder.h"
 #include "platform/CodePageTables.h"
+#include "cdtool/shell/Findings.h"
 
 // Edit distance with swaps of neighbours counted as one edit, over three
 // rows of the table (rows: 3 * (b.size() + 1) entries).
@@ -160,30 +161,59 @@ std::vector<std::string> ReadingsOtherThan(const std::string& str, unsigned nCod
     return readings;
 }
 
+// Whether the code page defines the unit of n bytes at p (a byte, or a lead
+// byte and its trail); pPage null: a page the launcher does not know.
+static bool IsDefinedUnit(const CCodePage* pPage, const char* p, size_t n)
+{
+    unsigned char c = static_cast<unsigned char>(*p);
+    if (c < 0x80)
+        return true;
+    if (!pPage || (n == 1 && pPage->IsLeadByte(c)))
+        return false;
+    std::u16string wide;
+    pPage->ToWide(p, n, wide);
+    char16_t w = wide[0];
+    // Undefined units come out as C1 controls, private-use characters or
+    // the page's default character, which does not convert back.
+    char back[2];
+    return !(w >= 0x80 && w <= 0x9F) && !(w >= 0xE000 && w <= 0xF8FF) && pPage->CharBytes(w, back) == n &&
+           std::equal(back, back + n, p);
+}
+
 size_t UndefinedAt(const std::string& str, unsigned nCodePage, size_t* pcb)
 {
     const CCodePage* pPage = CCodePage::Find(nCodePage);
     for (size_t i = 0; i < str.size();) {
         size_t n = pPage ? pPage->UnitLength(str.data() + i, str.size() - i) : 1;
-        unsigned char c = static_cast<unsigned char>(str[i]);
-        bool bDefined = c < 0x80;
-        if (!bDefined && pPage && !(n == 1 && pPage->IsLeadByte(c))) {
-            std::u16string wide;
-            pPage->ToWide(str.data() + i, n, wide);
-            char16_t w = wide[0];
-            // Undefined units come out as C1 controls, private-use characters
-            // or the page's default character, which does not convert back.
-            char back[2];
-            bDefined = !(w >= 0x80 && w <= 0x9F) && !(w >= 0xE000 && w <= 0xF8FF) &&
-                       pPage->CharBytes(w, back) == n && std::equal(back, back + n, str.data() + i);
-        }
-        if (!bDefined) {
+        if (!IsDefinedUnit(pPage, str.data() + i, n)) {
             *pcb = n;
             return i;
         }
         i += n;
     }
     return std::string::npos;
+}
+
+std::string QuoteIn(const std::string& strAnsi, unsigned nCodePage)
+{
+    const CCodePage* pPage = CCodePage::Find(nCodePage);
+    std::string out = "\"";
+    size_t nCharacters = 0;
+    for (size_t i = 0; i < strAnsi.size();) {
+        if (nCharacters++ == 60) {
+            out += "...";
+            break;
+        }
+        size_t n = pPage ? pPage->UnitLength(strAnsi.data() + i, strAnsi.size() - i) : 1;
+        n = n ? std::min(n, strAnsi.size() - i) : 1;
+        std::string strUnit = strAnsi.substr(i, n);
+        i += n;
+        if (static_cast<unsigned char>(strUnit[0]) > 0x7F && IsDefinedUnit(pPage, strUnit.data(), n))
+            out += AnsiToUtf8(strUnit, nCodePage);
+        else
+            out += Escape(strUnit);       // ASCII as Quote writes it, undefined bytes as \xNN
+    }
+    return out + "\"";
 }
 
 bool IsDefinedIn(const std::string& str, unsigned nCodePage)

@@ -37,6 +37,12 @@ std::vector<std::string> ReadingsOtherThan(const std::string& str, unsigned nCod
 // non-ASCII byte in a code page the launcher does not know.
 size_t UndefinedAt(const std::string& str, unsigned nCodePage, size_t* pcb);
 
+// A text of the information file quoted for a message as users read it on
+// nCodePage: its characters as UTF-8; control characters, quotes and units
+// the code page does not define written as Quote writes them (\r, \", \xNN);
+// cut to about 60 characters.
+std::string QuoteIn(const std::string& strAnsi, unsigned nCodePage);
+
 // True when nCodePage is one the launcher knows and defines every unit of
 // the text.
 bool IsDefinedIn(const std::string& str, unsigned nCodePage);

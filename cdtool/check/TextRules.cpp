@@ -8,6 +8,7 @@
 #include "cdtool/check/TextChecks.h"
 #include "cdtool/check/TextFit.h"
 #include "dialogs/ChooserLayout.h"
+#include "launcher/LineBreaks.h"
 #include "launcher/ProductColumn.h"
 #include "res/Products.h"
 
@@ -37,10 +38,14 @@ const Rule kEmptyButton2 = { RuleId::TextEmptyButton2,
                              "Button2 of [{section}] is empty: product {n} gets no button over the bitmap, so users "
                              "of that face cannot start it",
                              "write the button's caption after Button2=" };
+const Rule kLineBreakShown = { RuleId::TextLineBreakShown,
+                               "the caption's \\n shows as the two characters on code page {page}: the launcher "
+                               "breaks lines at \\n only on code pages above 950",
+                               "leave it out; the caption wraps at its spaces by itself" };
 const Rule kWideLine = { RuleId::TextButton2Wide,
                          "{line} is about {width} pixels wide, wider than its {room}-pixel button, and is cut at both "
                          "sides (approximate metrics of the system font)",
-                         "use shorter words, or break the line with \\n" };
+                         "use shorter words{or}" };
 const Rule kTallCaption = { RuleId::TextButton2Tall,
                             "the caption takes {lines} lines, but its {height}-pixel button holds {fit}: the lines "
                             "above and below are cut (approximate metrics of the system font)",
@@ -135,6 +140,28 @@ void CheckValueText(InfoFileCheck& info, const ProfileKey& key, const std::strin
                                 : std::string("the ANSI code page of its users (1252 for Western European languages)") } });
 }
 
+// Where a caption as the launcher shows it still holds a backslash and an
+// n, whole characters both: the code page keeps "\n" as it stands.
+static size_t LineBreakShownAt(const std::string& strCaption, unsigned nCodePage)
+{
+    const CCodePage* pPage = CCodePage::Find(nCodePage);
+    for (size_t i = 0; i + 1 < strCaption.size();) {
+        if (strCaption[i] == '\\' && strCaption[i + 1] == 'n')
+            return i;
+        size_t n = pPage ? pPage->UnitLength(strCaption.data() + i, strCaption.size() - i) : 1;
+        i += n ? n : 1;
+    }
+    return std::string::npos;
+}
+
+// Whether the launcher breaks captions at "\n" on the code page.
+static bool BreaksAtBackslashN(unsigned nCodePage)
+{
+    char szCaption[kCaptionSize] = "\\n";
+    ConvertLineBreaks(szCaption, nCodePage, StepSingleByte);
+    return szCaption[0] == '\r';
+}
+
 void CheckColumnTexts(InfoFileCheck& info, const ProductColumn& column)
 {
     for (int i = 0; i < column.nProducts; ++i) {
@@ -151,6 +178,13 @@ void CheckColumnTexts(InfoFileCheck& info, const ProductColumn& column)
             continue;
         }
         const ProfileKey* pKey = info.Key(place.szSection, kKeyButton2);
+        bool bBreaksShown = false;
+        if (LineBreakShownAt(place.szCaption, info.options.nCodePage) != std::string::npos) {
+            bBreaksShown = true;
+            size_t nAt = LineBreakShownAt(info.Value(*pKey), info.options.nCodePage);
+            info.Add(pKey->nLine, info.ValueColumn(*pKey) + static_cast<uint32_t>(nAt == std::string::npos ? 0 : nAt),
+                     kLineBreakShown, { { "page", std::to_string(info.options.nCodePage) } });
+        }
         // The button draws inside its one-pixel frame.
         int nWidth = place.rc.Width() - 2;
         int nHeight = place.rc.Height() - 2;
@@ -161,8 +195,9 @@ void CheckColumnTexts(InfoFileCheck& info, const ProductColumn& column)
             int nLineWidth = TextWidth(line, FitFont::System, false);
             if (nLineWidth > nWidth) {
                 info.Add(pKey->nLine, info.ValueColumn(*pKey), kWideLine,
-                         { { "line", Quote(line) }, { "width", std::to_string(nLineWidth) },
-                           { "room", std::to_string(nWidth) } });
+                         { { "line", QuoteIn(line, info.options.nCodePage) }, { "width", std::to_string(nLineWidth) },
+                           { "room", std::to_string(nWidth) },
+                           { "or", bBreaksShown || !BreaksAtBackslashN(info.options.nCodePage) ? "" : ", or break the line with \\n" } });
                 break;
             }
         }
@@ -202,7 +237,8 @@ void CheckChooserTexts(InfoFileCheck& info, const ChooserPlan& plan)
         int n = TextWidth(strText, FitFont::DialogSans8, bMnemonics);
         if (n > nRoom)
             info.Add(pKey->nLine, info.ValueColumn(*pKey), kChooserWide,
-                     { { "what", strWhat }, { "text", Quote(strText) }, { "width", std::to_string(n) },
+                     { { "what", strWhat }, { "text", QuoteIn(strText, info.options.nCodePage) },
+                       { "width", std::to_string(n) },
                        { "room", std::to_string(nRoom) }, { "fix", pszFix } });
     };
     for (int i = 0; i < kMaxProducts; ++i) {
@@ -226,7 +262,7 @@ void CheckChooserTexts(InfoFileCheck& info, const ChooserPlan& plan)
         }
         if (!row.bDescription) {
             info.Add(pSection->nLine, 2, kNoDescription,
-                     { { "section", row.szSection }, { "text", Quote(row.szDescription) } });
+                     { { "section", row.szSection }, { "text", QuoteIn(row.szDescription, info.options.nCodePage) } });
         } else {
             const ProfileKey* pKey = info.Key(row.szSection, kKeyDescription);
             fit(pKey, row.szDescription, "description", nDescriptionWidth, false, "shorten it");

@@ -9,6 +9,7 @@
 #include "cdtool/disc/Certificate.h"
 #include "cdtool/shell/AtomicOutput.h"
 #include "cdtool/check/CdFolder.h"
+#include "cdtool/check/TextChecks.h"
 #include "cdtool/shell/ExternalTool.h"
 
 namespace {
@@ -25,7 +26,8 @@ bool ReadStart(const std::string& strPath, std::string* pstrText, std::string* p
     return true;
 }
 
-// The signer's subject as osslsigncode's verify prints it ("Subject: /CN=...").
+// The signer's subject as osslsigncode's verify prints it ("Subject: /CN=..."),
+// its characters readable.
 std::string SignerSubject(const std::string& strVerifyOutput)
 {
     const std::string strKey = "Subject: ";
@@ -34,7 +36,7 @@ std::string SignerSubject(const std::string& strVerifyOutput)
         return std::string();
     nAt += strKey.size();
     size_t nEnd = strVerifyOutput.find_first_of("\r\n", nAt);
-    return strVerifyOutput.substr(nAt, nEnd == std::string::npos ? std::string::npos : nEnd - nAt);
+    return ReadableSubject(strVerifyOutput.substr(nAt, nEnd == std::string::npos ? std::string::npos : nEnd - nAt));
 }
 
 // osslsigncode's own lines, without OpenSSL's error queue ("40604D4F...:error:
@@ -156,6 +158,39 @@ void DescribeFailure(const SignOptions& options, const std::string& strOutput, c
 }
 
 }  // namespace
+
+std::string ReadableSubject(const std::string& strEscaped)
+{
+    auto hex = [](char c) {
+        return c >= '0' && c <= '9'   ? c - '0'
+               : c >= 'A' && c <= 'F' ? c - 'A' + 10
+               : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                                      : -1;
+    };
+    // The bytes of a run of \xNN escapes, each 0x80 or above.
+    auto run = [&](size_t i, std::string* pBytes) {
+        size_t j = i;
+        for (; j + 3 < strEscaped.size() && strEscaped[j] == '\\' && strEscaped[j + 1] == 'x'; j += 4) {
+            int h = hex(strEscaped[j + 2]), l = hex(strEscaped[j + 3]);
+            if (h < 8 || l < 0)
+                break;
+            *pBytes += static_cast<char>(h << 4 | l);
+        }
+        return j;
+    };
+    std::string out;
+    for (size_t i = 0; i < strEscaped.size();) {
+        std::string strBytes;
+        size_t nEnd = run(i, &strBytes);
+        if (nEnd == i) {
+            out += strEscaped[i++];
+            continue;
+        }
+        out += LooksLikeUtf8(strBytes) ? strBytes : strEscaped.substr(i, nEnd - i);
+        i = nEnd;
+    }
+    return out;
+}
 
 SignResult SignLauncher(const SignOptions& options)
 {

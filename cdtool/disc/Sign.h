@@ -28,3 +28,8 @@ struct SignResult
 // subject, read back from the signed file, and says whether it is
 // timestamped.
 SignResult SignLauncher(const SignOptions& options);
+
+// A subject as OpenSSL prints it, "/CN=Caf\xC3\xA9", with each run of
+// escaped bytes that is UTF-8 written as its characters ("/CN=Café"); other
+// escapes, control characters among them, are kept.
+std::string ReadableSubject(const std::string& strEscaped);

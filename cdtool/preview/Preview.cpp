@@ -18,8 +18,10 @@ const char kBitmapNotOnCd[] = "NOT-ON-THE-CD.BMP";
 }  // namespace
 
 bool MakePreviewViews(const PreviewTools& tools, const std::string& strCdFolder, const PreviewLauncher& launcher,
-                      const fs::path& drive, std::vector<std::string>* pLines, PreviewViews* pViews)
+                      const PreviewRun& run, const fs::path& drive, std::vector<std::string>* pLines,
+                      PreviewViews* pViews)
 {
+    const char* pszLanguage = run.strTag.empty() ? nullptr : run.strTag.c_str();
     const fs::path info = fs::path(strCdFolder) / launcher.strInfoName;
     std::vector<uint8_t> data;
     std::string strWhy;
@@ -31,7 +33,7 @@ bool MakePreviewViews(const PreviewTools& tools, const std::string& strCdFolder,
     pViews->bStaged = StageWindowsReading(strText, &strStaged);
     pViews->strShown = pViews->bStaged ? strStaged : strText;
     const std::string& strShown = pViews->strShown;
-    if (pViews->bStaged)
+    if (pViews->bStaged && !pszLanguage)
         pLines->push_back("note: " + info.string() + " starts with a UTF-8 byte-order mark, which Windows reads "
                           "as three characters of its first line and Wine skips: the launcher ran on a copy "
                           "whose mark is three bytes that Wine does not skip, so the pictures show what "
@@ -40,29 +42,31 @@ bool MakePreviewViews(const PreviewTools& tools, const std::string& strCdFolder,
     // leads elsewhere (another drive, a link out of the folder) would show
     // a picture of this machine's that users never see.
     std::string strShownText = strShown, strBitmap;
-    pViews->strBitmapStored.clear();
-    ShownBitmap where = FindShownBitmap(strCdFolder, strShown, &strBitmap, &pViews->strBitmapStored, &strWhy);
+    std::string& strBitmapStored = pViews->strBitmapStored;
+    strBitmapStored.clear();
+    ShownBitmap where = FindShownBitmap(strCdFolder, strShown, &strBitmap, &strBitmapStored, &strWhy, pszLanguage);
     if (where == ShownBitmap::LeadsOut || where == ShownBitmap::NotOnCd) {
         // A name not on the CD finds nothing in the view either.
-        bool bInserted = InsertBitmapKey(strShown, kBitmapNotOnCd, &strShownText);
+        bool bInserted = InsertBitmapKey(strShown, kBitmapNotOnCd, &strShownText, pszLanguage);
         if (!bInserted && where == ShownBitmap::LeadsOut) {
             PrintCommandError("preview", "cannot preview " + info.string() + " without its bitmap: " + strWhy);
             return false;
         }
-        if (where == ShownBitmap::LeadsOut)
+        if (where == ShownBitmap::LeadsOut && !pszLanguage)
             pLines->push_back("note: " + info.string() + ": " + strWhy + "; preview shows nothing from off the CD, "
                               "so the launcher ran on a copy whose Bitmap= names a file that is not there");
     }
-    if (!MakePreviewView(strCdFolder, launcher, tools.strLauncher, strShownText, pViews->strBitmapStored,
+    if (!MakePreviewView(strCdFolder, launcher, tools.strLauncher, strShownText, strBitmapStored,
                          (drive / "cd").string(), &strWhy)) {
         PrintCommandError("preview", strWhy);
         return false;
     }
     std::string strChooser;
-    pViews->bChooser = EmptyTheBitmapKey(strShown, &strChooser);
-    if (!pViews->bChooser)
-        pLines->push_back("note: no chooser face on a copy: " + launcher.strInfoName + " has no [Products] section");
-    else if (!MakePreviewView(strCdFolder, launcher, tools.strLauncher, strChooser, "", (drive / "chooser").string(),
+    pViews->bChooser = EmptyTheBitmapKey(strShown, &strChooser, pszLanguage);
+    if (!pViews->bChooser) {
+        if (!pszLanguage)
+            pLines->push_back("note: no chooser face on a copy: " + launcher.strInfoName + " has no [Products] section");
+    } else if (!MakePreviewView(strCdFolder, launcher, tools.strLauncher, strChooser, "", (drive / "chooser").string(),
                               &strWhy)) {
         PrintCommandError("preview", strWhy);
         return false;
@@ -70,7 +74,7 @@ bool MakePreviewViews(const PreviewTools& tools, const std::string& strCdFolder,
     return true;
 }
 
-std::vector<PreviewSession> PreviewSessionsFor(bool bChooser)
+std::vector<PreviewSession> PreviewSessionsFor(bool bChooser, const PreviewRun& run)
 {
     std::vector<PreviewSession> sessions;
     for (const WindowLook& look : kWindowLookTable) {
@@ -81,6 +85,7 @@ std::vector<PreviewSession> PreviewSessionsFor(bool bChooser)
             s.pDisplay = pDisplay;
             s.pLook = &look;
             s.strDir = "cd";
+            s.strLocale = run.strLocale;
             sessions.push_back(s);
         }
     }
@@ -90,32 +95,35 @@ std::vector<PreviewSession> PreviewSessionsFor(bool bChooser)
         s.pDisplay = &TrueColourDisplay();
         s.pLook = &kWindowLookTable[0];
         s.strDir = "chooser";
+        s.strLocale = run.strLocale;
         sessions.push_back(s);
     }
     return sessions;
 }
 
 bool PreviewLauncherShots(const PreviewTools& tools, const std::string& strCdFolder,
-                          const PreviewLauncher& launcher, const fs::path& stage, const fs::path& outDir,
-                          CPreviewProgress* pProgress, std::vector<std::string>* pLines)
+                          const PreviewLauncher& launcher, const PreviewRun& run, const fs::path& stage,
+                          const fs::path& outDir, CPreviewProgress* pProgress, std::vector<std::string>* pLines)
 {
     // The launcher runs on drive D:, whose folder has a plain name, so that
-    // Wine can name its folder whatever the output folder is called.
-    const std::string strStem = launcher.strStem;
+    // Wine can name its folder whatever the output folder is called. A
+    // language's pictures and folders carry its tag.
+    const std::string strStem = launcher.strStem + (run.strTag.empty() ? "" : "-" + run.strTag);
+    const char* pszLanguage = run.strTag.empty() ? nullptr : run.strTag.c_str();
     const fs::path drive = stage / (strStem + "-d");
     PreviewViews views;
-    if (!MakePreviewViews(tools, strCdFolder, launcher, drive, pLines, &views))
+    if (!MakePreviewViews(tools, strCdFolder, launcher, run, drive, pLines, &views))
         return false;
     const std::string& strShown = views.strShown;
     const bool bStaged = views.bStaged;
     std::string strWhy, strBitmap;
-    std::vector<PreviewSession> sessions = PreviewSessionsFor(views.bChooser);
+    std::vector<PreviewSession> sessions = PreviewSessionsFor(views.bChooser, run);
     for (PreviewSession& s : sessions) {
         s.out = stage / (strStem + "-" + s.strName);
         s.log = stage / (strStem + "-" + s.strName + ".log");
         StartPreviewSession(tools, launcher.strExeName, drive, stage, "preview-" + strStem + "-" + s.strName, &s);
     }
-    AwaitPictures(&sessions, launcher.strInfoName, pProgress);
+    AwaitPictures(&sessions, launcher.strInfoName + (pszLanguage ? " in " + run.strTag : ""), pProgress);
     if (Interrupted()) {
         AwaitRigs(&sessions);
         return false;
@@ -174,7 +182,7 @@ bool PreviewLauncherShots(const PreviewTools& tools, const std::string& strCdFol
     for (const PreviewPicture& p : pictures) {
         if (p.pSession->pDisplay != &TrueColourDisplay() || p.strFace != "bitmap" || p.strName != p.pSession->strName)
             continue;
-        if (!bBitmapRead && !ReadShownBitmap(strCdFolder, strShown, &table, &size, &strBitmap, &strWhy)) {
+        if (!bBitmapRead && !ReadShownBitmap(strCdFolder, strShown, &table, &size, &strBitmap, &strWhy, pszLanguage)) {
             pLines->push_back("note: no computed 256-colour picture: " + strWhy);
             break;
         }

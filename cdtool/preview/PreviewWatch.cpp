@@ -35,8 +35,9 @@ struct WatchedLauncher
 class CWatch
 {
 public:
-    CWatch(const PreviewTools& tools, const std::string& strCdFolder, const fs::path& stage, const fs::path& outDir)
-        : m_tools(tools), m_strCdFolder(strCdFolder), m_stage(stage), m_outDir(outDir) {}
+    CWatch(const PreviewTools& tools, const std::string& strCdFolder, const PreviewRun& run, const fs::path& stage,
+           const fs::path& outDir)
+        : m_tools(tools), m_strCdFolder(strCdFolder), m_run(run), m_stage(stage), m_outDir(outDir) {}
     int Run(const std::vector<PreviewLauncher>& launchers);
 
 private:
@@ -55,6 +56,7 @@ private:
 
     const PreviewTools& m_tools;
     std::string m_strCdFolder;
+    PreviewRun m_run;
     fs::path m_stage;
     fs::path m_outDir;
     std::vector<WatchedLauncher> m_launchers;
@@ -73,7 +75,7 @@ void CWatch::MakeViews()
         std::error_code ec;
         fs::remove_all(w.drive / "cd", ec);
         fs::remove_all(w.drive / "chooser", ec);
-        w.bViews = MakePreviewViews(m_tools, m_strCdFolder, w.launcher, w.drive, &lines, &w.views);
+        w.bViews = MakePreviewViews(m_tools, m_strCdFolder, w.launcher, m_run, w.drive, &lines, &w.views);
     }
     // Notes once, not at every save.
     if (m_nRound == 1)
@@ -91,7 +93,7 @@ bool CWatch::StartSessions()
     for (WatchedLauncher& w : m_launchers) {
         // Every session starts, the chooser's too: a later save may add the
         // [Products] section a chooser needs.
-        w.sessions = PreviewSessionsFor(true);
+        w.sessions = PreviewSessionsFor(true, m_run);
         const std::string strStem = w.launcher.strStem;
         for (PreviewSession& s : w.sessions) {
             s.out = m_stage / (strStem + "-" + s.strName);
@@ -155,7 +157,7 @@ void CWatch::ComputeWindowsColours(WatchedLauncher& w, std::vector<std::string>*
     std::vector<PaletteColour> table;
     DibSize size = {};
     std::string strBitmap, strWhy;
-    if (!ReadShownBitmap(m_strCdFolder, w.views.strShown, &table, &size, &strBitmap, &strWhy))
+    if (!ReadShownBitmap(m_strCdFolder, w.views.strShown, &table, &size, &strBitmap, &strWhy, nullptr))
         return;
     for (const WindowLook& look : kWindowLookTable) {
         const std::string strStem = w.launcher.strStem;
@@ -372,8 +374,9 @@ int CWatch::Run(const std::vector<PreviewLauncher>& launchers)
 }  // namespace
 
 int RunPreviewWatch(const PreviewTools& tools, const std::string& strCdFolder,
-                    const std::vector<PreviewLauncher>& launchers, const fs::path& stage, const fs::path& outDir)
+                    const std::vector<PreviewLauncher>& launchers, const PreviewRun& run, const fs::path& stage,
+                    const fs::path& outDir)
 {
-    CWatch watch(tools, strCdFolder, stage, outDir);
+    CWatch watch(tools, strCdFolder, run, stage, outDir);
     return watch.Run(launchers);
 }

@@ -334,6 +334,22 @@ TEST(Sign, APemCertificateGetsTheCommandForAPfx)
     }
 }
 
+// The signer's name as OpenSSL escapes it, read back into characters where
+// the bytes are UTF-8.
+TEST(Sign, SubjectReadsAsCharacters)
+{
+    const std::pair<const char*, const char*> kCases[] = {
+        { "/CN=Caf\\xC3\\xA9 \\xC3\\x89ditions/O=\\xE3\\x83\\x87\\xE3\\x83\\xA2",
+          "/CN=Café Éditions/O=デモ" },
+        { "/CN=Caf\\xE9", "/CN=Caf\\xE9" },                       // Latin-1, no UTF-8: kept
+        { "/CN=a\\x0Ab", "/CN=a\\x0Ab" },                         // a control character stays escaped
+        { "/CN=\\xC3\\x0A", "/CN=\\xC3\\x0A" },
+        { "/CN=Plain", "/CN=Plain" },
+    };
+    for (const auto& c : kCases)
+        EXPECT_EQ(c.second, ReadableSubject(c.first)) << c.first;
+}
+
 // Stopped by a signal, a closed terminal's too, sign ends osslsigncode and
 // leaves the launcher and its folder as they were.
 TEST(Sign, ASignalEndsTheToolAndLeavesNoTemporaries)

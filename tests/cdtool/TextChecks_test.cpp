@@ -76,3 +76,29 @@ TEST(UndefinedAt, FirstUnitTheCodePageDoesNotDefine)
         EXPECT_EQ(nAt == npos && c.nCodePage != 437, IsDefinedIn(c.strText, c.nCodePage)) << c.nCodePage;
     }
 }
+
+TEST(QuoteIn, CharactersAsReadOnTheCodePageAndTheRestEscaped)
+{
+    struct Case
+    {
+        unsigned nCodePage;
+        std::string strText;
+        const char* pszQuoted;
+    };
+    const Case kCases[] = {
+        { 1252, "Caf\xE9", "\"Caf\xC3\xA9\"" },
+        { 1252, "a\x81z", "\"a\\x81z\"" },                             // undefined in 1252
+        { 932, "\x83\x66\x83\x82", "\"\xE3\x83\x87\xE3\x83\xA2\"" },   // デモ
+        { 932, "\x83\x5Cn", "\"\xE3\x82\xBDn\"" },                     // a trail byte 0x5C is no backslash
+        { 932, "x\x85\x40", "\"x\\x85@\"" },                           // a pair the page leaves empty
+        { 932, "Setup\x81\n", "\"Setup\\x81\\n\"" },                   // a lead byte takes the line end
+        { 932, "ab\x82", "\"ab\\x82\"" },                              // a lead byte at the end
+        { 1251, "\"\xC4\xE0\"\r\n", "\"\\\"\xD0\x94\xD0\xB0\\\"\\r\\n\"" },
+        { 437, "\xE9", "\"\\xE9\"" },                                  // a code page the launcher does not know
+    };
+    for (const Case& c : kCases)
+        EXPECT_EQ(c.pszQuoted, QuoteIn(c.strText, c.nCodePage)) << c.nCodePage << " " << c.strText;
+    EXPECT_EQ("\"" + std::string(60, 'x') + "...\"", QuoteIn(std::string(70, 'x'), 1252));
+    // 70 full-width letters (0x82 0x82): 60 of them, 3 bytes each in UTF-8.
+    EXPECT_EQ(2u + 60 * 3 + 3, QuoteIn(std::string(140, '\x82'), 932).size());
+}

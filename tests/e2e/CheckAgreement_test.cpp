@@ -42,15 +42,29 @@ struct Plan
     std::string command;         // what it starts, without the launcher's arguments
 };
 
-// Undoes the plan's quoting of a text: \" \\r \\n \\t and \\xNN.
+// Undoes the plan's quoting of a text: its characters are UTF-8, read back
+// into the system's code page; \" \\r \\n \\t and \\xNN are bytes.
 std::string Unquoted(const std::string& s)
 {
-    std::string out;
+    std::string out, utf8;
+    auto flush = [&] {
+        if (utf8.empty())
+            return;
+        std::wstring wide(utf8.size(), L'\0');
+        wide.resize(MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), &wide[0],
+                                        static_cast<int>(wide.size())));
+        std::string ansi(wide.size() * 2, '\0');
+        ansi.resize(WideCharToMultiByte(CP_ACP, 0, wide.data(), static_cast<int>(wide.size()), &ansi[0],
+                                        static_cast<int>(ansi.size()), nullptr, nullptr));
+        out += ansi;
+        utf8.clear();
+    };
     for (size_t i = 0; i < s.size(); ++i) {
         if (s[i] != '\\' || i + 1 >= s.size()) {
-            out += s[i];
+            utf8 += s[i];
             continue;
         }
+        flush();
         char c = s[++i];
         if (c == 'x' && i + 2 < s.size()) {
             out += static_cast<char>(std::stoi(s.substr(i + 1, 2), nullptr, 16));
@@ -59,6 +73,7 @@ std::string Unquoted(const std::string& s)
             out += c == 'r' ? '\r' : c == 'n' ? '\n' : c == 't' ? '\t' : c;
         }
     }
+    flush();
     return out;
 }
 
@@ -165,6 +180,9 @@ const AgreementCase kCases932[] = {
     // A trail byte is no letter: [\x83a] is not the section \x83A names.
     { "TrailBytesAreNoLetters", std::string("[Products]\r\nCount=2\r\nProduct1=\x83" "A\r\nProduct2=B\r\n"
                                             "[\x83" "a]\r\nButton=&One\r\nSetup=PROBE.EXE one\r\n") + kTwo },
+    // Japanese texts: the plan shows them as characters, which read back as the window's bytes.
+    { "DoubleByteTexts", std::string("[Products]\r\nCaption=\x83\x66\x83\x82\r\nCount=2\r\nProduct1=A\r\nProduct2=B\r\n"
+                                     "[A]\r\nButton=&\x83\x43\x83\x93\r\nSetup=PROBE.EXE one\r\n") + kTwo },
     // A lead byte before the closing quote takes it: the quotes stay.
     { "LeadByteTakesTheClosingQuote", std::string("[Products]\r\nCaption=\"Setup\x81\"\r\nCount=2\r\nProduct1=A\r\n"
                                                   "Product2=B\r\n[A]\r\nButton=&One\r\nSetup=PROBE.EXE one\r\n") + kTwo },

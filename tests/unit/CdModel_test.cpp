@@ -54,6 +54,31 @@ TEST(CdModel, EachDisplayGetsItsFaceAndEachProductItsClick)
     PlanCdModel(one.Source(), "D:\\SETUP.CD", 1252, StepSingleByte, pModel.get());
     for (const DisplayModel& d : pModel->displays)
         EXPECT_EQ(StartupAction::ReportOneProduct, d.action);
+    EXPECT_EQ(0, pModel->nClicks) << "without a face there is nothing to click";
+}
+
+// The launcher plans its own display with the model's part: a display it
+// could not measure (no colours) gets the chooser, and without the
+// information file nothing is read.
+TEST(PlanDisplay, TheLaunchersDisplayIsPlannedAsTheModelsAre)
+{
+    CProfileSettings settings(kFile);
+    StartReads reads;
+    ReadStartReads(settings.Source(), &reads);
+    auto pDisplay = std::make_unique<DisplayModel>();
+    PlanDisplay(settings.Source(), true, reads, 0, false, 1252, StepSingleByte, pDisplay.get());
+    EXPECT_EQ(StartupAction::ShowDialogFace, pDisplay->action);
+    EXPECT_STREQ("&A", pDisplay->chooser.rows[0].szButton);
+    PlanDisplay(settings.Source(), true, reads, 256, false, 1252, StepSingleByte, pDisplay.get());
+    EXPECT_EQ(StartupAction::ShowBitmapFace, pDisplay->action);
+    EXPECT_FALSE(pDisplay->face.bNewLook);
+    EXPECT_STREQ("CD", pDisplay->face.szTitle);
+
+    CReadRecorder recorder(settings.Source());
+    StartReads none = {};
+    PlanDisplay(recorder.Source(), false, none, 256, true, 1252, StepSingleByte, pDisplay.get());
+    EXPECT_EQ(StartupAction::ReportNoInfoFile, pDisplay->action);
+    EXPECT_TRUE(recorder.reads.empty());
 }
 
 // The table names every key the model's reads take, and only those.
