@@ -159,7 +159,7 @@ void CheckOnce(const std::string& strFolder, const std::string& strInfo, const C
     Require(out["errors"] == findings.Errors());
     std::string strJson = out.dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
     Require(!strJson.empty());
-    std::string strPlans = FormatPlans(plans);
+    std::string strPlans = FormatPlans(plans, options.nCodePage);
     Require(plans.empty() || !strPlans.empty());
 }
 
