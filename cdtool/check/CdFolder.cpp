@@ -159,7 +159,22 @@ bool CCdFolder::FindFrom(const std::string& strBase, const std::string& strName,
 
 bool CCdFolder::FindInfoFile(const std::string& strExe, std::string* pstrStored, bool* pbFolder) const
 {
-    return Find(InfoFileNameOf(Utf8ToAnsi(strExe, m_nCodePage)), pstrStored, pbFolder);
+    if (!HasNonAscii(strExe) || LooksLikeUtf8(strExe))
+        return Find(InfoFileNameOf(Utf8ToAnsi(strExe, m_nCodePage)), pstrStored, pbFolder);
+    // A name stored as bytes that are no UTF-8 (a Linux folder's) has no
+    // characters to read in a code page: its information file is the one
+    // of the same bytes, but for the case of ASCII letters.
+    std::string strFolder = FolderOf(strExe);
+    std::string strWanted = UpperAscii(InfoFileNameOf(NameOf(strExe)));
+    for (const CdEntry& entry : *List(strFolder)) {
+        if (UpperAscii(entry.strName) != strWanted)
+            continue;
+        *pstrStored = strFolder.empty() ? entry.strName : strFolder + "/" + entry.strName;
+        if (pbFolder)
+            *pbFolder = entry.bFolder;
+        return true;
+    }
+    return false;
 }
 
 std::string CCdFolder::Shown(const std::string& strStored) const
