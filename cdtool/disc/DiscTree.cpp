@@ -9,6 +9,7 @@
 #include <system_error>
 #include "cdtool/shell/AtomicOutput.h"
 #include "cdtool/check/CdFolder.h"
+#include "cdtool/shell/NativePath.h"
 
 namespace fs = std::filesystem;
 
@@ -226,7 +227,7 @@ bool ScanDiscTree(const std::string& strFolder, DiscTree* pTree, std::string* ps
 {
     *pTree = DiscTree();
     std::error_code ec;
-    fs::path root = fs::canonical(fs::u8path(strFolder), ec);
+    fs::path root = fs::canonical(NativePath(strFolder), ec);
     if (ec || !fs::is_directory(root, ec)) {
         *pstrError = ec ? ec.message() : "not a folder";
         return false;
