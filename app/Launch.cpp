@@ -1,25 +1,19 @@
-// CLaunchApp::LaunchProduct: the platform's side of starting a product.
+// The platform's side of starting a product: the process start, the
+// program search and the shell (see Launch.h).
 #include "app/Launch.h"
 #include <windows.h>
 #include <shellapi.h>
-#include "app/LaunchApp.h"
 #include "medium/MediumNames.h"
 #include "medium/MediumWin.h"
-#include "classlib/Dialog.h"
-#include "dialogs/ErrorReport.h"
+#include "classlib/WinApp.h"
+#include "classlib/Wnd.h"
 
-// The calls' context is the application object.
-static CLaunchApp& AppOf(void* pContext)
-{
-    return *static_cast<CLaunchApp*>(pContext);
-}
-
-static unsigned WinExecCall(void*, const char* pszCommand, int nShow)
+unsigned PlatformWinExec(void*, const char* pszCommand, int nShow)
 {
     return ::WinExec(pszCommand, static_cast<UINT>(nShow));
 }
 
-static uint32_t LastErrorCall(void*)
+uint32_t PlatformLastError(void*)
 {
     return ::GetLastError();
 }
@@ -41,7 +35,7 @@ static char* EndFolder(char* p, DWORD n)
 // of names on the medium, which the checker walks too; the search then
 // repeats it, so a miss there changes nothing. Only used on Vista and later,
 // where the elevation fallback can happen.
-static bool FindProgramCall(void*, const char* pszName, char* pszPath, size_t cbPath)
+bool PlatformFindProgram(void*, const char* pszName, char* pszPath, size_t cbPath)
 {
     char szOwn[MAX_PATH];
     char szName[MAX_PATH];
@@ -80,7 +74,7 @@ static FARPROC ShellFunction(const char* pszName)
     return hShell ? ::GetProcAddress(hShell, pszName) : nullptr;
 }
 
-static bool ShellStartCall(void* pContext, const char* pszProgram, const char* pszParameters, int nShow)
+bool PlatformShellStart(void* pContext, const char* pszProgram, const char* pszParameters, int nShow)
 {
     SHELLEXECUTEINFOA sei;
     ::ZeroMemory(&sei, sizeof sei);
@@ -88,7 +82,7 @@ static bool ShellStartCall(void* pContext, const char* pszProgram, const char* p
     // No message of the shell's own: the launcher reports the failure. Wait
     // for the start to be done, since the launcher closes right after.
     sei.fMask = SEE_MASK_FLAG_NO_UI | SEE_MASK_FLAG_DDEWAIT;
-    CWnd* pMain = AppOf(pContext).m_pMainWnd;
+    CWnd* pMain = static_cast<CWinApp*>(pContext)->m_pMainWnd;
     sei.hwnd = pMain ? pMain->m_hWnd : nullptr;
     sei.lpFile = pszProgram;
     sei.lpParameters = *pszParameters ? pszParameters : nullptr;
@@ -98,47 +92,10 @@ static bool ShellStartCall(void* pContext, const char* pszProgram, const char* p
     return pfnShellExecuteEx && pfnShellExecuteEx(&sei) != FALSE;
 }
 
-static void ShellOpenCall(void*, const char* pszFile, const char* pszFolder)
+void PlatformShellOpen(void*, const char* pszFile, const char* pszFolder)
 {
     typedef HINSTANCE (WINAPI* PFN_SHELLEXECUTEA)(HWND, LPCSTR, LPCSTR, LPCSTR, LPCSTR, INT);
     auto pfnShellExecute = reinterpret_cast<PFN_SHELLEXECUTEA>(ShellFunction("ShellExecuteA"));
     if (pfnShellExecute)
         pfnShellExecute(nullptr, nullptr, pszFile, nullptr, pszFolder, SW_SHOW);
-}
-
-static void ReportErrorCall(void* pContext, unsigned nIdMessage)
-{
-    ReportError(AppOf(pContext).MessageOwner(), nIdMessage);
-}
-
-// Once a setup program runs the launcher is done: the dialog face ends its
-// modal run, the bitmap face destroys its window (which posts the quit).
-static void CloseLauncherCall(void* pContext)
-{
-    CLaunchApp& app = AppOf(pContext);
-    CWnd* pMain = app.m_pMainWnd;
-    if (!pMain)
-        return;
-    if (app.m_bDialogFace) {
-        static_cast<CDialog*>(pMain)->EndDialog(IDOK);
-        app.m_pMainWnd = nullptr;
-    } else {
-        pMain->DestroyWindow();
-    }
-}
-
-static const LaunchCalls s_calls = {
-    &theApp, WinExecCall, LastErrorCall, FindProgramCall,
-    ShellStartCall, ShellOpenCall, ReportErrorCall, CloseLauncherCall,
-};
-
-const LaunchCalls& PlatformLaunchCalls()
-{
-    return s_calls;
-}
-
-void CLaunchApp::LaunchProduct(int nProduct)
-{
-    LaunchFacts facts = { m_szInfoFile, m_lpCmdLine, StepCharNextA, kMaxProcessCommand };
-    RunProductLaunch(nProduct, facts, Settings(), s_calls);
 }

@@ -1,5 +1,6 @@
 // CLaunchApp: start-up over the CD information file and the choice of face.
 #include "app/LaunchApp.h"
+#include "app/Launch.h"
 #include "model/CdModel.h"
 #include "model/FacePlans.h"
 #include "model/InfoFile.h"
@@ -7,6 +8,7 @@
 #include "model/Startup.h"
 #include "app/UserLanguage.h"
 #include "classlib/DC.h"
+#include "classlib/Dialog.h"
 #include "dialogs/ErrorReport.h"
 #include "dialogs/ProductDlg.h"
 #include "launcher/LaunchWnd.h"
@@ -22,7 +24,11 @@ BOOL CLaunchApp::InitInstance()
     ReadUserLanguage(m_nCodePage, m_szLanguage);
 
     BOOL bMeasured = FALSE;
-    uint32_t nColors = MeasureDisplayColors(&bMeasured);
+    uint32_t nColors = MeasureDisplay(&bMeasured, &m_bPalette, &m_nScreenDpi);
+    // High contrast: the chooser, which the system draws in the user's colours.
+    HIGHCONTRASTA hc = { sizeof hc, 0, nullptr };
+    bool bHighContrast = ::SystemParametersInfoA(SPI_GETHIGHCONTRAST, sizeof hc, &hc, 0)
+        && (hc.dwFlags & HCF_HIGHCONTRASTON);
 
     BOOL bFound = FindInfoFile(m_szInfoFile, 255);
     // Count and Bitmap are read once here and handed to the face. The file
@@ -40,9 +46,11 @@ BOOL CLaunchApp::InitInstance()
     // plain face is the safe choice.
     static DisplayModel s_display;
     PlanDisplay(Settings(), bFound != FALSE, m_reads, bMeasured ? nColors : 0, m_bNewLook != FALSE, m_nCodePage,
-                StepCharNextA, &s_display);
+                StepCharNextA, &s_display, bHighContrast);
     switch (s_display.action) {
     case StartupAction::ShowBitmapFace:
+        s_display.face.bPalette = m_bPalette;
+        s_display.face.nDpi = ChooseDpi(0, m_nScreenDpi);
         CreateLauncherWindow(s_display.face);
         break;
     case StartupAction::ShowDialogFace:
@@ -55,14 +63,18 @@ BOOL CLaunchApp::InitInstance()
     return TRUE;
 }
 
-uint32_t CLaunchApp::MeasureDisplayColors(BOOL* pbMeasured)
+uint32_t CLaunchApp::MeasureDisplay(BOOL* pbMeasured, bool* pbPalette, int* pnDpi)
 {
     CClientDC dc(::GetDesktopWindow());
     HDC hDC = dc.Hdc();
     *pbMeasured = hDC != nullptr;
+    *pbPalette = false;
+    *pnDpi = 0;
     if (!hDC)
         return 0;
-    return CountDisplayColors((::GetDeviceCaps(hDC, RASTERCAPS) & RC_PALETTE) != 0,
+    *pbPalette = (::GetDeviceCaps(hDC, RASTERCAPS) & RC_PALETTE) != 0;
+    *pnDpi = ::GetDeviceCaps(hDC, LOGPIXELSY);
+    return CountDisplayColors(*pbPalette,
                               ::GetDeviceCaps(hDC, SIZEPALETTE), ::GetDeviceCaps(hDC, BITSPIXEL),
                               ::GetDeviceCaps(hDC, PLANES), ::GetDeviceCaps(hDC, NUMCOLORS));
 }
@@ -158,11 +170,43 @@ static void ReportErrorCall(void* pContext, unsigned nIdMessage)
 
 static const FaceCalls s_faceCalls = { &theApp, LaunchProductCall, ReportErrorCall };
 
+// Once a setup program runs the launcher is done: the dialog face ends its
+// modal run, the bitmap face destroys its window (which posts the quit).
+static void CloseLauncherCall(void* pContext)
+{
+    CLaunchApp& app = *static_cast<CLaunchApp*>(pContext);
+    CWnd* pMain = app.m_pMainWnd;
+    if (!pMain)
+        return;
+    if (app.m_bDialogFace) {
+        static_cast<CDialog*>(pMain)->EndDialog(IDOK);
+        app.m_pMainWnd = nullptr;
+    } else {
+        pMain->DestroyWindow();
+    }
+}
+
+static const LaunchCalls s_launchCalls = {
+    &theApp, PlatformWinExec, PlatformLastError, PlatformFindProgram,
+    PlatformShellStart, PlatformShellOpen, ReportErrorCall, CloseLauncherCall,
+};
+
+const LaunchCalls& PlatformLaunchCalls()
+{
+    return s_launchCalls;
+}
+
+void CLaunchApp::LaunchProduct(int nProduct)
+{
+    LaunchFacts facts = { m_szInfoFile, m_lpCmdLine, StepCharNextA, kMaxProcessCommand };
+    RunProductLaunch(nProduct, facts, Settings(), s_launchCalls);
+}
+
 void CLaunchApp::CreateLauncherWindow(const BitmapFaceSettings& face)
 {
     WindowSize size = LauncherWindowSize(m_bNewLook != FALSE, ::GetSystemMetrics(SM_CXBORDER),
                                          ::GetSystemMetrics(SM_CYBORDER),
-                                         ::GetSystemMetrics(SM_CYCAPTION));
+                                         ::GetSystemMetrics(SM_CYCAPTION), face.nDpi);
     RECT rc = { 0, 0, size.cx, size.cy };
 
     CLaunchWnd* pWnd = new CLaunchWnd(face, s_faceCalls);
@@ -173,6 +217,7 @@ void CLaunchApp::CreateLauncherWindow(const BitmapFaceSettings& face)
                       ::GetDesktopWindow()))
         return;
     m_pMainWnd = pWnd;
+    pWnd->MatchMonitorDpi();
     pWnd->ShowWindow(m_nCmdShow);
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 #include <stdint.h>
 #include "model/FacePlans.h"
+#include "model/LaunchFlow.h"
 #include "model/Settings.h"
 #include "classlib/WinApp.h"
 
@@ -47,7 +48,16 @@ public:
     char m_szLanguage[kMaxLanguageTag + 1];  // whose variants are read; "" for the plain sections
 
 private:
-    static uint32_t MeasureDisplayColors(BOOL* pbMeasured);
+    // The display's colours, whether it has a palette and its DPI
+    // (LOGPIXELSY), from one device context of the screen.
+    static uint32_t MeasureDisplay(BOOL* pbMeasured, bool* pbPalette, int* pnDpi);
+
+    bool m_bPalette;
+    int m_nScreenDpi;                     // 0 when not measured
 };
 
 extern CLaunchApp theApp;
+
+// Every call a launch is given: the platform's (Launch.h), the error report
+// and the closing of the launcher.
+const LaunchCalls& PlatformLaunchCalls();

@@ -76,15 +76,15 @@ void CDib::BuildPalette(const BITMAPINFOHEADER* pHeader)
     m_palette.CreatePalette(pRecord);
 }
 
-void CDib::Draw(CDC* pDC, int x, int y)
+void CDib::Draw(CDC* pDC, int x, int y, int cx, int cy)
 {
     // Whatever cannot be drawn is filled, so that the caller, which excludes
     // the image's place from its own fill, never leaves that place unpainted.
-    if (!m_palette.Handle() || !DrawWithPalette(pDC, x, y))
+    if (!m_palette.Handle() || !DrawWithPalette(pDC, x, y, cx, cy))
         FillWithButtonFace(pDC);
 }
 
-BOOL CDib::DrawWithPalette(CDC* pDC, int x, int y)
+BOOL CDib::DrawWithPalette(CDC* pDC, int x, int y, int cx, int cy)
 {
     // The target's own palette comes back, foreground and not realised again,
     // when the guard goes.
@@ -92,7 +92,7 @@ BOOL CDib::DrawWithPalette(CDC* pDC, int x, int y)
     if (!palette.Selected())
         return FALSE;
     pDC->RealizePalette();
-    return DrawBits(pDC, x, y);
+    return DrawBits(pDC, x, y, cx, cy);
 }
 
 // Converts the bits into a device bitmap compatible with the target and copies
@@ -100,7 +100,7 @@ BOOL CDib::DrawWithPalette(CDC* pDC, int x, int y)
 // header says: for a short stored size only the rows it holds are converted,
 // and a top-down bitmap is converted and copied with its height as a positive
 // number, so it appears upright. FALSE when nothing was copied.
-BOOL CDib::DrawBits(CDC* pDC, int x, int y)
+BOOL CDib::DrawBits(CDC* pDC, int x, int y, int cx, int cy)
 {
     CGlobalLock<BYTE> pBlock(m_hBlock);
     DibDrawPlan plan;
@@ -122,7 +122,18 @@ BOOL CDib::DrawBits(CDC* pDC, int x, int y)
     CSelectObject selected(&memDC, bitmap);
     if (!selected.Selected())
         return FALSE;
-    return pDC->BitBlt(x, y, plan.nWidth, plan.nHeight, &memDC, 0, 0, SRCCOPY);
+    int cxBits = static_cast<int>(plan.nWidth);
+    int cyBits = static_cast<int>(plan.nHeight);
+    if (!cx || (cx == cxBits && cy == cyBits))
+        return pDC->BitBlt(x, y, cxBits, cyBits, &memDC, 0, 0, SRCCOPY);
+    // HALFTONE averages the pixels it merges: NT only, and not on a palette
+    // display, where it would draw in its own palette instead of the
+    // bitmap's. Windows 95 to Me and palette displays take COLORONCOLOR.
+    HDC hDC = pDC->Hdc();
+    bool bHalftone = !(::GetVersion() & 0x80000000u) && !(::GetDeviceCaps(hDC, RASTERCAPS) & RC_PALETTE);
+    // HALFTONE wants the brush origin at 0, 0, where a painting DC has it.
+    ::SetStretchBltMode(hDC, bHalftone ? HALFTONE : COLORONCOLOR);
+    return ::StretchBlt(hDC, x, y, cx, cy, memDC.Hdc(), 0, 0, cxBits, cyBits, SRCCOPY);
 }
 
 void CDib::FillWithButtonFace(CDC* pDC)

@@ -31,17 +31,18 @@ public:
     HGLOBAL Block() const { return m_hBlock; }
 
     // With a palette, copies the whole bitmap with its top-left corner at
-    // (x, y). Without one, or when the bitmap cannot be drawn (a header the
-    // conversion refuses, no device bitmap, a failed conversion), fills the
-    // clip box with the button-face colour instead.
-    void Draw(CDC* pDC, int x, int y);
+    // (x, y), stretched or shrunk to cx by cy pixels when that is not its
+    // own size (cx 0: its own size). Without one, or when the bitmap cannot
+    // be drawn (a header the conversion refuses, no device bitmap, a failed
+    // conversion), fills the clip box with the button-face colour instead.
+    void Draw(CDC* pDC, int x, int y, int cx = 0, int cy = 0);
 
     void Free();
 
 private:
     void BuildPalette(const BITMAPINFOHEADER* pHeader);
-    BOOL DrawWithPalette(CDC* pDC, int x, int y);
-    BOOL DrawBits(CDC* pDC, int x, int y);
+    BOOL DrawWithPalette(CDC* pDC, int x, int y, int cx, int cy);
+    BOOL DrawBits(CDC* pDC, int x, int y, int cx, int cy);
     static void FillWithButtonFace(CDC* pDC);
 
     HGLOBAL  m_hBlock;                     // owned packed bitmap, or none

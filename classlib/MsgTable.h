@@ -1,14 +1,12 @@
 // Static message tables. A table is data: entries of {message, notification
 // code, control id, signature, handler}, ended by a zero entry, with a link
-// to the base class's table. CWnd::DispatchToTable walks the chain; messages that no
-// table names get the window's default processing.
+// to the base class's table. The window's dispatcher walks the chain; messages
+// that no table names get the window's default processing. The entries of
+// window messages, whose arguments the window cracks, are in Wnd.h.
 #pragma once
 #include <windows.h>
 
 class CMsgTarget;
-class CWnd;
-class CDC;
-struct CPoint;
 
 typedef void (CMsgTarget::*PHANDLER)();
 
@@ -23,6 +21,7 @@ enum MsgSig : unsigned char
     Sig_v_UP,       // void (UINT, CPoint)
     Sig_v_v,        // void ()  -- commands
     Sig_v_u,        // void (UINT nId)  -- commands of a range of control ids
+    Sig_l_WL,       // LRESULT (WPARAM, LPARAM)  -- any message, uncracked
 };
 
 // Notification codes and control ids are 16-bit (the halves of wParam),
@@ -49,7 +48,13 @@ class CMsgTarget
 public:
     virtual ~CMsgTarget() = default;
     virtual const MsgTable* GetMessageMap() const { return GetOwnMessageMap(); }
-    static const MsgTable* GetOwnMessageMap();
+    // The root of every chain: a table without entries.
+    static const MsgTable* GetOwnMessageMap()
+    {
+        static const MsgEntry s_entries[] = { { 0, 0, 0, 0, SigEnd, nullptr } };
+        static const MsgTable s_table = { nullptr, s_entries };
+        return &s_table;
+    }
 };
 
 #define DECLARE_MSG_TABLE() \
@@ -78,12 +83,6 @@ private:
 // the wrong shape fails to compile.
 #define MSG_ENTRY(msg, sig, type, fn) \
     { msg, 0, 0, 0, sig, reinterpret_cast<PHANDLER>(static_cast<type>(&TableClass::fn)) },
-
-#define ON_WM_CREATE()            MSG_ENTRY(WM_CREATE, Sig_i_CS, int (CWnd::*)(LPCREATESTRUCT), OnCreate)
-#define ON_WM_ERASEBKGND()        MSG_ENTRY(WM_ERASEBKGND, Sig_b_DC, BOOL (CWnd::*)(CDC*), OnEraseBkgnd)
-#define ON_WM_PALETTECHANGED()    MSG_ENTRY(WM_PALETTECHANGED, Sig_v_W, void (CWnd::*)(CWnd*), OnPaletteChanged)
-#define ON_WM_QUERYNEWPALETTE()   MSG_ENTRY(WM_QUERYNEWPALETTE, Sig_b_v, BOOL (CWnd::*)(), OnQueryNewPalette)
-#define ON_WM_MOUSEMOVE()         MSG_ENTRY(WM_MOUSEMOVE, Sig_v_UP, void (CWnd::*)(UINT, CPoint), OnMouseMove)
 
 #define ON_BN_CLICKED(id, fn) \
     { WM_COMMAND, BN_CLICKED, id, id, Sig_v_v, static_cast<PHANDLER>(&TableClass::fn) },

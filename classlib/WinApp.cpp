@@ -15,11 +15,21 @@ const char* StepCharNextA(const char* p)
     return ::CharNextA(p);
 }
 
+// The main window's end is the application's end.
+static void EndWithMainWindow(CWnd* pWnd)
+{
+    if (s_pApp && s_pApp->m_pMainWnd == pWnd) {
+        ::PostQuitMessage(0);
+        s_pApp->m_pMainWnd = nullptr;
+    }
+}
+
 CWinApp::CWinApp()
     : m_hInstance(nullptr), m_lpCmdLine(""), m_nCmdShow(SW_SHOWDEFAULT), m_pMainWnd(nullptr),
       m_crDlgBk(0), m_crDlgText(0), m_msgQueued()
 {
     s_pApp = this;
+    CWnd::s_pfnWindowGone = EndWithMainWindow;
 }
 
 CWinApp::~CWinApp()

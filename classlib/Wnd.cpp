@@ -2,16 +2,9 @@
 #include "classlib/Wnd.h"
 #include <windowsx.h>
 #include "classlib/DC.h"
-#include "classlib/WinApp.h"
-
-const MsgTable* CMsgTarget::GetOwnMessageMap()
-{
-    static const MsgEntry s_entries[] = { { 0, 0, 0, 0, SigEnd, nullptr } };
-    static const MsgTable s_table = { nullptr, s_entries };
-    return &s_table;
-}
 
 CurrentMsg g_msgInHand;
+void (*CWnd::s_pfnWindowGone)(CWnd* pWnd);
 
 // The objects bound to a window, newest first: a handful at most (the
 // launcher window and its buttons, or a dialog and a message box). Walking
@@ -155,6 +148,8 @@ static LRESULT CallHandler(CWnd* pWnd, const MsgEntry& e, WPARAM wParam, LPARAM 
     case Sig_v_u:
         (pWnd->*reinterpret_cast<void (CWnd::*)(UINT)>(e.pfn))(LOWORD(wParam));
         return 0;
+    case Sig_l_WL:
+        return (pWnd->*reinterpret_cast<LRESULT (CWnd::*)(WPARAM, LPARAM)>(e.pfn))(wParam, lParam);
     case SigEnd:
         break;
     }
@@ -191,12 +186,8 @@ BOOL CWnd::DispatchToTable(UINT nMsg, WPARAM wParam, LPARAM lParam, LRESULT* pRe
 
 void CWnd::OnFinalDestroy()
 {
-    // The main window's end is the application's end.
-    CWinApp* pApp = GetApp();
-    if (pApp && pApp->m_pMainWnd == this) {
-        ::PostQuitMessage(0);
-        pApp->m_pMainWnd = nullptr;
-    }
+    if (s_pfnWindowGone)
+        s_pfnWindowGone(this);
     Unbind();
     m_hWnd = nullptr;
     OnWindowGone();

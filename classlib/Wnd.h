@@ -8,6 +8,8 @@
 #include "classlib/MsgTable.h"
 #include "classlib/Types.h"
 
+class CDC;
+
 class CWnd : public CMsgTarget
 {
 public:
@@ -80,8 +82,23 @@ protected:
 
     friend LRESULT CALLBACK ObjectWndProc(HWND, UINT, WPARAM, LPARAM);
     friend INT_PTR CALLBACK DialogProc(HWND, UINT, WPARAM, LPARAM);
-    friend class CWinApp;
+
+public:
+    // Told of each window whose object lets go of it at WM_NCDESTROY: the
+    // application object sets it, to end with its main window.
+    static void (*s_pfnWindowGone)(CWnd* pWnd);
 };
+
+// The table entries of window messages, each with its handler's exact
+// signature; CallHandler in Wnd.cpp cracks their arguments.
+#define ON_WM_CREATE()            MSG_ENTRY(WM_CREATE, Sig_i_CS, int (CWnd::*)(LPCREATESTRUCT), OnCreate)
+#define ON_WM_ERASEBKGND()        MSG_ENTRY(WM_ERASEBKGND, Sig_b_DC, BOOL (CWnd::*)(CDC*), OnEraseBkgnd)
+#define ON_WM_PALETTECHANGED()    MSG_ENTRY(WM_PALETTECHANGED, Sig_v_W, void (CWnd::*)(CWnd*), OnPaletteChanged)
+#define ON_WM_QUERYNEWPALETTE()   MSG_ENTRY(WM_QUERYNEWPALETTE, Sig_b_v, BOOL (CWnd::*)(), OnQueryNewPalette)
+#define ON_WM_MOUSEMOVE()         MSG_ENTRY(WM_MOUSEMOVE, Sig_v_UP, void (CWnd::*)(UINT, CPoint), OnMouseMove)
+// Any message, its wParam and lParam handed over as they came: LRESULT fn(WPARAM, LPARAM).
+#define ON_MESSAGE(msg, fn)       MSG_ENTRY(msg, Sig_l_WL, LRESULT (CWnd::*)(WPARAM, LPARAM), fn)
+
 
 LRESULT CALLBACK ObjectWndProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam);
 

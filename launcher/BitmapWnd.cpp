@@ -2,6 +2,7 @@
 #include "launcher/BitmapWnd.h"
 #include "bitmap/Dib.h"
 #include "classlib/DC.h"
+#include "launcher/DpiScale.h"
 #include "launcher/ImagePlace.h"
 
 BEGIN_MSG_TABLE(CBitmapWnd, CFrameWnd)
@@ -14,6 +15,8 @@ END_MSG_TABLE()
 CBitmapWnd::CBitmapWnd() : m_pDib(nullptr)
 {
     ::SetRect(&m_rcImage, 0, 0, 640, 480);
+    m_sizeImage.cx = 640;
+    m_sizeImage.cy = 480;
 }
 
 CBitmapWnd::~CBitmapWnd()
@@ -30,26 +33,30 @@ int CBitmapWnd::OnCreate(LPCREATESTRUCT pcs)
     return 0;
 }
 
-void CBitmapWnd::LoadImageFile(LPCSTR pszFileName)
+BOOL CBitmapWnd::LoadImageFile(LPCSTR pszFileName)
 {
-    int cx = 640;
-    int cy = 480;
+    m_sizeImage.cx = 640;
+    m_sizeImage.cy = 480;
     if (!m_pDib) {
         m_pDib = new CDib;
         if (!m_pDib)
-            return;
+            return FALSE;
     }
     ::SetCursor(::LoadCursorA(nullptr, IDC_WAIT));
-    if (m_pDib->LoadFile(pszFileName)) {
-        SIZE size;
-        m_pDib->GetSize(&size);
-        cx = size.cx;
-        cy = size.cy;
-    }
+    BOOL bLoaded = m_pDib->LoadFile(pszFileName);
+    if (bLoaded)
+        m_pDib->GetSize(&m_sizeImage);
+    PlaceImage(kBaseDpi, kBaseDpi);
+    ::SetCursor(::LoadCursorA(nullptr, IDC_ARROW));
+    return bLoaded;
+}
+
+void CBitmapWnd::PlaceImage(int nDpi, int nImageDpi)
+{
     RECT rcClient;
     GetClientRect(&rcClient);
-    m_rcImage = ToRECT(CentreImage(ToRect(rcClient), cx, cy));
-    ::SetCursor(::LoadCursorA(nullptr, IDC_ARROW));
+    m_rcImage = ToRECT(CentreImage(ToRect(rcClient), MulDivRound(m_sizeImage.cx, nDpi, nImageDpi),
+                                   MulDivRound(m_sizeImage.cy, nDpi, nImageDpi)));
 }
 
 BOOL CBitmapWnd::OnEraseBkgnd(CDC* pDC)
@@ -61,7 +68,8 @@ BOOL CBitmapWnd::OnEraseBkgnd(CDC* pDC)
     // header the conversion refuses) fills the clip box with the button-face
     // colour instead; excluding the image rectangle keeps that colour there.
     if (m_pDib) {
-        m_pDib->Draw(pDC, m_rcImage.left, m_rcImage.top);
+        m_pDib->Draw(pDC, m_rcImage.left, m_rcImage.top, m_rcImage.right - m_rcImage.left,
+                     m_rcImage.bottom - m_rcImage.top);
         pDC->ExcludeClipRect(&m_rcImage);
     }
     if (m_brBackdrop.Handle())

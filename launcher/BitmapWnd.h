@@ -19,10 +19,13 @@ public:
 protected:
     ~CBitmapWnd() override;               // deleted by the frame after WM_NCDESTROY
 
-    // Loads the bitmap file and centres it in the client area as it is now;
-    // a file that does not load counts as a 640 x 480 image. Silent on every
-    // failure. Called once, from the derived window's creation.
-    void LoadImageFile(LPCSTR pszFileName);
+    // Loads the bitmap file and centres it in the client area as it is now,
+    // at its own size; a file that does not load counts as a 640 x 480
+    // image. Silent on every failure: FALSE tells the caller.
+    BOOL LoadImageFile(LPCSTR pszFileName);
+    // Centres the image in the client area as it is now, scaled by nDpi over
+    // the DPI it was made for.
+    void PlaceImage(int nDpi, int nImageDpi);
 
     int  OnCreate(LPCREATESTRUCT pcs);
     BOOL OnEraseBkgnd(CDC* pDC);
@@ -37,4 +40,5 @@ private:
     CDib*  m_pDib;                        // owned; none until the image is loaded
     CBrush m_brBackdrop;                  // black from creation on
     RECT   m_rcImage;
+    SIZE   m_sizeImage;                   // the loaded image's own size
 };

@@ -7,15 +7,16 @@ int CutProductCount(int nCount, bool* pbTooMany)
     return *pbTooMany ? kMaxProducts : nCount;
 }
 
-void LayoutButtons(int nClientWidth, int nProducts, bool bNewLook, Rect arc[kMaxProducts])
+void LayoutButtons(int nClientWidth, int nProducts, bool bNewLook, Rect arc[kMaxProducts], int nDpi)
 {
     if (nProducts <= 0 || nProducts > kMaxProducts)
         return;
     const int nStep = 440 / nProducts;
     const int nLastBottom = bNewLook ? 438 : 439;
-    Rect rc = { nClientWidth - 198, 0, bNewLook ? nClientWidth - 1 : nClientWidth, nStep };
+    Rect rc = { -198, 0, bNewLook ? -1 : 0, nStep };
     for (int i = 0; i < nProducts; ++i) {
-        arc[i] = rc;
+        arc[i] = Rect{ nClientWidth + ScaleToDpi(rc.left, nDpi), ScaleToDpi(rc.top, nDpi),
+                       nClientWidth + ScaleToDpi(rc.right, nDpi), ScaleToDpi(rc.bottom, nDpi) };
         rc.top += nStep;
         rc.bottom += nStep;
         // The rows do not share the 440 pixels out evenly: the last one

@@ -2,6 +2,7 @@
 // of the client area, one row per product, in product order.
 #pragma once
 #include "classlib/Rect.h"
+#include "launcher/DpiScale.h"
 #include "res/Products.h"
 
 // The product count the window works with: Count cut to six. *pbTooMany is
@@ -13,5 +14,7 @@ int CutProductCount(int nCount, bool* pbTooMany);
 // nClientWidth wide. The rows share 440 pixels; the last one ends at 439, or
 // 438 with the newer window look, whose column also stops one pixel short of
 // the right edge. Every place is laid out whether or not its product gets a
-// button, so missing products leave gaps.
-void LayoutButtons(int nClientWidth, int nProducts, bool bNewLook, Rect arc[kMaxProducts]);
+// button, so missing products leave gaps. At another DPI than 96 each edge
+// scales, measured from the client area's right edge and from its top.
+void LayoutButtons(int nClientWidth, int nProducts, bool bNewLook, Rect arc[kMaxProducts],
+                   int nDpi = kBaseDpi);

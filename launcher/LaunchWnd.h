@@ -21,6 +21,12 @@ public:
     BOOL Create(LPCSTR pszClass, LPCSTR pszTitle, DWORD dwStyle, const RECT& rc,
                 HWND hParent = nullptr, DWORD dwExStyle = 0);
     BOOL PreTranslateMessage(MSG* pMsg) override;
+    // Where the system tells the DPI of the monitor the window is on (Windows
+    // 10 1607 and later) and that is not the screen's, or the frame did not
+    // fit the client area at a DPI other than 96: sizes the window for it and
+    // lays it out again.
+    void MatchMonitorDpi();
+    int Dpi() const { return m_nDpi; }
 
 protected:
     ~CLaunchWnd() override;               // deleted by the frame after WM_NCDESTROY
@@ -28,11 +34,23 @@ protected:
     int  OnCreate(LPCREATESTRUCT pcs);
     void OnMouseMove(UINT nFlags, CPoint pt);
     void OnProduct(UINT nId);          // a product button's click
+    LRESULT OnDpiChanged(WPARAM wParam, LPARAM lParam);
 
 private:
     void CreateButtons();
+    // The picture made for the DPI, loaded when it is another than shown.
+    void ShowPicture();
+    // The caption font for the DPI: none at the screen's own.
+    void MakeCaptionFont();
+    // Everything laid out, the picture and the font chosen again for nDpi,
+    // after the window is moved to rc.
+    void ApplyDpi(int nDpi);
+    void MoveForDpi(const RECT& rc, int nDpi);
 
     BitmapFaceSettings m_settings;
     FaceCalls m_calls;
     CWnd* m_pTabStops[kRingSize];         // 0-5 owned product buttons or null; 6 is this window
+    int m_nDpi;
+    int m_nPicture;                       // the picture shown (Bitmap, 150, 200); -1 none yet
+    CFont m_fontCaption;
 };

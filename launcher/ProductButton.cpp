@@ -10,7 +10,7 @@ END_MSG_TABLE()
 static const UINT kMeasureFlags = DT_CENTER | DT_WORDBREAK | DT_CALCRECT | DT_NOPREFIX;
 static const UINT kDrawFlags = DT_CENTER | DT_WORDBREAK | DT_NOPREFIX;
 
-CProductButton::CProductButton() : m_crFocusText(0) {}
+CProductButton::CProductButton() : m_crFocusText(0), m_nDpi(96), m_hFont(nullptr) {}
 
 void CProductButton::DrawItem(LPDRAWITEMSTRUCT pDrawItem)
 {
@@ -25,6 +25,7 @@ void CProductButton::DrawItem(LPDRAWITEMSTRUCT pDrawItem)
     RECT rcItem = pDrawItem->rcItem;
     {
         CSelectObject selBrush(&dc, brFace);
+        CSelectObject selFont(&dc, m_hFont);
         // The current pen outlines the face; the frame then covers that ring.
         dc.Rectangle(&rcItem);
         dc.FrameRect(&rcItem, &brShadow);
@@ -36,7 +37,7 @@ void CProductButton::DrawItem(LPDRAWITEMSTRUCT pDrawItem)
         RECT rcText = rcItem;
         rcText.top = CaptionTop(rcItem.bottom - rcItem.top, rcMeasure.bottom - rcMeasure.top);
 
-        CaptionLook look = ChooseCaptionLook(pDrawItem->itemState, m_crFocusText);
+        CaptionLook look = ChooseCaptionLook(pDrawItem->itemState, m_crFocusText, m_nDpi);
         COLORREF crOld = dc.SetTextColor(look.crText);
         int nOldMode = dc.SetBkMode(TRANSPARENT);
         ::OffsetRect(&rcText, look.nShift, look.nShift);

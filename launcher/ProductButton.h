@@ -12,6 +12,10 @@ public:
 
     // 0 stands for "not set" and paints as magenta.
     void SetFocusTextColor(COLORREF cr) { m_crFocusText = cr; }
+    // The DPI the button is laid out for, and the caption's font for it:
+    // none draws in the control's default font.
+    void SetDpi(int nDpi, HFONT hFont) { m_nDpi = nDpi; m_hFont = hFont; }
+    HFONT CaptionFont() const { return m_hFont; }
 
     void DrawItem(LPDRAWITEMSTRUCT pDrawItem) override;
 
@@ -20,4 +24,6 @@ protected:
 
 private:
     COLORREF m_crFocusText;
+    int m_nDpi;
+    HFONT m_hFont;                        // not owned: the window's
 };

@@ -23,5 +23,5 @@ struct ProductColumn
     ProductPlace places[kMaxProducts];    // 0 .. nProducts - 1
 };
 
-// Lays the column's rows out for a client area nClientWidth wide.
-void LayoutProductColumn(int nClientWidth, bool bNewLook, ProductColumn* pColumn);
+// Lays the column's rows out for a client area nClientWidth wide, at nDpi.
+void LayoutProductColumn(int nClientWidth, bool bNewLook, ProductColumn* pColumn, int nDpi = kBaseDpi);

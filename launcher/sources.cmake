@@ -2,6 +2,7 @@
 list(APPEND PORTICO_PLAIN_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/ButtonLayout.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ButtonFace.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/DpiScale.cpp
     ${CMAKE_CURRENT_LIST_DIR}/FocusRing.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ImagePlace.cpp
     ${CMAKE_CURRENT_LIST_DIR}/LineBreaks.cpp

@@ -14,9 +14,10 @@ const WindowLook kWindowLookTable[kWindowLooks] = {
 };
 
 void PlanDisplay(const SettingsSource& settings, bool bFound, const StartReads& reads, uint32_t nColors,
-                 bool bNewLook, unsigned nCodePage, CharStepper step, DisplayModel* pDisplay)
+                 bool bNewLook, unsigned nCodePage, CharStepper step, DisplayModel* pDisplay,
+                 bool bHighContrast)
 {
-    pDisplay->action = DecideStartup(bFound, reads.nCount, reads.bBitmap, nColors);
+    pDisplay->action = DecideStartup(bFound, reads.nCount, reads.bBitmap, nColors, bHighContrast);
     if (pDisplay->action == StartupAction::ShowBitmapFace)
         ReadBitmapFace(settings, reads, bNewLook, nCodePage, step, &pDisplay->face);
     else if (pDisplay->action == StartupAction::ShowDialogFace)

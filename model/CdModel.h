@@ -59,7 +59,8 @@ struct CdModel
 // face's column not laid out. The launcher plans its own display with it and
 // carries that out; PlanCdModel plans each common display with it.
 void PlanDisplay(const SettingsSource& settings, bool bFound, const StartReads& reads, uint32_t nColors,
-                 bool bNewLook, unsigned nCodePage, CharStepper step, DisplayModel* pDisplay);
+                 bool bNewLook, unsigned nCodePage, CharStepper step, DisplayModel* pDisplay,
+                 bool bHighContrast = false);
 
 // The model of a found information file (pszInfoFile: its Windows path, for
 // the folder an Open= document opens in), with the newer window look; text

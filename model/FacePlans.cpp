@@ -42,8 +42,13 @@ void ReadBitmapFace(const SettingsSource& settings, const StartReads& reads, boo
 {
     memcpy(pFace->szBitmap, reads.szBitmap, kMaxBitmapName);
     pFace->szBitmap[kMaxBitmapName] = '\0';
+    // An older launcher reads neither key, and shows Bitmap everywhere.
+    for (int i = 1; i < kPictureScales; ++i)
+        ReadText(settings, kProductsSection, kPictureKeys[i], pFace->aszLarger[i - 1]);
     ReadTitle(settings, pFace->szTitle);
     pFace->bNewLook = bNewLook;
+    pFace->bPalette = false;              // the launcher sets what it measured
+    pFace->nDpi = kBaseDpi;
     ReadProductColumn(settings, reads.nCount, nCodePage, step, &pFace->column);
 }
 

@@ -6,6 +6,8 @@
 const LauncherKey kLauncherKeys[] = {
     { kKeyCount, SectionKind::Products, 0 },
     { kKeyBitmap, SectionKind::Products, 0 },
+    { kKeyBitmap150, SectionKind::Products, 0 },
+    { kKeyBitmap200, SectionKind::Products, 0 },
     { kKeyCaption, SectionKind::Products, 0 },
     { kKeyCancel, SectionKind::Products, 0 },
     { kKeyRed, SectionKind::Products, 0 },

@@ -3,10 +3,17 @@
 // checks a file against the table of them.
 #pragma once
 #include <stddef.h>
+#include "launcher/DpiScale.h"
 
 // [Products]: the launcher's own keys.
 inline constexpr char kKeyCount[] = "Count";
 inline constexpr char kKeyBitmap[] = "Bitmap";
+// Pictures made for 150 and 200 % displays; a launcher that does not know
+// them shows Bitmap everywhere.
+inline constexpr char kKeyBitmap150[] = "Bitmap150";
+inline constexpr char kKeyBitmap200[] = "Bitmap200";
+// The pictures by the scale each is made for, as kPictureDpi lists them.
+inline constexpr const char* kPictureKeys[kPictureScales] = { kKeyBitmap, kKeyBitmap150, kKeyBitmap200 };
 inline constexpr char kKeyCaption[] = "Caption";
 inline constexpr char kKeyCancel[] = "Cancel";
 inline constexpr char kKeyRed[] = "r";

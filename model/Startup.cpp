@@ -20,13 +20,14 @@ bool IsNewLook(uint32_t dwVersion)
     return nMajor > 3 || nMinor >= 95;
 }
 
-StartupAction DecideStartup(bool bFoundInfoFile, int nCount, bool bHasBitmap, uint32_t nColors)
+StartupAction DecideStartup(bool bFoundInfoFile, int nCount, bool bHasBitmap, uint32_t nColors,
+                            bool bHighContrast)
 {
     if (!bFoundInfoFile)
         return StartupAction::ReportNoInfoFile;
     if (nCount == 1)
         return StartupAction::ReportOneProduct;
-    if (bHasBitmap && nColors > 16u)
+    if (bHasBitmap && nColors > 16u && !bHighContrast)
         return StartupAction::ShowBitmapFace;
     return StartupAction::ShowDialogFace;
 }
@@ -40,7 +41,7 @@ unsigned StartupMessage(StartupAction action)
     }
 }
 
-WindowSize LauncherWindowSize(bool bNewLook, int cxBorder, int cyBorder, int cyCaption)
+WindowSize LauncherWindowSize(bool bNewLook, int cxBorder, int cyBorder, int cyCaption, int nDpi)
 {
     int bx = cxBorder;
     int by = cyBorder;
@@ -48,7 +49,8 @@ WindowSize LauncherWindowSize(bool bNewLook, int cxBorder, int cyBorder, int cyC
         bx += 4;
         by = 2 * by + 8;
     }
-    return WindowSize{ 2 * bx + kLauncherClientWidth, cyCaption + by + kLauncherClientHeight };
+    return WindowSize{ 2 * bx + ScaleToDpi(kLauncherClientWidth, nDpi),
+                       cyCaption + by + ScaleToDpi(kLauncherClientHeight, nDpi) };
 }
 
 int ChooserTemplate(unsigned nCodePage)

@@ -10,4 +10,5 @@ list(APPEND PORTICO_PLAIN_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/Language.cpp
     ${CMAKE_CURRENT_LIST_DIR}/FacePlans.cpp
     ${CMAKE_CURRENT_LIST_DIR}/LauncherKeys.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/CdModel.cpp)
+    ${CMAKE_CURRENT_LIST_DIR}/CdModel.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/Contrast.cpp)

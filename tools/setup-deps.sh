@@ -13,7 +13,7 @@ PACKAGES=(
     xvfb imagemagick netpbm xdotool time
     locales
     cmake make g++ googletest libgtest-dev
-    clang libclang-rt-14-dev
+    clang libclang-rt-14-dev libomp-14-dev
     python3
     libcli11-dev nlohmann-json3-dev
     libpng-dev libjpeg62-turbo-dev libpixman-1-dev libimagequant-dev libsdl2-dev libexif-dev

@@ -10,6 +10,7 @@
 #include "cdtool/check/CdFolder.h"
 #include "cdtool/check/CheckFacts.h"
 #include "cdtool/check/InfoRules.h"
+#include "launcher/DpiScale.h"
 #include "launcher/ImagePlace.h"
 
 namespace {
@@ -17,7 +18,7 @@ namespace {
 #define GREY "the launcher window shows a grey area where the picture should be"
 #define SAVE_BMP                                                                        \
     "make it with portico-cd picture PICTURE {file}, or with ImageMagick: "              \
-    "convert PICTURE -resize 639x439 -alpha off -colors 256 -type Palette BMP3:{file}"
+    "convert PICTURE -resize {size} -alpha off -colors 256 -type Palette BMP3:{file}"
 
 const Rule kFullPath = { RuleId::BitmapFullPath,
                          "the picture {name} is named by a full path: the CD's drive letter differs from one "
@@ -42,6 +43,21 @@ const Rule kNotDrawn = { RuleId::BitmapNotDrawn,
 const Rule kTooLarge = { RuleId::BitmapTooLarge,
                          "the picture is {width} x {height} pixels, larger than the 639 x 439 area: {cut} are cut",
                          "make it 639 x 439 at most, with what matters in the 441 pixels left of the buttons" };
+
+// A larger picture that does not load leaves its place to Bitmap's.
+#define STRETCHED "where it would be drawn, the launcher stretches Bitmap's picture instead"
+const Rule kScaledNotOnCd = { RuleId::BitmapScaledNotOnCd,
+                              "{key}'s picture {name} is not on the CD: " STRETCHED,
+                              "put it beside the launcher, or correct the name" };
+const Rule kScaledNotRead = { RuleId::BitmapScaledNotRead,
+                              "the launcher cannot read {key}'s picture {name}: {why}; " STRETCHED,
+                              "make the set with portico-cd picture --scales 100,150,200 PICTURE {bitmap}, or this "
+                              "one with ImageMagick: convert PICTURE -resize {size} -alpha off -colors 256 -type "
+                              "Palette BMP3:{file}" };
+const Rule kScaledSize = { RuleId::BitmapScaledSize,
+                           "{key}'s picture is {width} x {height} pixels, not {area}, the window's inside at "
+                           "{percent} %: {effect}",
+                           "make it {area}; portico-cd picture --scales 100,150,200 makes each picture at its size" };
 
 // Why the launcher's reader refused the file, in the author's terms.
 std::string RefusalText(const std::vector<uint8_t>& data, DibRefusal why)
@@ -74,8 +90,8 @@ std::string RefusalText(const std::vector<uint8_t>& data, DibRefusal why)
     }
 }
 
-// What of a picture larger than the area is cut, side by side.
-std::string CutText(const Rect& rcImage)
+// What of a picture larger than the area (cx by cy) is cut, side by side.
+std::string CutText(const Rect& rcImage, int cx = 639, int cy = 439)
 {
     std::string strCut;
     auto part = [&](int n, const char* pszWhere) {
@@ -83,9 +99,9 @@ std::string CutText(const Rect& rcImage)
             strCut += (strCut.empty() ? "" : ", ") + std::to_string(n) + " " + pszWhere;
     };
     part(-rcImage.left, "columns on the left");
-    part(rcImage.right - 639, "on the right");
+    part(rcImage.right - cx, "on the right");
     part(-rcImage.top, "rows at the top");
-    part(rcImage.bottom - 439, "at the bottom");
+    part(rcImage.bottom - cy, "at the bottom");
     return strCut;
 }
 
@@ -93,7 +109,7 @@ std::string CutText(const Rect& rcImage)
 // folder first, then in the current folder of each way it is started, the
 // first of which the plan shows. False when that finds none, with the
 // finding.
-bool FindBitmap(InfoFileCheck& info, const std::string& strName, uint32_t nLine, uint32_t nColumn,
+bool FindBitmap(InfoFileCheck& info, int nScale, const std::string& strName, uint32_t nLine, uint32_t nColumn,
                 std::string* pstrStored)
 {
     NameBase base = SearchedNameBase(strName.c_str());
@@ -116,7 +132,8 @@ bool FindBitmap(InfoFileCheck& info, const std::string& strName, uint32_t nLine,
         }
     }
     if (strFound.empty()) {
-        info.Add(nLine, nColumn, kNotOnCd, { { "name", Quote(strName) } });
+        info.Add(nLine, nColumn, nScale ? kScaledNotOnCd : kNotOnCd,
+                 { { "name", Quote(strName) }, { "key", kPictureKeys[nScale] } });
         return false;
     }
     info.Add(nLine, nColumn, kCurrentFolder,
@@ -129,12 +146,25 @@ bool FindBitmap(InfoFileCheck& info, const std::string& strName, uint32_t nLine,
     return bFirst;
 }
 
-}  // namespace
-
-void CheckBitmap(InfoFileCheck& info, const char* pszBitmap, BitmapShown* pBitmap)
+std::string AreaText(int nScale)
 {
-    std::string strName = pszBitmap;
-    const ProfileKey* pKey = info.Key(kProductsSection, kKeyBitmap);
+    return std::to_string(kPictureWidth[nScale]) + " x " + std::to_string(kPictureHeight[nScale]);
+}
+
+std::string SizeText(int nScale)
+{
+    return std::to_string(kPictureWidth[nScale]) + "x" + std::to_string(kPictureHeight[nScale]);
+}
+
+// The picture of Bitmap (nScale 0), Bitmap150 (1) or Bitmap200 (2): found,
+// read and drawn as the launcher does. Bitmap's findings say the area
+// stays grey; a larger picture that is missing or unreadable gives way to
+// Bitmap's, stretched.
+void CheckPicture(InfoFileCheck& info, int nScale, const char* pszName, BitmapShown* pBitmap)
+{
+    const char* pszKey = kPictureKeys[nScale];
+    std::string strName = pszName;
+    const ProfileKey* pKey = info.Key(kProductsSection, pszKey);
     uint32_t nLine = pKey ? pKey->nLine : 0;
     uint32_t nColumn = pKey ? info.ValueColumn(*pKey) : 0;
     BitmapShown& bitmap = *pBitmap;
@@ -145,7 +175,7 @@ void CheckBitmap(InfoFileCheck& info, const char* pszBitmap, BitmapShown* pBitma
         return;
     }
     std::string strStored;
-    if (!FindBitmap(info, strName, nLine, nColumn, &strStored))
+    if (!FindBitmap(info, nScale, strName, nLine, nColumn, &strStored))
         return;
     bitmap.strPath = info.folder.Shown(strStored);
     std::vector<uint8_t> data;
@@ -160,14 +190,19 @@ void CheckBitmap(InfoFileCheck& info, const char* pszBitmap, BitmapShown* pBitma
     const uint8_t* pBlock = ReadBitmapFile(io, &cbBlock, &why);
     if (!pBlock) {
         // The fix names the file as the author wrote it.
-        info.Add(nLine, nColumn, kNotRead, { { "name", strQuoted }, { "why", RefusalText(data, why) }, { "file", strName } });
+        info.Add(nLine, nColumn, nScale ? kScaledNotRead : kNotRead,
+                 { { "name", strQuoted }, { "why", RefusalText(data, why) }, { "file", strName },
+                   { "key", pszKey }, { "size", SizeText(nScale) },
+                   { "bitmap", info.Read(kProductsSection, kKeyBitmap) } });
         return;
     }
     uint16_t nBits = pBlock[kBiBitCount] | pBlock[kBiBitCount + 1] << 8;
     DibSize size = DibPlacedSize(pBlock);
     int cx = static_cast<int>(size.cx);
     int cy = static_cast<int>(size.cy);
-    Rect rcImage = CentreImage(Rect{ 0, 0, 639, 439 }, cx, cy);
+    const int cxArea = kPictureWidth[nScale];
+    const int cyArea = kPictureHeight[nScale];
+    Rect rcImage = CentreImage(Rect{ 0, 0, cxArea, cyArea }, cx, cy);
     bitmap.bRead = true;
     bitmap.cx = cx;
     bitmap.cy = cy;
@@ -175,15 +210,43 @@ void CheckBitmap(InfoFileCheck& info, const char* pszBitmap, BitmapShown* pBitma
     bitmap.rc = rcImage;
     DibDrawPlan draw;
     if (!DibHasPalette(pBlock)) {
-        info.Add(nLine, nColumn, kNoPalette, { { "name", strQuoted }, { "bits", std::to_string(nBits) }, { "file", strName } });
+        info.Add(nLine, nColumn, kNoPalette,
+                 { { "name", strQuoted }, { "bits", std::to_string(nBits) }, { "file", strName }, { "size", SizeText(nScale) } });
         return;
     }
     if (!PlanDibDraw(pBlock, cbBlock, &draw)) {
-        info.Add(nLine, nColumn, kNotDrawn, { { "name", strQuoted }, { "file", strName } });
+        info.Add(nLine, nColumn, kNotDrawn, { { "name", strQuoted }, { "file", strName }, { "size", SizeText(nScale) } });
         return;
     }
     bitmap.bPicture = true;
-    if (cx > 639 || cy > 439)
-        info.Add(nLine, nColumn, kTooLarge,
-                 { { "width", std::to_string(cx) }, { "height", std::to_string(cy) }, { "cut", CutText(rcImage) } });
+    if (!nScale) {
+        if (cx > cxArea || cy > cyArea)
+            info.Add(nLine, nColumn, kTooLarge,
+                     { { "width", std::to_string(cx) }, { "height", std::to_string(cy) }, { "cut", CutText(rcImage) } });
+        return;
+    }
+    if (cx == cxArea && cy == cyArea)
+        return;
+    std::string strEffect;
+    if (cx > cxArea || cy > cyArea)
+        strEffect = CutText(rcImage, cxArea, cyArea) + " are cut";
+    if (cx < cxArea || cy < cyArea)
+        strEffect += (strEffect.empty() ? "" : ", and ") + std::string("black borders show around it");
+    info.Add(nLine, nColumn, kScaledSize,
+             { { "key", pszKey }, { "width", std::to_string(cx) }, { "height", std::to_string(cy) },
+               { "area", AreaText(nScale) }, { "percent", std::to_string(kPictureDpi[nScale] * 100 / kBaseDpi) },
+               { "effect", strEffect } });
+}
+
+}  // namespace
+
+void CheckBitmap(InfoFileCheck& info, const BitmapFaceSettings& face, BitmapShown* pBitmap)
+{
+    CheckPicture(info, 0, face.szBitmap, pBitmap);
+    // Older launchers read neither key; an absent one leaves its scales to the others.
+    for (int nScale = 1; nScale < kPictureScales; ++nScale) {
+        BitmapShown larger;
+        if (face.aszLarger[nScale - 1][0])
+            CheckPicture(info, nScale, face.aszLarger[nScale - 1], &larger);
+    }
 }

@@ -9,7 +9,7 @@
 #include "cdtool/check/CdFolder.h"
 #include "cdtool/check/CheckFacts.h"
 #include "cdtool/check/CheckRules.h"
-#include "cdtool/disc/DiscTree.h"
+#include "cdtool/check/DiscCheck.h"
 #include "cdtool/check/InfoCheck.h"
 #include "cdtool/shell/NativePath.h"
 #include "res/resource.h"

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <string.h>
 #include "medium/MediumNames.h"
+#include "model/InfoFile.h"
 #include "platform/CodePage.h"
 #include "platform/ProfileFile.h"
-#include "cdtool/check/CheckFacts.h"
 #include "cdtool/check/TextChecks.h"
 #include "cdtool/shell/NativePath.h"
 
@@ -141,6 +141,15 @@ bool CCdFolder::FindFrom(const std::string& strBase, const std::string& strName,
     return true;
 }
 
+// The information file's name for a launcher's name, as the launcher makes it.
+std::string InfoFileNameOf(const std::string& strExe)
+{
+    std::vector<char> buf(strExe.begin(), strExe.end());
+    buf.push_back('\0');
+    EndAtLastDot(buf.data(), StepSingleByte);
+    return std::string(buf.data()) + ".CD";
+}
+
 bool CCdFolder::FindInfoFile(const std::string& strExe, std::string* pstrStored, bool* pbFolder) const
 {
     if (!HasNonAscii(strExe) || LooksLikeUtf8(strExe))
@@ -148,8 +157,9 @@ bool CCdFolder::FindInfoFile(const std::string& strExe, std::string* pstrStored,
     // A name stored as bytes that are no UTF-8 (a Linux folder's) has no
     // characters to read in a code page: its information file is the one
     // of the same bytes, but for the case of ASCII letters.
-    std::string strFolder = FolderOf(strExe);
-    std::string strWanted = UpperAscii(InfoFileNameOf(NameOf(strExe)));
+    size_t nSlash = strExe.rfind('/');
+    std::string strFolder = nSlash == std::string::npos ? std::string() : strExe.substr(0, nSlash);
+    std::string strWanted = UpperAscii(InfoFileNameOf(strExe.substr(nSlash == std::string::npos ? 0 : nSlash + 1)));
     for (const CdEntry& entry : *List(strFolder)) {
         if (UpperAscii(entry.strName) != strWanted)
             continue;

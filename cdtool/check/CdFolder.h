@@ -54,6 +54,9 @@ private:
     mutable std::map<std::string, std::vector<CdEntry>> m_lists;   // by stored relative folder
 };
 
+// The information file's name for a launcher's name, as the launcher makes it.
+std::string InfoFileNameOf(const std::string& strExe);
+
 // Upper-cases ASCII letters.
 std::string UpperAscii(std::string str);
 

@@ -4,7 +4,6 @@
 #include <ctype.h>
 #include <filesystem>
 #include <string.h>
-#include "model/InfoFile.h"
 #include "model/CommandLine.h"
 #include "medium/MediumNames.h"
 #include "platform/ProfileFile.h"
@@ -64,15 +63,6 @@ bool EndsWithNoCase(const std::string& str, const char* pszTail)
 {
     size_t n = strlen(pszTail);
     return str.size() >= n && SameFileName(str.substr(str.size() - n), pszTail);
-}
-
-// The information file's name for a launcher's name, as the launcher makes it.
-std::string InfoFileNameOf(const std::string& strExe)
-{
-    std::vector<char> buf(strExe.begin(), strExe.end());
-    buf.push_back('\0');
-    EndAtLastDot(buf.data(), StepSingleByte);
-    return std::string(buf.data()) + ".CD";
 }
 
 std::string FolderOf(const std::string& strStored)

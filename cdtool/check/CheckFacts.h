@@ -36,9 +36,6 @@ const size_t kMaxLauncherBytes = 4 << 20;
 
 bool EndsWithNoCase(const std::string& str, const char* pszTail);
 
-// The information file's name for a launcher's name, as the launcher makes it.
-std::string InfoFileNameOf(const std::string& strExe);
-
 // The folder and the name of a stored name ("DISK1/SETUP.EXE").
 std::string FolderOf(const std::string& strStored);
 std::string NameOf(const std::string& strStored);

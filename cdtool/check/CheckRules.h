@@ -26,7 +26,7 @@ enum class RuleId : uint16_t {
     // The count, the products and what a click starts.
     CountNotANumber, CountTrailingText, CountOne, CountZero, CountNegative, CountTooManyBitmap,
     CountTooManyChooser, CountMissing, CountNoProductKey, CountProductPastCount,
-    ProductsNoSection, ProductsColorValue,
+    ProductsNoSection, ProductsColorValue, ProductsFocusContrast,
     StartNeither, StartSetupFullPath, StartSetupSearched, StartSetupNotOnCd, StartSetupCurrentFolder,
     StartSetupIsLauncher,
     StartBatchFile, StartNotAProgram, StartMinimizeValue, StartOpenUnread, StartOpenFullPath, StartOpenNotOnCd,
@@ -36,7 +36,7 @@ enum class RuleId : uint16_t {
     TextEmptyButton, TextNoDescription,
     BitmapFullPath, BitmapNotOnCd, BitmapCurrentFolder, BitmapUnreadable, BitmapNotRead, BitmapNoColorTable,
     BitmapNotDrawn,
-    BitmapTooLarge,
+    BitmapTooLarge, BitmapScaledNotOnCd, BitmapScaledNotRead, BitmapScaledSize,
     // The language variants of sections.
     LanguageUnknown, LanguageNoSection, LanguageMissingKeys,
     Count_                                    // not a rule: how many there are

@@ -46,6 +46,12 @@ const RuleInfo kRules[] = {
       "r, g and b set the colour of the focused button's caption, each a number from 0 to 255. Another value is read "
       "as some other number, and the caption gets a colour that was not meant.",
       "Write r=, g= and b= as numbers from 0 to 255." },
+    { RuleId::ProductsFocusContrast, "products.focus-contrast", Severity::Warning,
+      "The focused caption's colour is hard to read on the black button",
+      "Text needs a contrast ratio of at least 4.5:1 against its background to be read well by people with low "
+      "vision (WCAG 2, level AA). The focused button's caption is drawn in the r, g and b colour on black, and this "
+      "colour has less.",
+      "Choose a lighter colour: the finding names one of the same hue that passes." },
 
     { RuleId::StartNeither, "start.neither", Severity::Error, "A product has neither Setup nor Open",
       "A click on a product starts its Setup program or opens its Open file. With neither, the click shows an error "

@@ -94,6 +94,22 @@ const RuleInfo kRules[] = {
       "The inside of the launcher's window is 639 x 439 pixels: a larger picture is centred there and cut on all "
       "sides.",
       "Make it 639 x 439 pixels at most, with what matters in the 441 pixels left of the buttons." },
+    { RuleId::BitmapScaledNotOnCd, "bitmap.scaled-not-on-cd", Severity::Error,
+      "A picture for a larger display scale is not on the CD",
+      "Bitmap150 and Bitmap200 name pictures for displays at 150 and 200 %. One that is not on the CD is not "
+      "drawn: at the scales it would serve, the launcher stretches Bitmap's picture instead, which looks soft.",
+      "Put the picture beside the launcher, or correct its name." },
+    { RuleId::BitmapScaledNotRead, "bitmap.scaled-not-read", Severity::Error,
+      "The launcher cannot read a picture for a larger display scale",
+      "The launcher reads Windows BMP files of 1, 4 or 8 bits per pixel with their colour table. This file is not "
+      "one, so at the scales it would serve the launcher stretches Bitmap's picture instead.",
+      "Make the pictures with portico-cd picture --scales 100,150,200." },
+    { RuleId::BitmapScaledSize, "bitmap.scaled-size", Severity::Warning,
+      "A picture for a larger display scale is not the window's size there",
+      "At 150 % the inside of the window is 959 x 659 pixels, at 200 % 1278 x 878. The launcher draws the picture "
+      "made for the scale as it is, centred on black, and scales it by the display's scale over its own elsewhere: "
+      "a picture of another size is cut or leaves black borders.",
+      "Make it the window's size at its scale: portico-cd picture --scales 100,150,200 does." },
 };
 
 }   // namespace

@@ -145,7 +145,7 @@ void PlanDisplays(InfoFileCheck& info, LauncherPlan* pPlan)
         case StartupAction::ShowBitmapFace:
             pPlan->bClicks = true;
             if (!bBitmapChecked) {
-                CheckBitmap(info, shown.face.szBitmap, &bitmap);
+                CheckBitmap(info, shown.face, &bitmap);
                 CheckColumnTexts(info, shown.face.column);
                 bBitmapChecked = true;
             }

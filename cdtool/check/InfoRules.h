@@ -95,8 +95,9 @@ void CheckCount(InfoFileCheck& info);
 void CheckProducts(InfoFileCheck& info);
 // r, g and b, the focus colour (ProductRules.cpp).
 void CheckFocusColour(InfoFileCheck& info);
-// The bitmap (BitmapRules.cpp): what the face shows of it.
-void CheckBitmap(InfoFileCheck& info, const char* pszBitmap, BitmapShown* pBitmap);
+// The bitmap (BitmapRules.cpp): what the face shows of it, and the larger
+// pictures it names.
+void CheckBitmap(InfoFileCheck& info, const BitmapFaceSettings& face, BitmapShown* pBitmap);
 // The texts (TextRules.cpp): a value's bytes in the code pages, and the
 // texts against their controls.
 void CheckValueText(InfoFileCheck& info, const ProfileKey& key, const std::string& strName,

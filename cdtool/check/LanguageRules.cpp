@@ -7,6 +7,7 @@
 #include "platform/Languages.h"
 #include "cdtool/check/CdFolder.h"
 #include "cdtool/check/CheckFacts.h"
+#include "cdtool/check/InfoCheck.h"
 #include "cdtool/check/InfoRules.h"
 #include "cdtool/check/TextChecks.h"
 #include "res/resource.h"
@@ -135,6 +136,57 @@ void AddNewFindings(const CFindings& from, CFindings& to)
 
 }  // namespace
 
+namespace {
+
+// A section whose name is BASE.TAG, and what the launcher makes of it.
+struct VariantSection
+{
+    const ProfileSection* pSection;
+    std::string strName;
+    std::string strBase;
+    std::string strTag;                   // as written
+    std::string strLanguage;              // as the platform writes it; empty when no language
+    bool bBaseRead;                       // the base is [Products] or a product's section
+    bool bProducts;
+};
+
+// The sections named BASE.TAG, in the file's order; a product's own
+// section is none, whatever its name.
+std::vector<VariantSection> VariantSections(const CProfileFile& file, const std::set<std::string>& productSections)
+{
+    std::vector<VariantSection> variants;
+    for (const ProfileSection& s : file.Sections()) {
+        VariantSection v = { &s, file.TextOf(s.name), "", "", "", false, false };
+        std::string strUpper = UpperAscii(v.strName);
+        if (!s.nLine || productSections.count(strUpper) || !SplitVariant(v.strName, &v.strBase, &v.strTag))
+            continue;
+        std::string strBaseUpper = UpperAscii(v.strBase);
+        v.bProducts = strBaseUpper == "PRODUCTS";
+        v.bBaseRead = v.bProducts || productSections.count(strBaseUpper);
+        FindLanguage(v.strTag, &v.strLanguage);
+        variants.push_back(v);
+    }
+    return variants;
+}
+
+}  // namespace
+
+std::vector<std::string> VariantLanguages(const CProfileFile& file)
+{
+    std::set<std::string> productSections;
+    for (int n = 1; n <= kMaxProducts; ++n) {
+        char sz[256];
+        if (ReadProductSection(ProfileSettings(file), n, sz))
+            productSections.insert(UpperAscii(sz));
+    }
+    std::vector<std::string> languages;
+    for (const VariantSection& v : VariantSections(file, productSections))
+        if (v.bBaseRead && !v.strLanguage.empty()
+            && std::find(languages.begin(), languages.end(), v.strLanguage) == languages.end())
+            languages.push_back(v.strLanguage);
+    return languages;
+}
+
 void FindLanguageVariants(InfoFileCheck& info)
 {
     // The sections a variant may stand for, as the file writes them.
@@ -146,39 +198,30 @@ void FindLanguageVariants(InfoFileCheck& info)
         if (s.nLine && (strUpper == "PRODUCTS" || info.productSections.count(strUpper)))
             readSections.push_back(info.SectionName(s));
     }
-    for (const ProfileSection& s : info.profile.Sections()) {
-        std::string strName = info.SectionName(s);
-        std::string strUpper = UpperAscii(strName);
-        std::string strBase, strTag;
-        if (!s.nLine || info.productSections.count(strUpper) || !SplitVariant(strName, &strBase, &strTag))
-            continue;
-        std::string strBaseUpper = UpperAscii(strBase);
-        bool bProducts = strBaseUpper == "PRODUCTS";
-        bool bBaseRead = bProducts || info.productSections.count(strBaseUpper);
-        std::string strLanguage;
-        if (FindLanguage(strTag, &strLanguage)) {
+    for (const VariantSection& v : VariantSections(info.profile, info.productSections)) {
+        std::string strUpper = UpperAscii(v.strName);
+        uint32_t nLine = v.pSection->nLine;
+        if (!v.strLanguage.empty()) {
             info.languageSections.insert(strUpper);
-            if (!bBaseRead) {
-                info.Add(s.nLine, 2, kNoSection,
-                         { { "section", strName }, { "base", strBase },
-                           { "near", [&] {
-                                 std::string strNear = NearestName(strBase, readSections);
-                                 return strNear.empty() ? strNear : strNear + "." + strTag;
-                             }() } });
+            if (!v.bBaseRead) {
+                std::string strNear = NearestName(v.strBase, readSections);
+                info.Add(nLine, 2, kNoSection,
+                         { { "section", v.strName }, { "base", v.strBase },
+                           { "near", strNear.empty() ? strNear : strNear + "." + v.strTag } });
                 continue;
             }
-            info.variants.emplace(strUpper, bProducts ? SectionKind::Products : SectionKind::Product);
-            bases.emplace(strBaseUpper, strBase);
-            if (!firstLines.count(strLanguage)) {
-                firstLines.emplace(strLanguage, s.nLine);
-                info.languages.push_back(strLanguage);
+            info.variants.emplace(strUpper, v.bProducts ? SectionKind::Products : SectionKind::Product);
+            bases.emplace(UpperAscii(v.strBase), v.strBase);
+            if (!firstLines.count(v.strLanguage)) {
+                firstLines.emplace(v.strLanguage, nLine);
+                info.languages.push_back(v.strLanguage);
             }
-        } else if (bBaseRead) {
+        } else if (v.bBaseRead) {
             info.languageSections.insert(strUpper);
-            std::string strNear = NearestLanguageTag(strTag);
-            info.Add(s.nLine, 2, kUnknown,
-                     { { "section", strName }, { "tag", Quote(strTag) },
-                       { "near", strNear.empty() ? strNear : strBase + "." + strNear } });
+            std::string strNear = NearestLanguageTag(v.strTag);
+            info.Add(nLine, 2, kUnknown,
+                     { { "section", v.strName }, { "tag", Quote(v.strTag) },
+                       { "near", strNear.empty() ? strNear : v.strBase + "." + strNear } });
         }
     }
     CheckMissingKeys(info, bases, firstLines);

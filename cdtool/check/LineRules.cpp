@@ -211,7 +211,8 @@ bool CheckNotText(InfoFileCheck& info, const std::vector<uint8_t>& data)
     ProfileEncoding encoding = info.profile.Encoding();
     if (encoding == ProfileEncoding::Utf16LE || encoding == ProfileEncoding::Utf16BE)
         return false;
-    const void* pNul = memchr(data.data(), 0, data.size());
+    // An empty file's data() may be null, which memchr must not be given.
+    const void* pNul = data.empty() ? nullptr : memchr(data.data(), 0, data.size());
     size_t nControl = 0;
     size_t nLook = std::min<size_t>(data.size(), 4096);
     for (size_t i = 0; i < nLook; ++i) {

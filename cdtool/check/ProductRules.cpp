@@ -1,6 +1,8 @@
 // The rules over the products: each ProductN names a section that is there,
 // and the focus colour of their buttons is one the author can mean.
 #include <algorithm>
+#include <math.h>
+#include <stdio.h>
 #include <unordered_set>
 #include "model/LauncherKeys.h"
 #include "model/InfoFile.h"
@@ -9,6 +11,7 @@
 #include "cdtool/check/InfoRules.h"
 #include "cdtool/check/TextChecks.h"
 #include "launcher/ButtonFace.h"
+#include "model/Contrast.h"
 #include "res/Products.h"
 #include "res/resource.h"
 
@@ -25,6 +28,20 @@ const Rule kColourValue = {
     "{key}={value} is no number from 0 to 255: the launcher reads it as {read}, so the caption of the focused "
     "button is {colour}",
     "write {key}= a number from 0 to 255" };
+
+const Rule kLowContrast = {
+    RuleId::ProductsFocusContrast,
+    "the focused button's caption, {colour}, has a contrast ratio of {ratio}:1 against the black button face, "
+    "under the 4.5:1 that text needs to be read well (WCAG 2, level AA)",
+    "a lighter colour such as r={r}, g={g}, b={b} passes ({passing}:1)" };
+
+// A ratio as "2.44", cut rather than rounded, so a ratio under 4.5 never reads as 4.50.
+std::string RatioText(double dRatio)
+{
+    char sz[32];
+    snprintf(sz, sizeof sz, "%.2f", floor(dRatio * 100) / 100);
+    return sz;
+}
 
 // A colour value as the author means it: decimal digits, 0 to 255.
 bool IsColourValue(const std::string& str)
@@ -49,6 +66,18 @@ void CheckFocusColour(InfoFileCheck& info)
                  { { "key", kFocusColorKeys[i] }, { "value", Escape(strValue) },
                    { "read", std::to_string(values[i] & 0xFF) }, { "colour", ColourText(crText) } });
     }
+    const double kMinimum = 4.5;
+    double dRatio = ContrastRatio(crText, 0);
+    const ProfileKey* pFirst = nullptr;
+    for (int i = 0; i < 3 && !pFirst; ++i)
+        pFirst = info.Key(kProductsSection, kFocusColorKeys[i]);
+    if (dRatio >= kMinimum || !pFirst)
+        return;
+    uint32_t crPass = PassingColor(crText, 0, kMinimum);
+    info.Add(pFirst->nLine, info.NameColumn(*pFirst), kLowContrast,
+             { { "colour", ColourText(crText) }, { "ratio", RatioText(dRatio) },
+               { "r", std::to_string(crPass & 0xFF) }, { "g", std::to_string((crPass >> 8) & 0xFF) },
+               { "b", std::to_string((crPass >> 16) & 0xFF) }, { "passing", RatioText(ContrastRatio(crPass, 0)) } });
 }
 
 void CheckProducts(InfoFileCheck& info)

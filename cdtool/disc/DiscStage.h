@@ -5,7 +5,7 @@
 #pragma once
 #include <filesystem>
 #include <string>
-#include "cdtool/disc/DiscTree.h"
+#include "cdtool/check/DiscTree.h"
 
 inline constexpr char kAutorunName[] = "autorun.inf";
 

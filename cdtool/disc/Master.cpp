@@ -12,8 +12,10 @@
 #include "cdtool/shell/Diagnostics.h"
 #include "cdtool/check/CdCheck.h"
 #include "cdtool/check/CdFolder.h"
+#include "cdtool/check/DiscTree.h"
+#include "cdtool/check/JolietNames.h"
+#include "cdtool/disc/DiscAutorun.h"
 #include "cdtool/disc/DiscStage.h"
-#include "cdtool/disc/DiscTree.h"
 #include "cdtool/check/CheckPlan.h"
 #include "cdtool/shell/ExternalTool.h"
 
@@ -21,17 +23,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// ISO 9660's primary volume descriptor: sector 16, its id at offset 40.
-const off_t kPvdOffset = 16 * 2048;
-const off_t kVolumeIdOffset = kPvdOffset + 40;
-
-std::string BaseName(const std::string& strPath)
-{
-    size_t nAt = strPath.find_last_of("/\\");
-    return nAt == std::string::npos ? strPath : strPath.substr(nAt + 1);
-}
-
-std::string SizeText(uintmax_t cb)
+std::string BytesText(uintmax_t cb)
 {
     char sz[64];
     snprintf(sz, sizeof sz, "%ju bytes (%.1f MB)", cb, static_cast<double>(cb) / (1024.0 * 1024.0));
@@ -39,7 +31,7 @@ std::string SizeText(uintmax_t cb)
 }
 
 // Whether strPath (which need not exist yet) lies inside the folder.
-bool IsInside(const std::string& strPath, const fs::path& folder)
+bool IsInsideFolder(const std::string& strPath, const fs::path& folder)
 {
     std::error_code ec;
     fs::path parent = fs::weakly_canonical(fs::absolute(fs::u8path(strPath), ec).parent_path(), ec);
@@ -63,47 +55,6 @@ bool IsSameFile(const std::string& strA, const std::string& strB)
     struct stat stA, stB;
     return a == b || (stat(strA.c_str(), &stA) == 0 && stat(strB.c_str(), &stB) == 0 && stA.st_dev == stB.st_dev
                       && stA.st_ino == stB.st_ino);
-}
-
-// The launcher that autorun.inf is to open, and the title its window
-// shows: the only launcher, else the one named SETUP.EXE.
-bool ChooseLauncher(const std::vector<LauncherPlan>& plans, std::string* pstrLauncher, std::string* pstrTitle)
-{
-    const LauncherPlan* pChosen = nullptr;
-    if (plans.size() == 1)
-        pChosen = &plans[0];
-    for (const LauncherPlan& plan : plans)
-        if (!pChosen && SameFileName(BaseName(plan.strLauncher), "SETUP.EXE"))
-            pChosen = &plan;
-    if (!pChosen)
-        return false;
-    *pstrLauncher = BaseName(pChosen->strLauncher);
-    pstrTitle->clear();
-    for (const DisplayShown& display : pChosen->displays)
-        if (display.ShowsFace()) {
-            *pstrTitle = display.Action() == StartupAction::ShowBitmapFace ? display.pModel->face.szTitle
-                                                                          : display.pModel->chooser.szTitle;
-            break;
-        }
-    return !pstrLauncher->empty();
-}
-
-// xorriso writes the volume id as given into the primary descriptor too;
-// only the Joliet one may hold more than ISO 9660's letters.
-bool SetPrimaryVolumeId(const std::string& strIso, const std::string& strId, std::string* pstrError)
-{
-    int fd = open(strIso.c_str(), O_RDWR | O_CLOEXEC);
-    char szMagic[6];
-    std::string strField = strId;
-    strField.resize(kMaxIsoLabel, ' ');
-    bool bOk = fd >= 0 && pread(fd, szMagic, sizeof szMagic, kPvdOffset) == static_cast<ssize_t>(sizeof szMagic)
-        && memcmp(szMagic, "\x01" "CD001", 6) == 0
-        && pwrite(fd, strField.data(), strField.size(), kVolumeIdOffset) == static_cast<ssize_t>(strField.size());
-    if (!bOk)
-        *pstrError = std::string("cannot set the image's volume id: ") + (errno ? strerror(errno) : "no ISO 9660 volume descriptor");
-    if (fd >= 0)
-        close(fd);
-    return bOk;
 }
 
 class CMaster
@@ -155,7 +106,7 @@ bool CMaster::CheckOutputs()
 {
     fs::path folder = fs::u8path(m_options.strFolder);
     for (const std::string* pOut : { &m_options.strIso, &m_options.strUsb })
-        if (!pOut->empty() && IsInside(*pOut, folder))
+        if (!pOut->empty() && IsInsideFolder(*pOut, folder))
             Refuse(*pOut, "the image would be inside the CD folder; write it elsewhere", 2);
     if (!m_options.strUsb.empty() && IsSameFile(m_options.strIso, m_options.strUsb))
         Refuse(m_options.strUsb, "the FAT image and the ISO image would be one file; give --usb another name", 2);
@@ -231,7 +182,7 @@ bool CMaster::MakeIso(const fs::path& stage)
     m_report.images.push_back(image);
     Note(m_options.strIso, "ISO 9660 image with Joliet and Rock Ridge names, volume " + m_strLabel
          + (strVolumeId != m_strLabel ? " (" + strVolumeId + " for systems that read only ISO 9660)" : std::string())
-         + ", " + SizeText(image.cb));
+         + ", " + BytesText(image.cb));
     return true;
 }
 
@@ -276,7 +227,7 @@ bool CMaster::MakeUsbImage()
         return Refuse(m_options.strUsb, strError);
     MasterImage image{ m_options.strUsb, "fat", strFatLabel, fs::file_size(fs::u8path(m_options.strUsb), ec) };
     m_report.images.push_back(image);
-    Note(m_options.strUsb, "FAT image of " + SizeText(image.cb) + ", labelled " + strFatLabel
+    Note(m_options.strUsb, "FAT image of " + BytesText(image.cb) + ", labelled " + strFatLabel
          + "; Windows 7 and later do not run autorun.inf from sticks");
     return true;
 }
@@ -343,11 +294,6 @@ MasterReport CMaster::Run()
 }
 
 }  // namespace
-
-std::string AutorunText(const std::string& strLauncher, const std::string& strLabel)
-{
-    return "[autorun]\r\nopen=" + strLauncher + "\r\nicon=" + strLauncher + "\r\nlabel=" + strLabel + "\r\n";
-}
 
 MasterReport MasterCd(const MasterOptions& options)
 {

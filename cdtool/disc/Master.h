@@ -42,7 +42,3 @@ MasterReport MasterCd(const MasterOptions& options);
 
 // The report for pipelines: check's JSON findings, and the images.
 nlohmann::json MasterJson(const MasterReport& report);
-
-// The autorun.inf that master writes: open= and icon= the launcher,
-// label=, with CRLF line ends.
-std::string AutorunText(const std::string& strLauncher, const std::string& strLabel);

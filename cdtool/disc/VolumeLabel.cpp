@@ -2,6 +2,9 @@
 #include "cdtool/disc/VolumeLabel.h"
 #include <ctype.h>
 #include <errno.h>
+#include <fcntl.h>
+#include <string.h>
+#include <unistd.h>
 #include <iconv.h>
 #include <locale.h>
 #include <wctype.h>
@@ -10,6 +13,10 @@
 #include "cdtool/check/CdFolder.h"
 
 namespace {
+
+// ISO 9660's primary volume descriptor: sector 16, its id at offset 40.
+const off_t kPvdOffset = 16 * 2048;
+const off_t kVolumeIdOffset = kPvdOffset + 40;
 
 // iconv from one character set to another; false on a character the target
 // cannot hold. bTranslit: ASCII look-alikes for accented letters, which
@@ -163,3 +170,18 @@ bool TextFromCodePage(const std::string& strText, unsigned nCodePage, std::strin
     return Convert(strText, CodePageName(nCodePage).c_str(), "UTF-8", pstrUtf8);
 }
 
+bool SetPrimaryVolumeId(const std::string& strIso, const std::string& strId, std::string* pstrError)
+{
+    int fd = open(strIso.c_str(), O_RDWR | O_CLOEXEC);
+    char szMagic[6];
+    std::string strField = strId;
+    strField.resize(kMaxIsoLabel, ' ');
+    bool bOk = fd >= 0 && pread(fd, szMagic, sizeof szMagic, kPvdOffset) == static_cast<ssize_t>(sizeof szMagic)
+        && memcmp(szMagic, "\x01" "CD001", 6) == 0
+        && pwrite(fd, strField.data(), strField.size(), kVolumeIdOffset) == static_cast<ssize_t>(strField.size());
+    if (!bOk)
+        *pstrError = std::string("cannot set the image's volume id: ") + (errno ? strerror(errno) : "no ISO 9660 volume descriptor");
+    if (fd >= 0)
+        close(fd);
+    return bOk;
+}

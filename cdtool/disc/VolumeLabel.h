@@ -1,6 +1,6 @@
 // A disc's volume labels (ISO 9660, Joliet, FAT) and autorun.inf's label=,
-// made from the launcher's caption or the author's label, and the code-page
-// conversions they go through.
+// made from the launcher's caption or the author's label, the code-page
+// conversions they go through, and the ISO image's primary volume id.
 #pragma once
 #include <stddef.h>
 #include <string>
@@ -33,3 +33,8 @@ std::string FatLabel(const std::string& strLabel);
 bool TextInCodePage(const std::string& strUtf8, unsigned nCodePage, std::string* pstrOut);
 // Text in the ANSI code page as UTF-8; false for bytes it does not define.
 bool TextFromCodePage(const std::string& strText, unsigned nCodePage, std::string* pstrUtf8);
+
+// xorriso writes the volume id as given into the primary descriptor too;
+// only the Joliet one may hold more than ISO 9660's letters, so master sets
+// the primary one in the image afterwards.
+bool SetPrimaryVolumeId(const std::string& strIso, const std::string& strId, std::string* pstrError);

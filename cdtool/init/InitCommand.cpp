@@ -10,9 +10,11 @@
 #include <memory>
 #include <string>
 #include <system_error>
-#include "cdtool/disc/Master.h"
+#include "cdtool/disc/DiscAutorun.h"
+#include "cdtool/disc/VolumeLabel.h"
 #include "cdtool/init/CdTemplate.h"
 #include "cdtool/picture/Picture.h"
+#include "cdtool/picture/PictureReport.h"
 #include "cdtool/shell/Commands.h"
 #include "cdtool/shell/Diagnostics.h"
 #include "cdtool/shell/KitFiles.h"

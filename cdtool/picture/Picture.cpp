@@ -19,8 +19,6 @@
 
 namespace {
 
-const Rect kClient = { 0, 0, kLauncherClientWidth, kLauncherClientHeight };
-
 // Where the scaled picture lies in its area, and which part of the source
 // it shows.
 struct Scaling
@@ -63,17 +61,24 @@ bool ParseNumber(const std::string& strText, int nMax, int* pn)
 
 }  // namespace
 
-Rect VisibleImageArea()
+Rect ClientArea(int nDpi)
+{
+    return Rect{ 0, 0, ScaleToDpi(kLauncherClientWidth, nDpi), ScaleToDpi(kLauncherClientHeight, nDpi) };
+}
+
+Rect VisibleImageArea(int nDpi)
 {
     // The column's left edge is the same in both window looks.
+    const Rect kClient = ClientArea(nDpi);
     Rect arc[kMaxProducts];
-    LayoutButtons(kClient.right, 2, true, arc);
+    LayoutButtons(kClient.right, 2, true, arc, nDpi);
     return Rect{ 0, 0, arc[0].left, kClient.bottom };
 }
 
-PicturePlan PlanPicture(int cxArea, int cyArea)
+PicturePlan PlanPicture(int cxArea, int cyArea, int nDpi)
 {
-    Rect rcVisible = VisibleImageArea();
+    const Rect kClient = ClientArea(nDpi);
+    Rect rcVisible = VisibleImageArea(nDpi);
     PicturePlan plan;
     if (cxArea <= rcVisible.Width() && cyArea <= rcVisible.Height()) {
         plan.cxBitmap = kClient.Width();
@@ -153,28 +158,6 @@ bool SameFile(const std::string& strA, const std::string& strB)
     return stat(strA.c_str(), &a) == 0 && stat(strB.c_str(), &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
-bool EndsInBmp(const std::string& strPath)
-{
-    if (strPath.size() < 4)
-        return false;
-    std::string strEnd = strPath.substr(strPath.size() - 4);
-    for (char& c : strEnd)
-        c = static_cast<char>(tolower(static_cast<unsigned char>(c)));
-    return strEnd == ".bmp";
-}
-
-std::string SizeText(int cx, int cy)
-{
-    return std::to_string(cx) + " x " + std::to_string(cy);
-}
-
-std::string Fixed(double d, int nPlaces)
-{
-    char sz[32];
-    snprintf(sz, sizeof sz, "%.*f", nPlaces, d);
-    return sz;
-}
-
 }  // namespace
 
 // The picture is decoded a row at a time into the scaler, which makes the
@@ -235,12 +218,13 @@ bool MakePicture(const PictureOptions& options, PictureFailure* pFailure, Pictur
     }
     int cxArea = options.cxArea;
     int cyArea = options.cyArea;
+    const Rect kClient = ClientArea(options.nDpi);
     if (cxArea <= 0 || cyArea <= 0) {
-        Rect rcVisible = VisibleImageArea();
+        Rect rcVisible = VisibleImageArea(options.nDpi);
         cxArea = rcVisible.Width();
         cyArea = rcVisible.Height();
     }
-    PicturePlan plan = PlanPicture(cxArea, cyArea);
+    PicturePlan plan = PlanPicture(cxArea, cyArea, options.nDpi);
 
     // The output's folder is checked first: a long decode should not end
     // in an error that was known from the start.
@@ -289,56 +273,4 @@ bool MakePicture(const PictureOptions& options, PictureFailure* pFailure, Pictur
         *pReport = report;
     }
     return true;
-}
-
-std::string PictureReportText(const PictureOptions& options, const PictureReport& r)
-{
-    std::string strText = "wrote " + options.strOutput + ": " + SizeText(r.cxBitmap, r.cyBitmap)
-        + " pixels, 8 bits, " + std::to_string(r.nColours) + " colours (" + std::to_string(r.nColoursUsed)
-        + " used, the 20 static ones in place)\n";
-    strText += "the picture: " + SizeText(r.rcOnScreen.Width(), r.rcOnScreen.Height()) + " pixels at ("
-        + std::to_string(r.rcOnScreen.left) + ", " + std::to_string(r.rcOnScreen.top) + ") in the launcher's "
-        + SizeText(kClient.Width(), kClient.Height()) + " window, scaled by " + Fixed(r.dScale, 3) + " from "
-        + SizeText(r.cxSource, r.cySource) + "\n";
-    if (r.nOrientation != kOrientationAsStored)
-        strText += OrientationText(r.nOrientation) + ", as its EXIF orientation (" + std::to_string(r.nOrientation)
-            + ") says\n";
-    return strText;
-}
-
-std::string PictureWarningText(const PictureOptions& options, const PictureReport& r)
-{
-    std::string strText;
-    // What the launcher's centring leaves outside its window, as check will say.
-    Rect rcBitmap = CentreImage(kClient, r.cxBitmap, r.cyBitmap);
-    std::string strCut;
-    auto cut = [&strCut](int n, const char* pszUnit, const char* pszWhere) {
-        if (n > 0)
-            strCut += (strCut.empty() ? "" : ", ") + std::to_string(n) + " " + pszUnit + (n == 1 ? " " : "s ")
-                + pszWhere;
-    };
-    cut(kClient.left - rcBitmap.left, "column", "on the left");
-    cut(rcBitmap.right - kClient.right, "column", "on the right");
-    cut(kClient.top - rcBitmap.top, "row", "at the top");
-    cut(rcBitmap.bottom - kClient.bottom, "row", "at the bottom");
-    Rect rcShown = r.rcOnScreen;
-    bool bMarginOnly = rcShown.left >= kClient.left && rcShown.top >= kClient.top && rcShown.right <= kClient.right
-        && rcShown.bottom <= kClient.bottom;
-    if (!strCut.empty())
-        strText += FileMessageText(options.strOutput, 0, 0, Severity::Warning,
-                                   "the bitmap is " + SizeText(r.cxBitmap, r.cyBitmap) + " pixels, larger than the "
-                                   + "launcher's " + SizeText(kClient.Width(), kClient.Height())
-                                   + " window, which centres it and cuts " + strCut
-                                   + (bMarginOnly ? " (of the margin only)" : "") + "; --size "
-                                   + std::to_string(kClient.Width()) + "x" + std::to_string(kClient.Height())
-                                   + " at most keeps all of it");
-    if (!EndsInBmp(options.strOutput))
-        strText += FileMessageText(options.strOutput, 0, 0, Severity::Warning,
-                                   "the file is a BMP bitmap, but its name does not end in .bmp");
-    if (r.dScale > kMaxSharpScale)
-        strText += FileMessageText(options.strInput, 0, 0, Severity::Warning,
-                                   "the picture is enlarged " + Fixed(r.dScale, 2) + " times, from "
-                                   + SizeText(r.cxSource, r.cySource)
-                                   + " pixels, and will look soft; a larger original gives a sharper bitmap");
-    return strText;
 }

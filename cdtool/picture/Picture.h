@@ -21,13 +21,16 @@ struct PictureOptions
     int cxArea = 0;                           // 0 x 0: the part left of the button column
     int cyArea = 0;
     Rgb crBackground = { 0, 0, 0 };           // the launcher's backdrop is black
+    int nDpi = 96;                            // the display the bitmap is made for: 144 for 150 %
 };
 
 // Largest area that --size takes, each way.
 inline constexpr int kMaxAreaSide = 4096;
 
-// The part of the launcher's client area that the buttons leave visible.
-Rect VisibleImageArea();
+// The launcher's client area at nDpi, and the part of it that the buttons
+// leave visible.
+Rect ClientArea(int nDpi = 96);
+Rect VisibleImageArea(int nDpi = 96);
 
 // Where a picture area of cx x cy pixels goes. An area that fits in the
 // visible part is centred there: the bitmap is then as large as the client
@@ -40,7 +43,7 @@ struct PicturePlan
     int cyBitmap;
     Rect rcArea;                              // in the bitmap
 };
-PicturePlan PlanPicture(int cxArea, int cyArea);
+PicturePlan PlanPicture(int cxArea, int cyArea, int nDpi = 96);
 
 // "441x439" (also with X or a multiplication sign), each side 1 to kMaxAreaSide.
 bool ParseSizeText(const std::string& strText, int* pcx, int* pcy);
@@ -81,7 +84,3 @@ inline constexpr double kMaxSharpScale = 2.0;
 // Makes the bitmap. Nothing is written unless everything succeeded; the
 // input is never the output.
 bool MakePicture(const PictureOptions& options, PictureFailure* pFailure, PictureReport* pReport = nullptr);
-
-// The lines that say what MakePicture made, and the warnings about it.
-std::string PictureReportText(const PictureOptions& options, const PictureReport& report);
-std::string PictureWarningText(const PictureOptions& options, const PictureReport& report);

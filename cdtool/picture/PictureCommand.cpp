@@ -1,5 +1,6 @@
-// portico-cd picture IN OUT.BMP [--fit | --fill] [--size WxH] [--background COLOUR]
+// portico-cd picture IN OUT.BMP [--fit | --fill] [--size WxH] [--background COLOUR] [--scales LIST]
 #include <CLI/CLI.hpp>
+#include <set>
 #include <memory>
 #include <stdio.h>
 #include <string>
@@ -8,6 +9,9 @@
 #include "cdtool/shell/Diagnostics.h"
 #include "cdtool/shell/OptionChecks.h"
 #include "cdtool/picture/Picture.h"
+#include "cdtool/picture/PictureReport.h"
+#include "launcher/DpiScale.h"
+#include "model/LauncherKeys.h"
 
 namespace {
 
@@ -17,7 +21,44 @@ struct PictureArgs
     bool bFill = false;
     std::string strSize;
     std::string strBackground;
+    std::vector<int> scales;              // percent: 100, 150, 200; empty for OUT alone
 };
+
+// Percent of a picture scale: 100, 150 or 200.
+int PercentOf(int nScale)
+{
+    return kPictureDpi[nScale] * 100 / kBaseDpi;
+}
+
+// The file of one scale: OUT for 100 %, else the percent before OUT's
+// extension (BACK.BMP, BACK150.BMP).
+std::string ScaledName(const std::string& strOutput, int nScale)
+{
+    if (!nScale)
+        return strOutput;
+    size_t nSlash = strOutput.find_last_of('/');
+    size_t nDot = strOutput.find_last_of('.');
+    if (nDot == std::string::npos || (nSlash != std::string::npos && nDot < nSlash))
+        nDot = strOutput.size();
+    return strOutput.substr(0, nDot) + std::to_string(PercentOf(nScale)) + strOutput.substr(nDot);
+}
+
+int MakeOne(const PictureOptions& options)
+{
+    PictureFailure failure;
+    PictureReport report;
+    if (!MakePicture(options, &failure, &report)) {
+        // A problem in a file names the file; misuse names the command.
+        if (failure.strFile.empty())
+            PrintCommandError("picture", failure.strText);
+        else
+            PrintFileError(failure.strFile, failure.strText);
+        return 1;
+    }
+    fputs(PictureReportText(options, report).c_str(), stdout);
+    fputs(PictureWarningText(options, report).c_str(), stderr);
+    return 0;
+}
 
 int RunPicture(PictureArgs& args)
 {
@@ -26,21 +67,30 @@ int RunPicture(PictureArgs& args)
         ParseSizeText(args.strSize, &args.options.cxArea, &args.options.cyArea);
     if (!args.strBackground.empty())
         ParseColourText(args.strBackground, &args.options.crBackground);
-    PictureFailure failure;
-    PictureReport report;
     // Stopped during a large picture, it leaves no temporary file; the old
-    // bitmap stays as it was.
+    // bitmaps stay as they were.
     CSignalRemovesTemporaries removeOnSignal;
-    if (!MakePicture(args.options, &failure, &report)) {
-        // A problem in a file names the file; misuse names the command.
-        if (failure.strFile.empty())
-            PrintCommandError("picture", failure.strText);
-        else
-            PrintFileError(failure.strFile, failure.strText);
-        return 1;
+    if (args.scales.empty())
+        return MakeOne(args.options);
+    // Each bitmap is made from the photo itself, for its own size, rather
+    // than by scaling the smaller one up.
+    std::set<int> scales(args.scales.begin(), args.scales.end());
+    std::string strLines;
+    for (int nScale = 0; nScale < kPictureScales; ++nScale) {
+        if (!scales.count(PercentOf(nScale)))
+            continue;
+        PictureOptions options = args.options;
+        options.nDpi = kPictureDpi[nScale];
+        options.strOutput = ScaledName(args.options.strOutput, nScale);
+        options.cxArea = ScaleToDpi(args.options.cxArea, options.nDpi);
+        options.cyArea = ScaleToDpi(args.options.cyArea, options.nDpi);
+        if (int nStatus = MakeOne(options))
+            return nStatus;
+        size_t nSlash = options.strOutput.find_last_of('/');
+        strLines += std::string(kPictureKeys[nScale]) + "="
+            + (nSlash == std::string::npos ? options.strOutput : options.strOutput.substr(nSlash + 1)) + "\n";
     }
-    fputs(PictureReportText(args.options, report).c_str(), stdout);
-    fputs(PictureWarningText(args.options, report).c_str(), stderr);
+    fputs(("for the .CD file's [Products]:\n" + strLines).c_str(), stdout);
     return 0;
 }
 
@@ -87,5 +137,10 @@ void AddPictureCommand(CLI::App& app, int* pnStatus)
         "The colour of the margins and behind transparent parts, in numbers: #RRGGBB, #RGB or R,G,B "
         "(0-255 each); of colour names only black (the default, the launcher's backdrop) and white")
         ->check(colour);
+    pCommand->add_option("--scales", pArgs->scales,
+        "Make a bitmap for each display scale listed, of 100, 150 and 200 (percent): OUT for 100, and "
+        "OUT with 150 or 200 before its extension for the others, each the window's size at its scale; "
+        "prints the Bitmap=, Bitmap150= and Bitmap200= lines for the .CD file")
+        ->delimiter(',')->check(CLI::IsMember({ 100, 150, 200 }));
     pCommand->callback([pArgs, pnStatus] { *pnStatus = RunPicture(*pArgs); });
 }

@@ -10,6 +10,10 @@
 #include <string>
 #include <vector>
 #include "cdtool/picture/RgbImage.h"
+#include "cdtool/picture/ScalePass.h"
+
+struct ScaleBand;
+class ScaleWorkers;
 
 // A part of a picture in its own pixel coordinates: (x, y) is the top-left
 // corner; pixel i covers i to i + 1. The numbers may have fractions.
@@ -23,15 +27,6 @@ struct SourceRect
 
 // pixman places pixels in 16.16 fixed point: no side may be longer.
 inline constexpr int kMaxScaledSide = 32767;
-
-// One axis of a pass: output pixel i's centre lies at dStart + (i + 0.5) *
-// dStep in the source. An axis that the pass does not scale keeps each pixel.
-struct ScaleAxis
-{
-    double dStart = 0.0;
-    double dStep = 1.0;
-    bool bScaled = false;
-};
 
 // Scales the part rcSource of a cxIn x cyIn picture to cx x cy pixels. A
 // part that is the whole picture at its own size is copied unchanged.
@@ -62,11 +57,8 @@ public:
     RgbImage& Result() { return m_out; }
 
 private:
-    class Pass;
-    struct Band;
-    class Workers;
-    bool ScaleAcross(Band& band) const;
-    bool ScaleDown(const Band& band);
+    bool ScaleAcross(ScaleBand& band) const;
+    bool ScaleDown(const ScaleBand& band);
     bool EmitReadyRows();
     int NeededFirst(int j) const;
     int NeededLast(int j) const;
@@ -78,9 +70,9 @@ private:
     std::vector<uint8_t> m_copyRow;          // a row to turn, when copying
     ScaleAxis m_down;
     int m_nReach = 0;                        // rows the vertical filter reaches each way
-    std::unique_ptr<Pass> m_pAcross;
-    std::unique_ptr<Pass> m_pDown;
-    std::unique_ptr<Band> m_pFilling;        // input rows the caller is writing
+    std::unique_ptr<ScalePass> m_pAcross;
+    std::unique_ptr<ScalePass> m_pDown;
+    std::unique_ptr<ScaleBand> m_pFilling;        // input rows the caller is writing
     int m_nRowsIn = 0;
     std::vector<uint32_t> m_window;          // horizontally scaled rows from m_nWindowFirst on
     int m_nWindowFirst = 0;
@@ -88,5 +80,5 @@ private:
     int m_nNextOut = 0;
     std::vector<uint32_t> m_rowsOut;
     RgbImage m_out;
-    std::unique_ptr<Workers> m_pWorkers;     // last: stopped before what they use goes
+    std::unique_ptr<ScaleWorkers> m_pWorkers;     // last: stopped before what they use goes
 };

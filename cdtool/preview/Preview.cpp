@@ -18,12 +18,14 @@ const char kBitmapNotOnCd[] = "NOT-ON-THE-CD.BMP";
 }  // namespace
 
 bool PreviewLauncherShots(const PreviewTools& tools, const std::string& strCdFolder,
-                          const PreviewLauncher& launcher, const fs::path& stage, const fs::path& outDir,
-                          CPreviewProgress* pProgress, std::vector<std::string>* pLines)
+                          const PreviewLauncher& launcher, const PreviewRun& run, const fs::path& stage,
+                          const fs::path& outDir, CPreviewProgress* pProgress, std::vector<std::string>* pLines)
 {
     // The launcher runs on drive D:, whose folder has a plain name, so that
-    // Wine can name its folder whatever the output folder is called.
-    const std::string strStem = launcher.strStem;
+    // Wine can name its folder whatever the output folder is called. A
+    // language's pictures and folders carry its tag.
+    const std::string strStem = launcher.strStem + (run.strTag.empty() ? "" : "-" + run.strTag);
+    const char* pszLanguage = run.strTag.empty() ? nullptr : run.strTag.c_str();
     const fs::path drive = stage / (strStem + "-d");
     const fs::path info = fs::path(strCdFolder) / launcher.strInfoName;
     std::vector<uint8_t> data;
@@ -35,7 +37,7 @@ bool PreviewLauncherShots(const PreviewTools& tools, const std::string& strCdFol
     std::string strText(data.begin(), data.end()), strStaged;
     bool bStaged = StageWindowsReading(strText, &strStaged);
     const std::string& strShown = bStaged ? strStaged : strText;
-    if (bStaged)
+    if (bStaged && !pszLanguage)
         pLines->push_back("note: " + info.string() + " starts with a UTF-8 byte-order mark, which Windows reads "
                           "as three characters of its first line and Wine skips: the launcher ran on a copy "
                           "whose mark is three bytes that Wine does not skip, so the pictures show what "
@@ -44,15 +46,15 @@ bool PreviewLauncherShots(const PreviewTools& tools, const std::string& strCdFol
     // leads elsewhere (another drive, a link out of the folder) would show
     // a picture of this machine's that users never see.
     std::string strShownText = strShown, strBitmap, strBitmapStored;
-    ShownBitmap where = FindShownBitmap(strCdFolder, strShown, &strBitmap, &strBitmapStored, &strWhy);
+    ShownBitmap where = FindShownBitmap(strCdFolder, strShown, &strBitmap, &strBitmapStored, &strWhy, pszLanguage);
     if (where == ShownBitmap::LeadsOut || where == ShownBitmap::NotOnCd) {
         // A name not on the CD finds nothing in the view either.
-        bool bInserted = InsertBitmapKey(strShown, kBitmapNotOnCd, &strShownText);
+        bool bInserted = InsertBitmapKey(strShown, kBitmapNotOnCd, &strShownText, pszLanguage);
         if (!bInserted && where == ShownBitmap::LeadsOut) {
             PrintCommandError("preview", "cannot preview " + info.string() + " without its bitmap: " + strWhy);
             return false;
         }
-        if (where == ShownBitmap::LeadsOut)
+        if (where == ShownBitmap::LeadsOut && !pszLanguage)
             pLines->push_back("note: " + info.string() + ": " + strWhy + "; preview shows nothing from off the CD, "
                               "so the launcher ran on a copy whose Bitmap= names a file that is not there");
     }
@@ -62,10 +64,11 @@ bool PreviewLauncherShots(const PreviewTools& tools, const std::string& strCdFol
         return false;
     }
     std::string strChooser;
-    bool bChooser = EmptyTheBitmapKey(strShown, &strChooser);
-    if (!bChooser)
-        pLines->push_back("note: no chooser face on a copy: " + launcher.strInfoName + " has no [Products] section");
-    else if (!MakePreviewView(strCdFolder, launcher, tools.strLauncher, strChooser, "", (drive / "chooser").string(),
+    bool bChooser = EmptyTheBitmapKey(strShown, &strChooser, pszLanguage);
+    if (!bChooser) {
+        if (!pszLanguage)
+            pLines->push_back("note: no chooser face on a copy: " + launcher.strInfoName + " has no [Products] section");
+    } else if (!MakePreviewView(strCdFolder, launcher, tools.strLauncher, strChooser, "", (drive / "chooser").string(),
                               &strWhy)) {
         PrintCommandError("preview", strWhy);
         return false;
@@ -81,6 +84,7 @@ bool PreviewLauncherShots(const PreviewTools& tools, const std::string& strCdFol
             s.pDisplay = pDisplay;
             s.pLook = &look;
             s.strDir = "cd";
+            s.strLocale = run.strLocale;
             sessions.push_back(s);
         }
     }
@@ -90,6 +94,7 @@ bool PreviewLauncherShots(const PreviewTools& tools, const std::string& strCdFol
         s.pDisplay = &TrueColourDisplay();
         s.pLook = &kWindowLookTable[0];
         s.strDir = "chooser";
+        s.strLocale = run.strLocale;
         sessions.push_back(s);
     }
     for (PreviewSession& s : sessions) {
@@ -97,7 +102,7 @@ bool PreviewLauncherShots(const PreviewTools& tools, const std::string& strCdFol
         s.log = stage / (strStem + "-" + s.strName + ".log");
         StartPreviewSession(tools, launcher.strExeName, drive, stage, "preview-" + strStem + "-" + s.strName, &s);
     }
-    AwaitPictures(&sessions, launcher.strInfoName, pProgress);
+    AwaitPictures(&sessions, launcher.strInfoName + (pszLanguage ? " in " + run.strTag : ""), pProgress);
     if (Interrupted()) {
         AwaitRigs(&sessions);
         return false;
@@ -156,7 +161,7 @@ bool PreviewLauncherShots(const PreviewTools& tools, const std::string& strCdFol
     for (const PreviewPicture& p : pictures) {
         if (p.pSession->pDisplay != &TrueColourDisplay() || p.strFace != "bitmap" || p.strName != p.pSession->strName)
             continue;
-        if (!bBitmapRead && !ReadShownBitmap(strCdFolder, strShown, &table, &size, &strBitmap, &strWhy)) {
+        if (!bBitmapRead && !ReadShownBitmap(strCdFolder, strShown, &table, &size, &strBitmap, &strWhy, pszLanguage)) {
             pLines->push_back("note: no computed 256-colour picture: " + strWhy);
             break;
         }

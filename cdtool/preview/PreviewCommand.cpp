@@ -9,6 +9,8 @@
 #include "cdtool/shell/ExternalTool.h"
 #include "cdtool/shell/KitFiles.h"
 #include "cdtool/preview/Preview.h"
+#include "cdtool/shell/OptionChecks.h"
+#include "cdtool/preview/PreviewLanguages.h"
 #include "cdtool/preview/PreviewStage.h"
 
 #include <stdlib.h>
@@ -27,6 +29,7 @@ struct PreviewOptions
     std::string strCdFolder;
     std::string strOut = "portico-preview";
     std::string strLauncher;
+    unsigned nCodePage = 1252;            // the users' ANSI code page, for the plain sections
 };
 
 // What preview runs, with the Debian packages that bring it, for the
@@ -186,7 +189,18 @@ int RunPreview(const PreviewOptions& opt)
             lines.push_back("note: " + (fs::path(opt.strCdFolder) / l.strExeName).string()
                             + " is not this kit's launcher, and preview runs no program of the CD: a copy of "
                             + tools.strLauncher + " ran in its place");
-        bOk = PreviewLauncherShots(tools, opt.strCdFolder, l, stage.path, outDir, &progress, &lines) && bOk;
+        // The plain sections, then each language in its own locale.
+        std::vector<PreviewRun> runs;
+        std::string strWhy;
+        if (!PreviewRunsOf(ReadTextFile((fs::path(opt.strCdFolder) / l.strInfoName).string()), opt.nCodePage, &runs,
+                           &lines, &strWhy)) {
+            PrintCommandError("preview", strWhy);
+            bOk = false;
+            continue;
+        }
+        for (const PreviewRun& run : runs)
+            bOk = !Interrupted() && PreviewLauncherShots(tools, opt.strCdFolder, l, run, stage.path, outDir, &progress,
+                                                         &lines) && bOk;
     }
     progress.Done();
     if (Interrupted()) {
@@ -220,6 +234,10 @@ void AddPreviewCommand(CLI::App& app, int* pnStatus)
     pCmd->add_option("CD-FOLDER", pOpt->strCdFolder, "the folder that will be the top of the CD")
         ->required();
     pCmd->add_option("--out", pOpt->strOut, "where the pictures go (default: portico-preview)");
+    pCmd->add_option("--code-page", pOpt->nCodePage,
+                     "the users' ANSI code page, which the plain sections are shown in: 874, 932, 936, 949, 950 or "
+                     "1250 to 1258 (default 1252); each language of the variants is shown in its own")
+        ->check(AnsiCodePageCheck());
     pCmd->add_option("--launcher", pOpt->strLauncher,
                      "the kit's launcher, which runs in place of the CD's "
                      "(default: $PORTICO_LAUNCHER, else the built portico.exe)");

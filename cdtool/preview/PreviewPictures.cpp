@@ -87,10 +87,10 @@ std::string Describe(const PreviewPicture& p, const PreviewLauncher& launcher)
 
 bool ReadShownBitmap(const std::string& strCdFolder, const std::string& strInfoText,
                      std::vector<PaletteColour>* pTable, DibSize* pSize, std::string* pstrName,
-                     std::string* pWhy)
+                     std::string* pWhy, const char* pszLanguage)
 {
     std::string strStored;
-    ShownBitmap where = FindShownBitmap(strCdFolder, strInfoText, pstrName, &strStored, pWhy);
+    ShownBitmap where = FindShownBitmap(strCdFolder, strInfoText, pstrName, &strStored, pWhy, pszLanguage);
     if (where == ShownBitmap::None)
         *pWhy = "no bitmap is named";
     if (where != ShownBitmap::OnCd)

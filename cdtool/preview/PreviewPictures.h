@@ -31,10 +31,10 @@ std::string Describe(const PreviewPicture& p, const PreviewLauncher& launcher);
 
 // The bitmap the launcher shows for this information file, as it opens it
 // from the CD's top folder: its colour table and size. False with the
-// reason when it cannot be read.
+// reason when it cannot be read. With a language, the one its variants name.
 bool ReadShownBitmap(const std::string& strCdFolder, const std::string& strInfoText,
                      std::vector<PaletteColour>* pTable, DibSize* pSize, std::string* pstrName,
-                     std::string* pWhy);
+                     std::string* pWhy, const char* pszLanguage = nullptr);
 
 // Where the picture lies in a shot of the bitmap face: centred in the
 // client area, as the launcher puts it, and left of the product buttons.

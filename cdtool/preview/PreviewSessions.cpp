@@ -95,6 +95,8 @@ void StartPreviewSession(const PreviewTools& tools, const std::string& strExe, c
     };
     if (!s.strTab.empty())
         args.push_back(s.strTab);
+    if (!s.strLocale.empty())
+        args.insert(args.begin(), { "--locale", s.strLocale });
     s.process = StartTool(tools.strRig, args, s.log.string());
     WatchChild(s.process.nPid);
 }

@@ -56,6 +56,7 @@ struct PreviewSession
     const CommonDisplay* pDisplay;
     const WindowLook* pLook;
     std::string strDir;                   // on drive D:: "cd" or "chooser"
+    std::string strLocale;                // the Unix locale Wine runs in ("ja_JP.UTF-8"); "" for the rig's
     std::filesystem::path out;            // its pictures and their manifest
     std::filesystem::path log;            // what the rig printed
     ToolProcess process;                  // the rig

@@ -38,7 +38,8 @@ std::vector<PreviewLauncher> FindPreviewLaunchers(const std::string& strCdFolder
     return launchers;
 }
 
-bool InsertBitmapKey(const std::string& strText, const std::string& strValue, std::string* pResult)
+bool InsertBitmapKey(const std::string& strText, const std::string& strValue, std::string* pResult,
+                     const char* pszLanguage)
 {
     // Wine shows the preview, so its reading of a UTF-8 byte-order mark holds:
     // the mark is no part of the first line.
@@ -49,27 +50,45 @@ bool InsertBitmapKey(const std::string& strText, const std::string& strValue, st
     if (!pSection || !pSection->nLine || file.Encoding() == ProfileEncoding::Utf16LE
         || file.Encoding() == ProfileEncoding::Utf16BE)
         return false;
+    // The language's variants of [Products] get the key too, each as its
+    // first: the launcher asks them first.
+    std::vector<const ProfileSection*> sections = { pSection };
+    std::string strTag = pszLanguage ? pszLanguage : "";
+    for (size_t nEnd : { strTag.size(), strTag.find('-') }) {
+        if (strTag.empty() || nEnd == std::string::npos)
+            continue;
+        std::string strVariant = std::string(kProductsSection) + "." + strTag.substr(0, nEnd);
+        const ProfileSection* pVariant = file.FindSection(strVariant.c_str());
+        if (pVariant && pVariant->nLine)
+            sections.push_back(pVariant);
+    }
+    std::sort(sections.begin(), sections.end(),
+              [](const ProfileSection* a, const ProfileSection* b) { return a->nLineStart > b->nLineStart; });
+    sections.erase(std::unique(sections.begin(), sections.end()), sections.end());
     size_t nMark = file.Encoding() == ProfileEncoding::Utf8Mark ? 3 : 0;
-    size_t nEnd = strText.find_first_of("\r\n", pSection->nLineStart + nMark);
-    if (nEnd == std::string::npos)
-        nEnd = strText.size();
-    *pResult = strText.substr(0, nEnd) + "\r\n" + kKeyBitmap + "=" + strValue + strText.substr(nEnd);
+    *pResult = strText;
+    for (const ProfileSection* p : sections) {
+        size_t nEnd = pResult->find_first_of("\r\n", p->nLineStart + nMark);
+        if (nEnd == std::string::npos)
+            nEnd = pResult->size();
+        pResult->insert(nEnd, std::string("\r\n") + kKeyBitmap + "=" + strValue);
+    }
     return true;
 }
 
-bool EmptyTheBitmapKey(const std::string& strText, std::string* pResult)
+bool EmptyTheBitmapKey(const std::string& strText, std::string* pResult, const char* pszLanguage)
 {
-    return InsertBitmapKey(strText, "", pResult);
+    return InsertBitmapKey(strText, "", pResult, pszLanguage);
 }
 
 ShownBitmap FindShownBitmap(const std::string& strCdFolder, const std::string& strInfoText, std::string* pstrName,
-                            std::string* pstrStored, std::string* pWhy)
+                            std::string* pstrStored, std::string* pWhy, const char* pszLanguage)
 {
     // The name the launcher's bitmap face opens, as the CD model reads it
     // (Wine runs the launcher in code page 1252 here).
     CProfileFile info;
     info.Parse(reinterpret_cast<const uint8_t*>(strInfoText.data()), strInfoText.size(), Utf8MarkRule::AsWine);
-    SettingsSource settings = ProfileSettings(info);
+    SettingsSource settings = ProfileSettings(info, pszLanguage);
     StartReads reads;
     ReadStartReads(settings, &reads);
     auto pFace = std::make_unique<BitmapFaceSettings>();

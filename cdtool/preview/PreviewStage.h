@@ -23,9 +23,11 @@ std::vector<PreviewLauncher> FindPreviewLaunchers(const std::string& strCdFolder
 // its first [Products] section, which the platform's profile reader then
 // finds before any other: the launcher shows its chooser, as on a display of
 // 16 colours or fewer. False when the text has no such section header.
-bool EmptyTheBitmapKey(const std::string& strText, std::string* pResult);
+// With a language, its variants of [Products] get the key first too.
+bool EmptyTheBitmapKey(const std::string& strText, std::string* pResult, const char* pszLanguage = nullptr);
 // The same with "Bitmap=" and strValue.
-bool InsertBitmapKey(const std::string& strText, const std::string& strValue, std::string* pResult);
+bool InsertBitmapKey(const std::string& strText, const std::string& strValue, std::string* pResult,
+                     const char* pszLanguage = nullptr);
 
 // Where the bitmap that the information file's text names is: none named,
 // on the CD, not there, or somewhere the launcher is not to read it from,
@@ -40,8 +42,9 @@ enum class ShownBitmap
 };
 // Its name into *pstrName, its stored path on the CD into *pstrStored, the
 // reason it is not on the CD into *pWhy.
+// With a language, the bitmap its variants name first.
 ShownBitmap FindShownBitmap(const std::string& strCdFolder, const std::string& strInfoText, std::string* pstrName,
-                            std::string* pstrStored, std::string* pWhy);
+                            std::string* pstrStored, std::string* pWhy, const char* pszLanguage = nullptr);
 
 // Whether the file is the kit's launcher, byte for byte.
 bool IsKitLauncher(const std::string& strPath, const std::string& strKitLauncher);

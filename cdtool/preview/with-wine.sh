@@ -4,7 +4,7 @@
 #   with-wine.sh [--depth D[,D...]] [--locale L] [--arch win32|win64] [--name N]
 #                [--root DIR] [--timeout S] [--keep] [--use-display]
 #                [--drive-d DIR] [--unprivileged] [--one-server] [--reg FILE]
-#                [--no-host-drives] -- command...
+#                [--no-host-drives] [--screen WxH] [--dpi N] -- command...
 # It starts an Xvfb of each given depth (8, 15, 16 or 24; default 24), copies
 # a private prefix of the given
 # architecture (default win32) from a template made once per architecture
@@ -28,6 +28,9 @@
 # them, in the order of --depth, separated by blanks), WINEPREFIX, WINEARCH,
 # WINEDEBUG=-all, LC_ALL, PORTICO_RIG_NAME (the --name) and PORTICO_RIG_DIR
 # (the run folder).
+#
+# --screen WxH sizes the virtual displays (default 1024x768). --dpi N sets
+# Wine's LogPixels, the DPI every program of the prefix sees (default 96).
 #
 # --reg FILE adds the keys of FILE (a REGEDIT4 file of HKEY_CURRENT_USER and
 # HKEY_LOCAL_MACHINE keys) to the run's prefix before the command starts.
@@ -69,6 +72,8 @@ drive_d=
 one_server=0
 reg=
 no_host_drives=0
+screen=1024x768
+dpi=
 while [ $# -gt 0 ]; do
     case "$1" in
         --depth) depth=$2; shift 2 ;;
@@ -84,6 +89,8 @@ while [ $# -gt 0 ]; do
         --one-server) one_server=1; shift ;;
         --reg) reg=$2; shift 2 ;;
         --no-host-drives) no_host_drives=1; shift ;;
+        --screen) screen=$2; shift 2 ;;
+        --dpi) dpi=$2; shift 2 ;;
         --) shift; break ;;
         *) echo "with-wine: unknown option $1" >&2; exit 2 ;;
     esac
@@ -258,7 +265,7 @@ trap 'exit 143' TERM HUP
 # The displays start side by side, while the prefix is made.
 if [ $use_display -eq 0 ]; then
     for i in "${!depths[@]}"; do
-        Xvfb -displayfd 3 -screen 0 "1024x768x${depths[$i]}" -nolisten tcp -noreset \
+        Xvfb -displayfd 3 -screen 0 "${screen}x${depths[$i]}" -nolisten tcp -noreset \
             3>"$run/display-$i" >"$run/xvfb-$i.log" 2>&1 &
         xvfb_pids+=($!)
     done
@@ -276,6 +283,14 @@ copy_prefix "$template" "$prefix" || { echo "with-wine: could not copy the Wine 
 # own: no Wine process reads the registry files before the command.
 if [ -n "$reg" ]; then
     append_reg "$reg" "$prefix" || { echo "with-wine: could not import $reg into the prefix" >&2; exit 1; }
+fi
+if [ -n "$dpi" ]; then
+    # Wine reads LogPixels from both places when a process starts.
+    hex=$(printf %08x "$dpi")
+    printf '%s\n' REGEDIT4 '' '[HKEY_CURRENT_USER\Control Panel\Desktop]' "\"LogPixels\"=dword:$hex" '' \
+        '[HKEY_LOCAL_MACHINE\System\CurrentControlSet\Hardware Profiles\Current\Software\Fonts]' \
+        "\"LogPixels\"=dword:$hex" > "$run/dpi.reg"
+    append_reg "$run/dpi.reg" "$prefix" || { echo "with-wine: could not set the DPI" >&2; exit 1; }
 fi
 # D: gives tests short paths, like a real CD's.
 [ -n "$drive_d" ] || drive_d=$run/drive-d

@@ -30,7 +30,19 @@ std::string FillTemplate(const char* pszTemplate, RuleValues values, bool* pbEmp
             out += *p;
             continue;
         }
-        out += pValue->second;
+        // A value from the file (a key's or a section's name) may hold a
+        // line break, as where a double-byte lead byte swallowed one: it
+        // is written as \xNN, so that it cannot start a finding's line.
+        for (char c : pValue->second) {
+            unsigned char u = static_cast<unsigned char>(c);
+            if (u < 0x20 || u == 0x7F) {
+                char sz[8];
+                snprintf(sz, sizeof sz, "\\x%02X", u);
+                out += sz;
+            } else {
+                out += c;
+            }
+        }
         if (pValue->second.empty() && pbEmpty)
             *pbEmpty = true;
         p = pszEnd;

@@ -16,8 +16,9 @@
 #include <unistd.h>
 #include <thread>
 #include <vector>
+#include "cdtool/check/DiscTree.h"
+#include "cdtool/check/JolietNames.h"
 #include "cdtool/disc/DiscStage.h"
-#include "cdtool/disc/DiscTree.h"
 #include "cdtool/shell/ExternalTool.h"
 #include "cdtool/disc/Master.h"
 #include "cdtool/picture/Picture.h"
@@ -269,6 +270,29 @@ TEST(Master, CheckErrorsRefuseUnlessForced)
     EXPECT_EQ(0, report.nStatus) << report.strErr;
     EXPECT_TRUE(Exists(o.strIso));
     EXPECT_EQ(before, Snapshot(dir.Path("cd")));
+}
+
+// A language's own picture and setup program are checked like the plain
+// ones: missing, they refuse the master; there, they go on the disc.
+TEST(Master, EachLanguagesFilesAreCheckedAndOnTheDisc)
+{
+    ScratchDir dir;
+    MakeCd(dir, std::string(kInfo) + "[Products.de]\r\nBitmap=DE.BMP\r\n[Demo.de]\r\nSetup=DISK1\\DE\\INSTALL.EXE\r\n");
+    MasterOptions o = Options(dir);
+    MasterReport report = MasterCd(o);
+    EXPECT_EQ(1, report.nStatus);
+    EXPECT_TRUE(Contains(Text(report), "\"DE.BMP\" is not on the CD")) << Text(report);
+    EXPECT_TRUE(Contains(Text(report), "\"DISK1\\DE\\INSTALL.EXE\" is not on the CD")) << Text(report);
+    EXPECT_FALSE(Exists(o.strIso));
+
+    ASSERT_EQ(0, mkdir(dir.Path("cd/DISK1/DE").c_str(), 0755));
+    ASSERT_TRUE(WriteFileBytes(dir.Path("cd/DISK1/DE/INSTALL.EXE"), "MZ German setup program"));
+    fs::copy_file(dir.Path("cd/IMAGE.BMP"), dir.Path("cd/DE.BMP"));
+    report = MasterCd(o);
+    ASSERT_EQ(0, report.nStatus) << Text(report) << report.strErr;
+    std::set<std::string> joliet = JolietPaths(o.strIso);
+    EXPECT_EQ(1u, joliet.count("/DE.BMP"));
+    EXPECT_EQ(1u, joliet.count("/DISK1/DE/INSTALL.EXE"));
 }
 
 // An autorun.inf of the author's is used as it is, and checked: one that

@@ -988,6 +988,39 @@ TEST(PictureCommandLine, ExitStatusAndMessages)
               dir.Names());
 }
 
+// --scales makes a bitmap for each display scale, each of the window's size
+// at its scale with the area scaled alike, and prints the .CD lines.
+TEST(PictureCommandLine, ScalesMakeOneBitmapForEach)
+{
+    ScratchDir dir;
+    ASSERT_TRUE(WritePng(dir.Path("in.png"), PhotoLike(400, 320)));
+    std::string strOut, strErr;
+    ASSERT_EQ(0, RunCd({ "picture", dir.Path("in.png"), dir.Path("BACK.BMP"), "--fill", "--size", "100x80",
+                         "--scales", "200,100,150" }, &strOut, &strErr)) << strErr;
+    EXPECT_EQ("", strErr);
+    const struct { const char* pszFile; int cx, cy; const char* pszPlace; } made[] = {
+        { "BACK.BMP", 639, 439, "100 x 80 pixels at (170, 179) in the launcher's 639 x 439 window" },
+        { "BACK150.BMP", 959, 659, "150 x 120 pixels at (256, 269) in the launcher's 959 x 659 window" },
+        { "BACK200.BMP", 1278, 878, "200 x 160 pixels at (341, 359) in the launcher's 1278 x 878 window" },
+    };
+    for (const auto& m : made) {
+        PackedBitmap bmp(dir.Path(m.pszFile));
+        ASSERT_TRUE(bmp.Ok()) << m.pszFile;
+        EXPECT_EQ(m.cx, bmp.Width()) << m.pszFile;
+        EXPECT_EQ(m.cy, bmp.Height()) << m.pszFile;
+        EXPECT_NE(std::string::npos, strOut.find(m.pszPlace)) << strOut;
+    }
+    EXPECT_NE(std::string::npos,
+              strOut.find("for the .CD file's [Products]:\nBitmap=BACK.BMP\nBitmap150=BACK150.BMP\n"
+                          "Bitmap200=BACK200.BMP\n")) << strOut;
+
+    ASSERT_EQ(0, RunCd({ "picture", dir.Path("in.png"), dir.Path("sub.bmp"), "--scales", "150" }, &strOut, &strErr));
+    EXPECT_NE(std::string::npos, strOut.find("[Products]:\nBitmap150=sub150.bmp\n")) << strOut;
+    EXPECT_EQ(2, RunCd({ "picture", dir.Path("in.png"), dir.Path("X.BMP"), "--scales", "125" }, &strOut, &strErr));
+    EXPECT_EQ((std::vector<std::string>{ "BACK.BMP", "BACK150.BMP", "BACK200.BMP", "in.png", "sub150.bmp" }),
+              dir.Names());
+}
+
 // Stopped while it works on a large picture, picture leaves no temporary
 // folder, and the old bitmap as it was.
 TEST(Picture, AStopLeavesNoTemporaryAndTheOldBitmap)

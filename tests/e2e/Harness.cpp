@@ -798,14 +798,14 @@ bool DecodeWithImageMagick(const std::string& strBmp, int nWidth, int nHeight,
 }
 
 void ExpectImageAt(HWND hwnd, const ClientShot& shot, const RECT& rcImage,
-                   const std::vector<COLORREF>& decoded)
+                   const std::vector<COLORREF>& decoded, int cxColumn)
 {
     RECT rcClient = {};
     GetClientRect(hwnd, &rcClient);
     int nWidth = rcImage.right - rcImage.left;
     int nWrong = 0;
     for (int y = 0; y < rcClient.bottom; ++y) {
-        for (int x = 0; x < rcClient.right - 198; ++x) {
+        for (int x = 0; x < rcClient.right - cxColumn; ++x) {
             POINT pt = { x, y };
             COLORREF crWant = PtInRect(&rcImage, pt)
                 ? decoded[static_cast<size_t>(y - rcImage.top) * nWidth + (x - rcImage.left)]

@@ -250,10 +250,10 @@ ClientShot SettledShot(HWND hwnd);
 bool DecodeWithImageMagick(const std::string& strBmp, int nWidth, int nHeight,
                            std::vector<COLORREF>* pPixels);
 
-// Checks every client pixel of the launcher window left of the button column:
-// the decoded image inside rcImage, the black backdrop outside.
+// Checks every client pixel of the launcher window left of the button column
+// (cxColumn wide): the decoded image inside rcImage, the black backdrop outside.
 void ExpectImageAt(HWND hwnd, const ClientShot& shot, const RECT& rcImage,
-                   const std::vector<COLORREF>& decoded);
+                   const std::vector<COLORREF>& decoded, int cxColumn = 198);
 
 std::string Hex(DWORD n);                     // "0x00FF00FF"
 

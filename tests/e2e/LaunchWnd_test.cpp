@@ -13,6 +13,7 @@
 #include "res/Products.h"
 #include "res/resource.h"
 #include "tests/e2e/Harness.h"
+#include "tests/e2e/TestBitmaps.h"
 
 using namespace e2e;
 
@@ -25,26 +26,6 @@ const COLORREF kWhite = RGB(255, 255, 255);
 const COLORREF kMagenta = RGB(255, 0, 255);
 
 // ---- Bitmap files made for the tests ------------------------------------------
-
-// An 8-bit bitmap file with the given colour table; index(x, y) counts y
-// from the top.
-std::string Bitmap8File(int nWidth, int nHeight, const std::vector<uint32_t>& table,
-                        const std::function<int(int, int)>& index, bool bTopDown = false)
-{
-    return BitmapFile(nWidth, nHeight, 8, table,
-                      [&](int x, int y) { return static_cast<uint32_t>(index(x, y)); }, bTopDown).Str();
-}
-
-// 256 colours, and a pattern in which a pixel one place off differs.
-std::string RichBitmap(int nWidth, int nHeight, bool bTopDown = false)
-{
-    std::vector<uint32_t> table;
-    for (int i = 0; i < 256; ++i)
-        table.push_back(RGB(i, (i * 37) & 0xFF, 255 - ((i * 11) & 0xFF)));
-    return Bitmap8File(nWidth, nHeight, table,
-                       [](int x, int y) { return (x * 7 + y * 13 + (x / 16) * (y / 16)) & 0xFF; },
-                       bTopDown);
-}
 
 // Only the 16 VGA colours, which a 256-colour display shows exactly.
 std::string VgaBitmap(int nWidth, int nHeight)

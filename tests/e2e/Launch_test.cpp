@@ -357,7 +357,7 @@ INSTANTIATE_TEST_SUITE_P(Versions, LaunchVersion, ::testing::ValuesIn(kVersions)
 
 // The launcher carries its manifest as the one the process start reads
 // (type 24, id 1): run as the invoking user, the supported versions up to
-// Windows 10 and 11, and nothing that changes its look or its sizes.
+// Windows 10 and 11, per-monitor DPI awareness, and no visual styles.
 TEST(LaunchManifest, AsInvokerWithSupportedVersionsOnly)
 {
     HMODULE hExe = LoadLibraryExA(LauncherExe().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
@@ -380,7 +380,9 @@ TEST(LaunchManifest, AsInvokerWithSupportedVersionsOnly)
     };
     for (const char* pszId : versions)
         EXPECT_NE(std::string::npos, text.find(std::string("<supportedOS Id=\"") + pszId + "\"/>")) << pszId;
-    for (const char* pszNot : { "Common-Controls", "dpiAware", "dpiAwareness", "requireAdministrator" })
+    EXPECT_NE(std::string::npos, text.find(">true/pm</dpiAware>"));
+    EXPECT_NE(std::string::npos, text.find(">PerMonitorV2, PerMonitor</dpiAwareness>"));
+    for (const char* pszNot : { "Common-Controls", "requireAdministrator" })
         EXPECT_EQ(std::string::npos, text.find(pszNot)) << pszNot;
 }
 

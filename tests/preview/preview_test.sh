@@ -8,7 +8,8 @@
 # lit in its focus colour after Tab; the chooser drawn active; and the CD
 # folder left as it was, and no output folder allowed inside it. Then: the
 # computed 256-colour picture of a bitmap of 64 other colours against the
-# bitmap's own pixels; a .CD with a UTF-8 mark shown as Windows reads it; an
+# bitmap's own pixels; a .CD with a UTF-8 mark shown as Windows reads it; a
+# Japanese CD in code page 932, and each language of a CD's variants; an
 # output folder named with a quote, a newline, "*" and "?"; a fifo as the
 # .CD; and a preview stopped by SIGTERM, which leaves nothing behind. With
 # HOSTILE-EXE: a CD whose SETUP.EXE is a program that writes where it can
@@ -210,6 +211,30 @@ grep -q "^$tmp/outmark/SETUP-truecolour-new.png: the chooser face" "$tmp/stdoutm
 grep -q "^note: .*UTF-8 byte-order mark.*what Windows shows" "$tmp/stdoutmark" || fail "the mark: the copy is not said"
 # No picture is shown, so nothing is said about 256-colour pictures.
 ! grep -q "static\|computed" "$tmp/stdoutmark" || fail "the mark: a 256-colour note without a picture"
+
+# A Japanese chooser-only CD, shown in code page 932: the chooser of the
+# Japanese template, whose font makes it another size than the Western one.
+mkdir "$tmp/cdja"
+printf '[Products]\r\nCount=2\r\nCaption=\x83Z\x83\x62\x83g\r\nProduct1=A\r\nProduct2=B\r\n[A]\r\nButton=\x83\x66\x83\x82\r\nSetup=A.EXE\r\n[B]\r\nButton=\x83\x66\r\nSetup=B.EXE\r\n' > "$tmp/cdja/SETUP.CD"
+"$cdtool" preview "$tmp/cdja" --code-page 932 --out "$tmp/outja" > "$tmp/stdoutja" 2> "$tmp/stderrja" ||
+    fail "code page 932: exit $?: $(cat "$tmp/stderrja")"
+"$cdtool" preview "$tmp/cdja" --out "$tmp/outja1252" > /dev/null 2> "$tmp/stderrja1252" ||
+    fail "code page 1252: exit $?: $(cat "$tmp/stderrja1252")"
+[ "$(identify -format %wx%h "$tmp/outja/SETUP-truecolour-new.png")" != \
+  "$(identify -format %wx%h "$tmp/outja1252/SETUP-truecolour-new.png")" ] ||
+    fail "code page 932: the chooser is the Western one"
+
+# Variants for Japanese and German: each language's pictures, in its own
+# locale, carry its tag; a German title makes the German chooser differ.
+mkdir "$tmp/cdlang"
+printf '[Products]\r\nCount=2\r\nCaption=Setup\r\nProduct1=A\r\nProduct2=B\r\n[Products.de]\r\nCaption=Einrichtung des Programms\r\n[A]\r\nButton=&One\r\nSetup=A.EXE\r\n[A.ja]\r\nButton=\x83\x66\x83\x82\r\n[B]\r\nButton=&Two\r\nSetup=B.EXE\r\n' > "$tmp/cdlang/SETUP.CD"
+"$cdtool" preview "$tmp/cdlang" --out "$tmp/outlang" > "$tmp/stdoutlang" 2> "$tmp/stderrlang" ||
+    fail "languages: exit $?: $(cat "$tmp/stderrlang")"
+for name in SETUP-truecolour-new SETUP-ja-truecolour-new SETUP-de-truecolour-new SETUP-ja-contact-sheet; do
+    grep -q "^$tmp/outlang/$name.png: " "$tmp/stdoutlang" || fail "languages: no $name.png: $(cat "$tmp/stdoutlang")"
+done
+cmp -s "$tmp/outlang/SETUP-truecolour-new.png" "$tmp/outlang/SETUP-de-truecolour-new.png" &&
+    fail "languages: the German chooser is the plain one"
 
 # Any name Linux allows for the output folder.
 odd=$tmp/'shots "v2" *?'$'\n''end'

@@ -21,6 +21,10 @@ TEST(RuleTemplates, SlotsTakeTheirValuesAndNothingElse)
         EXPECT_EQ(c.bEmpty, bEmpty) << c.pszTemplate;
     }
     EXPECT_EQ("{n}", FillTemplate("{v}", { { "v", "{n}" }, { "n", "2" } }));
+    // A name from the file that holds a line break or other control bytes
+    // cannot start a line of its own; other bytes stay as they are.
+    EXPECT_EQ("the value of \xA7\\x0ACaption\\x0D\\x7F holds", FillTemplate("the value of {key} holds",
+                                                                        { { "key", "\xA7\nCaption\r\x7F" } }));
 }
 
 TEST(RuleTemplates, FindingsCarryTheRuleAndLoseAFixWithoutItsValue)

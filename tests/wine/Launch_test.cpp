@@ -6,7 +6,7 @@
 // that needs administrator rights.
 #include <gtest/gtest.h>
 #include <string>
-#include "app/Launch.h"
+#include "app/LaunchApp.h"
 #include "tests/TempFiles.h"
 
 namespace {
