@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 #include "classlib/CharStep.h"
+#include "platform/Utf8.h"
 
 class CCodePage
 {
@@ -65,16 +66,6 @@ private:
 // best fit; a code page not in the list is read as 1252.
 std::string AnsiToUtf8(const std::string& strAnsi, unsigned nCodePage);
 std::string Utf8ToAnsi(const std::string& strUtf8, unsigned nCodePage);
-
-// Appends one code point as UTF-8.
-void AppendUtf8(std::string& out, uint32_t c);
-// Wide text as UTF-8: a lone surrogate becomes U+FFFD.
-std::string WideToUtf8(const char16_t* p, size_t n);
-// UTF-8 bytes as MultiByteToWideChar(CP_UTF8, 0) reads them: each broken
-// sequence becomes U+FFFD, one that runs past the end takes all the rest.
-void Utf8ToWide(const char* p, size_t cb, std::u16string& out);
-// How many bytes the sequence at p takes as Utf8ToWide steps.
-size_t Utf8UnitLength(const char* p, size_t cb, size_t* pnWide);
 
 // CharNextA of the code page: a lead byte takes the next byte with it, but
 // not the terminator. Single-byte pages, and pages not in the list, step

@@ -9,6 +9,7 @@
 #include <vector>
 #include "platform/CodePage.h"
 #include "model/Settings.h"
+#include "platform/ProfileText.h"
 
 // How the bytes of the file were taken.
 enum class ProfileEncoding
@@ -143,11 +144,6 @@ private:
     std::vector<uint32_t> m_keySections; // the section of each key in the table
     ProfileLineEnds m_lineEnds = {};
 };
-
-// ASCII letters compared without regard to case, other bytes as they are.
-bool SameNameNoCase(const char* p1, size_t n1, const char* p2, size_t n2);
-// The same for texts ended by a null, as lstrcmpiA takes them.
-bool SameTextNoCase(const char* p1, const char* p2);
 
 // The launcher's reads over the file, for the plain plans: values into
 // 256-byte buffers as the launcher asks for them, texts compared as

@@ -3,5 +3,8 @@
 # has the real thing.
 set(PORTICO_PLATFORM_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/ProfileFile.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ProfileParse.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ProfileText.cpp
     ${CMAKE_CURRENT_LIST_DIR}/CodePage.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/Utf8.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Languages.cpp)

@@ -168,7 +168,6 @@ void CheckPicture(InfoFileCheck& info, int nScale, const char* pszName, BitmapSh
     uint32_t nLine = pKey ? pKey->nLine : 0;
     uint32_t nColumn = pKey ? info.ValueColumn(*pKey) : 0;
     BitmapShown& bitmap = *pBitmap;
-    bitmap.strFile = strName;
     const std::string strQuoted = Quote(strName);
     if (IsFullPath(strName)) {
         info.Add(nLine, nColumn, kFullPath, { { "name", strQuoted } });

@@ -11,10 +11,9 @@
 #include "model/CdModel.h"
 #include "classlib/Rect.h"
 
-// The bitmap face's picture as the checker found it.
+// The bitmap face's picture (the model's face names it) as the checker found it.
 struct BitmapShown
 {
-    std::string strFile;                  // the Bitmap value
     std::string strPath;                  // as findings name it; empty when not on the CD
     bool bPicture = false;                // drawn; otherwise the area is grey
     bool bRead = false;                   // read: the size and bit count below hold

@@ -27,10 +27,11 @@ private:
     unsigned m_nCodePage;
 };
 
-json BitmapJson(const BitmapShown& b, const CText& text)
+json BitmapJson(const DisplayShown& d, const CText& text)
 {
+    const BitmapShown& b = d.bitmap;
     json bitmap;
-    bitmap["file"] = text(b.strFile);
+    bitmap["file"] = text(d.pModel->face.szBitmap);
     if (!b.strPath.empty())
         bitmap["path"] = b.strPath;
     if (b.bRead) {
@@ -62,7 +63,7 @@ json DisplayJson(const DisplayShown& d, const CText& text)
             display["reportFirst"] = d.Report();
             display["reportText"] = ReportText(d.Report());
         }
-        display["bitmap"] = BitmapJson(d.bitmap, text);
+        display["bitmap"] = BitmapJson(d, text);
         display["focusColour"] = ColourText(d.crFocusText);
         json buttons = json::array();
         for (int i = 0; i < column.nProducts; ++i) {

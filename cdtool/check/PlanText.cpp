@@ -17,7 +17,7 @@ std::string MessageText(unsigned nId)
 std::string BitmapFaceText(const DisplayShown& d, unsigned nCodePage)
 {
     const BitmapShown& b = d.bitmap;
-    std::string out = ", over " + EscapeControls(b.strFile);
+    std::string out = ", over " + EscapeControls(d.pModel->face.szBitmap);
     if (b.bPicture)
         out += " (" + std::to_string(b.cx) + " x " + std::to_string(b.cy) + ", " + std::to_string(b.nBits) + " bits)";
     else

@@ -126,12 +126,42 @@ ShownBitmap FindShownBitmap(const std::string& strCdFolder, const std::string& s
     return ShownBitmap::OnCd;
 }
 
+namespace {
+
+uint32_t ReadLe32(const std::vector<uint8_t>& b, size_t nAt)
+{
+    return nAt + 4 <= b.size() ? b[nAt] | (b[nAt + 1] << 8) | (b[nAt + 2] << 16) | (static_cast<uint32_t>(b[nAt + 3]) << 24)
+                               : 0;
+}
+
+}  // namespace
+
+bool IsKitLauncherBytes(const std::vector<uint8_t>& program, const std::vector<uint8_t>& kit)
+{
+    if (program == kit)
+        return true;
+    // The PE32 optional header follows "PE\0\0" and the 20-byte file header:
+    // its checksum at 64, the certificate table's file offset and size at 128.
+    const size_t nOptional = ReadLe32(kit, 0x3C) + 24;
+    const size_t nChecksum = nOptional + 64, nCertificates = nOptional + 128;
+    const size_t nSigned = ReadLe32(program, nCertificates);
+    if (kit.size() < nCertificates + 8 || ReadLe32(kit, nCertificates + 4) != 0 || nSigned < kit.size()
+        || nSigned - kit.size() >= 8 || nSigned + ReadLe32(program, nCertificates + 4) != program.size())
+        return false;
+    for (size_t i = 0; i < nSigned; ++i) {
+        bool bHeader = (i >= nChecksum && i < nChecksum + 4) || (i >= nCertificates && i < nCertificates + 8);
+        if (!bHeader && program[i] != (i < kit.size() ? kit[i] : 0))
+            return false;
+    }
+    return true;
+}
+
 bool IsKitLauncher(const std::string& strPath, const std::string& strKitLauncher)
 {
     std::vector<uint8_t> program, kit;
     std::string strWhy;
     return ReadWholeFile(strPath, &program, &strWhy, kMaxPictureBytes)
-        && ReadWholeFile(strKitLauncher, &kit, &strWhy, kMaxPictureBytes) && program == kit;
+        && ReadWholeFile(strKitLauncher, &kit, &strWhy, kMaxPictureBytes) && IsKitLauncherBytes(program, kit);
 }
 
 bool StageWindowsReading(const std::string& strText, std::string* pResult)

@@ -2,6 +2,7 @@
 // the launcher reads from the author's CD folder, so that nothing run there
 // can write into it or read beyond it.
 #pragma once
+#include <stdint.h>
 #include <string>
 #include <vector>
 
@@ -46,7 +47,10 @@ enum class ShownBitmap
 ShownBitmap FindShownBitmap(const std::string& strCdFolder, const std::string& strInfoText, std::string* pstrName,
                             std::string* pstrStored, std::string* pWhy, const char* pszLanguage = nullptr);
 
-// Whether the file is the kit's launcher, byte for byte.
+// Whether the program is the kit's launcher: byte for byte, or signed (as
+// portico-cd sign does), which changes only the header's checksum and
+// certificate entry and appends the certificate, 8-byte aligned.
+bool IsKitLauncherBytes(const std::vector<uint8_t>& program, const std::vector<uint8_t>& kit);
 bool IsKitLauncher(const std::string& strPath, const std::string& strKitLauncher);
 
 // The information file's bytes made to read under Wine as Windows reads

@@ -44,6 +44,12 @@ cp932-texts	displays[2].rows[0].button	&インストール
 cp932-texts	displays[2].rows[0].description	デモをインストールします。
 cp932-texts	clicks[1].file	説明書.TXT
 cp932-texts	clicks[1].opens	cp932-texts/説明書.TXT
+languages	languages[0].language	ja
+languages	languages[0].displays[0].title	セットアップ
+languages	languages[0].displays[2].rows[0].button	デモ(&D)
+languages	languages[1].language	pl
+languages	languages[1].displays[0].buttons[0].caption	Pokaz próbny ł
+languages	languages[1].displays[2].title	Instalacja
 TABLE
 [ $status -eq 0 ] && echo "$count texts of the JSON plans: as in the information files"
 exit $status

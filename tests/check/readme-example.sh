@@ -9,13 +9,14 @@ work=$3
 picture=$4
 rm -rf "$work"
 mkdir -p "$work/DISK1"
-# The fenced ini blocks: the one with [autorun], and the one with [Products].
+# The fenced ini blocks: the one with [autorun], and the one with [Products]
+# (not the languages' example, whose variants are each in their own code page).
 python3 - "$readme" "$work" <<'PY'
 import re, sys, textwrap
 text = open(sys.argv[1], encoding="utf-8").read()
 blocks = [textwrap.dedent(m.group(2)) for m in re.finditer(r"^( *)```ini\n(.*?)^\1```", text, re.S | re.M)]
 autorun = [b for b in blocks if "[autorun]" in b]
-info = [b for b in blocks if "[Products]" in b]
+info = [b for b in blocks if "[Products]" in b and "[Products." not in b]
 if len(autorun) != 1 or len(info) != 1:
     sys.exit("README: expected one autorun.inf and one information-file example, found %d and %d" % (len(autorun), len(info)))
 open(sys.argv[2] + "/autorun.inf", "w", newline="").write(autorun[0].replace("\n", "\r\n"))

@@ -15,7 +15,7 @@
 # HOSTILE-EXE: a CD whose SETUP.EXE is a program that writes where it can
 # (never run: the kit's launcher shows its faces, and a note says so), and
 # .CD files whose Bitmap= leads to a picture off the CD, through Z: and
-# through a link (not shown).
+# through a link (not shown). Without HOME, a Wine prefix for the run.
 # no-wine: with PATH stripped, the message naming the Debian packages, exit 2.
 set -uo pipefail
 cdtool=$1 launcher=$2 mode=$3 hostile=${4:-}
@@ -181,6 +181,19 @@ if [ -n "$hostile" ]; then
     grep -q "^note: $tmp/cdhostile/LINKED.CD: LINK.BMP leads out of the CD folder" "$tmp/stdouthostile" ||
         fail "a link out: no note: $(cat "$tmp/stdouthostile")"
 fi
+
+# No HOME, no XDG_CACHE_HOME, no PORTICO_WINE_ROOT: a prefix template for
+# the run, said so, gone with it; nothing under /.cache.
+cache_before=$(ls -la /.cache 2>&1)
+env -u HOME -u XDG_CACHE_HOME -u PORTICO_WINE_ROOT "$cdtool" preview "$cd_dir" --out "$tmp/outhome" \
+    > "$tmp/stdouthome" 2> "$tmp/stderrhome"
+rc=$?
+[ $rc -eq 0 ] || fail "no HOME: exit $rc: $(cat "$tmp/stderrhome")"
+[ -s "$tmp/outhome/SETUP-truecolour-new.png" ] || fail "no HOME: no picture"
+grep -q "^note: neither XDG_CACHE_HOME nor HOME names a cache folder .*made for this run only" "$tmp/stdouthome" ||
+    fail "no HOME: no note: $(cat "$tmp/stdouthome")"
+[ "$(ls -la /.cache 2>&1)" = "$cache_before" ] || fail "no HOME: /.cache changed"
+[ -z "$(ls -A "$TMPDIR")" ] || fail "no HOME: left $(ls -A "$TMPDIR")"
 
 # 256 colours: a picture of 64 colours that are not static ones. Windows
 # gives each a free place of the system palette, so the computed picture

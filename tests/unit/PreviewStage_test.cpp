@@ -55,3 +55,49 @@ TEST(WineCacheFolder, FollowsTheXdgRules)
         EXPECT_EQ(c.expected, WineCacheFolder(c.root, c.xdg, c.home))
             << (c.root ? c.root : "-") << " " << (c.xdg ? c.xdg : "-") << " " << (c.home ? c.home : "-");
 }
+
+// The kit's launcher is known byte for byte and as signed; anything else,
+// a signed copy of another program included, is not it.
+TEST(IsKitLauncherBytes, TakesTheLauncherAndItsSignedCopyOnly)
+{
+    // A PE32 of 0x200 bytes: its header at 0x80, the optional header at 0x98.
+    std::vector<uint8_t> kit(0x1FD, 0x90);
+    kit[0] = 'M';
+    kit[1] = 'Z';
+    kit[0x3C] = 0x80;
+    kit[0x3D] = kit[0x3E] = kit[0x3F] = 0;
+    for (size_t i = 0x80; i < 0x200 - 3 && i < 0x80 + 24 + 136; ++i)
+        kit[i] = 0;
+    kit[0x80] = 'P';
+    kit[0x81] = 'E';
+    kit[0x98] = 0x0B;
+    kit[0x99] = 0x01;
+    auto sign = [](std::vector<uint8_t> b, size_t cbCertificate) {
+        size_t nAt = (b.size() + 7) / 8 * 8;
+        b.resize(nAt, 0);
+        b[0x98 + 64] = 0x5A;                     // the checksum
+        b[0x98 + 128] = static_cast<uint8_t>(nAt);
+        b[0x98 + 129] = static_cast<uint8_t>(nAt >> 8);
+        b[0x98 + 132] = static_cast<uint8_t>(cbCertificate);
+        b.insert(b.end(), cbCertificate, 0x30);
+        return b;
+    };
+    std::vector<uint8_t> patched = sign(kit, 64);
+    patched[0x150] ^= 1;
+    std::vector<uint8_t> appended = sign(kit, 64);
+    appended.push_back(0);
+    std::vector<uint8_t> other = kit;
+    other[0x150] ^= 1;
+    struct Case { const char* name; std::vector<uint8_t> program; bool bKit; } cases[] = {
+        { "the same bytes", kit, true },
+        { "signed", sign(kit, 64), true },
+        { "signed, then a byte changed", patched, false },
+        { "signed, then a byte appended", appended, false },
+        { "another program, signed", sign(other, 64), false },
+        { "another program", other, false },
+        { "cut short", std::vector<uint8_t>(kit.begin(), kit.end() - 1), false },
+        { "nothing", {}, false },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.bKit, IsKitLauncherBytes(c.program, kit)) << c.name;
+}
