@@ -207,8 +207,9 @@ int RunPreview(const PreviewOptions& opt)
         fprintf(stderr, "portico-cd preview: stopped\n");
         return 128 + Interrupted();
     }
+    // One line each, whatever the names of the CD's files and folders hold.
     for (const std::string& s : lines)
-        printf("%s\n", s.c_str());
+        printf("%s\n", EscapeControls(s).c_str());
     return bOk ? 0 : 1;
 }
 
