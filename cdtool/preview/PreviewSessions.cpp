@@ -90,8 +90,8 @@ void StartPreviewSession(const PreviewTools& tools, const std::string& strExe, c
                                          WineCaptionAt(s.nDpi), s.nDpi);
     std::vector<std::string> args = {
         "--depth", s.pDisplay->pszXvfbDepth, "--one-server", "--no-host-drives", "--reg", reg.string(), "--root", tools.strWineRoot,
-        "--drive-d", drive.string(), "--name", strRunName, "--timeout", "300", "--",
-        tools.strShots, s.out.string(), strExe, s.strDir, s.strName,
+        "--drive-d", drive.string(), "--name", strRunName, "--timeout", std::to_string(s.nTimeout), "--",
+        s.strScript.empty() ? tools.strShots : s.strScript, s.out.string(), strExe, s.strDir, s.strName,
         std::to_string(size.cx) + "x" + std::to_string(size.cy),
     };
     if (!s.strTab.empty())

@@ -67,6 +67,8 @@ struct PreviewSession
     int nDpi = 96;                        // Wine's LogPixels: 144 and 192 show 150 and 200 %
     std::filesystem::path out;            // its pictures and their manifest
     std::filesystem::path log;            // what the rig printed
+    std::string strScript;                // what the rig runs: "" for preview-shots.sh
+    int nTimeout = 300;                   // seconds the rig lets it run
     ToolProcess process;                  // the rig
     bool bFinished = false;               // the pictures are there
     bool bReaped = false;                 // the rig has ended

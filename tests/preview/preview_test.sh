@@ -266,6 +266,9 @@ odd=$tmp/'shots "v2" *?'$'\n''end'
     fail "an odd output folder: exit $?: $(cat "$tmp/stderrodd")"
 cmp -s "$out/SETUP-truecolour-new.png" "$odd/SETUP-truecolour-new.png" ||
     fail "an odd output folder: the picture differs, or is missing"
+# Each picture on a line of its own, the line break in its name escaped.
+grep -qF "$tmp/shots \"v2\" *?\\nend/SETUP-truecolour-new.png: " "$tmp/stdoutodd" &&
+    ! grep -q '^end' "$tmp/stdoutodd" || fail "an odd output folder: names not escaped: $(cat "$tmp/stdoutodd")"
 [ -z "$(ls -A "$TMPDIR")" ] || fail "preview left $(ls -A "$TMPDIR")"
 
 # A fifo as the information file: refused, not read.
