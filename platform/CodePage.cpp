@@ -36,6 +36,7 @@ CCodePage::CCodePage(const void* pData)
 {
     const CodePageData& data = *static_cast<const CodePageData*>(pData);
     m_nCodePage = data.nCodePage;
+    m_pszName = data.pszName;
     m_wDefault = data.nWideDefault;
     m_nDefault = data.nDefault;
     for (size_t r = 0; r + 1 < sizeof data.aLeadRanges && data.aLeadRanges[r]; r += 2)
@@ -106,13 +107,18 @@ CCodePage CCodePage::Make(const void* pData)
     return CCodePage(pData);
 }
 
-const CCodePage* CCodePage::Find(unsigned nCodePage)
+const CCodePage* CCodePage::At(size_t nIndex)
 {
     const size_t kPages = sizeof kCodePageData / sizeof kCodePageData[0];
     static constexpr auto kMakers = PageMakers(std::make_index_sequence<kPages>());
-    for (size_t i = 0; i < kPages; ++i)
+    return nIndex < kPages ? kMakers[nIndex]() : nullptr;
+}
+
+const CCodePage* CCodePage::Find(unsigned nCodePage)
+{
+    for (size_t i = 0; i < sizeof kCodePageData / sizeof kCodePageData[0]; ++i)
         if (kCodePageData[i].nCodePage == nCodePage)
-            return kMakers[i]();
+            return At(i);
     return nullptr;
 }
 

@@ -14,8 +14,12 @@ class CCodePage
 public:
     // One of 874, 932, 936, 949, 950 and 1250 to 1258; null for any other.
     static const CCodePage* Find(unsigned nCodePage);
+    // Those pages by their place in that order; null past the last.
+    static const CCodePage* At(size_t nIndex);
 
     unsigned Number() const { return m_nCodePage; }
+    // The page's name as the checker gives it: "Western European".
+    const char* Name() const { return m_pszName; }
     bool IsDoubleByte() const { return m_bDoubleByte; }
     bool IsLeadByte(unsigned char c) const { return m_abLead[c]; }
 
@@ -49,6 +53,7 @@ private:
     std::u16string CompareForm(const char* psz) const;
 
     unsigned m_nCodePage = 0;
+    const char* m_pszName = "";
     bool m_bDoubleByte = false;
     bool m_abLead[256] = {};
     char16_t m_wDefault = u'?';

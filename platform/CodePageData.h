@@ -5040,6 +5040,7 @@ static const uint16_t kAsAscii1258[] = {
 struct CodePageData
 {
     unsigned nCodePage;
+    const char* pszName;                  // as the checker names the page: "Western European"
     uint16_t nWideDefault;                // what a unit the page does not define gives
     uint8_t nDefault;                     // what a character it cannot hold gives
     uint8_t aLeadRanges[12];              // first and last lead byte of each range, then 0, 0
@@ -5054,46 +5055,46 @@ struct CodePageData
 };
 
 static const CodePageData kCodePageData[] = {
-    { 874, 0x003F, 0x3F, { 0, 0 },
+    { 874, "Thai", 0x003F, 0x3F, { 0, 0 },
       kToWide874, sizeof kToWide874 / 2 - 1, kBestFit874, sizeof kBestFit874 / 4,
       kIgnored874, sizeof kIgnored874 / 2 - 1, kAsAscii874, sizeof kAsAscii874 / 4 },
-    { 932, 0x30FB, 0x3F, { 129, 159, 224, 252, 0, 0 },
+    { 932, "Japanese", 0x30FB, 0x3F, { 129, 159, 224, 252, 0, 0 },
       kToWide932, sizeof kToWide932 / 2 - 1, kBestFit932, sizeof kBestFit932 / 4,
       kIgnored932, sizeof kIgnored932 / 2 - 1, kAsAscii932, sizeof kAsAscii932 / 4 },
-    { 936, 0x003F, 0x3F, { 129, 254, 0, 0 },
+    { 936, "Simplified Chinese", 0x003F, 0x3F, { 129, 254, 0, 0 },
       kToWide936, sizeof kToWide936 / 2 - 1, kBestFit936, sizeof kBestFit936 / 4,
       kIgnored936, sizeof kIgnored936 / 2 - 1, kAsAscii936, sizeof kAsAscii936 / 4 },
-    { 949, 0x003F, 0x3F, { 129, 254, 0, 0 },
+    { 949, "Korean", 0x003F, 0x3F, { 129, 254, 0, 0 },
       kToWide949, sizeof kToWide949 / 2 - 1, kBestFit949, sizeof kBestFit949 / 4,
       kIgnored949, sizeof kIgnored949 / 2 - 1, kAsAscii949, sizeof kAsAscii949 / 4 },
-    { 950, 0x003F, 0x3F, { 129, 254, 0, 0 },
+    { 950, "Traditional Chinese", 0x003F, 0x3F, { 129, 254, 0, 0 },
       kToWide950, sizeof kToWide950 / 2 - 1, kBestFit950, sizeof kBestFit950 / 4,
       kIgnored950, sizeof kIgnored950 / 2 - 1, kAsAscii950, sizeof kAsAscii950 / 4 },
-    { 1250, 0x003F, 0x3F, { 0, 0 },
+    { 1250, "Central European", 0x003F, 0x3F, { 0, 0 },
       kToWide1250, sizeof kToWide1250 / 2 - 1, kBestFit1250, sizeof kBestFit1250 / 4,
       kIgnored1250, sizeof kIgnored1250 / 2 - 1, kAsAscii1250, sizeof kAsAscii1250 / 4 },
-    { 1251, 0x003F, 0x3F, { 0, 0 },
+    { 1251, "Cyrillic", 0x003F, 0x3F, { 0, 0 },
       kToWide1251, sizeof kToWide1251 / 2 - 1, kBestFit1251, sizeof kBestFit1251 / 4,
       kIgnored1251, sizeof kIgnored1251 / 2 - 1, kAsAscii1251, sizeof kAsAscii1251 / 4 },
-    { 1252, 0x003F, 0x3F, { 0, 0 },
+    { 1252, "Western European", 0x003F, 0x3F, { 0, 0 },
       kToWide1252, sizeof kToWide1252 / 2 - 1, kBestFit1252, sizeof kBestFit1252 / 4,
       kIgnored1252, sizeof kIgnored1252 / 2 - 1, kAsAscii1252, sizeof kAsAscii1252 / 4 },
-    { 1253, 0x003F, 0x3F, { 0, 0 },
+    { 1253, "Greek", 0x003F, 0x3F, { 0, 0 },
       kToWide1253, sizeof kToWide1253 / 2 - 1, kBestFit1253, sizeof kBestFit1253 / 4,
       kIgnored1253, sizeof kIgnored1253 / 2 - 1, kAsAscii1253, sizeof kAsAscii1253 / 4 },
-    { 1254, 0x003F, 0x3F, { 0, 0 },
+    { 1254, "Turkish", 0x003F, 0x3F, { 0, 0 },
       kToWide1254, sizeof kToWide1254 / 2 - 1, kBestFit1254, sizeof kBestFit1254 / 4,
       kIgnored1254, sizeof kIgnored1254 / 2 - 1, kAsAscii1254, sizeof kAsAscii1254 / 4 },
-    { 1255, 0x003F, 0x3F, { 0, 0 },
+    { 1255, "Hebrew", 0x003F, 0x3F, { 0, 0 },
       kToWide1255, sizeof kToWide1255 / 2 - 1, kBestFit1255, sizeof kBestFit1255 / 4,
       kIgnored1255, sizeof kIgnored1255 / 2 - 1, kAsAscii1255, sizeof kAsAscii1255 / 4 },
-    { 1256, 0x003F, 0x3F, { 0, 0 },
+    { 1256, "Arabic", 0x003F, 0x3F, { 0, 0 },
       kToWide1256, sizeof kToWide1256 / 2 - 1, kBestFit1256, sizeof kBestFit1256 / 4,
       kIgnored1256, sizeof kIgnored1256 / 2 - 1, kAsAscii1256, sizeof kAsAscii1256 / 4 },
-    { 1257, 0x003F, 0x3F, { 0, 0 },
+    { 1257, "Baltic", 0x003F, 0x3F, { 0, 0 },
       kToWide1257, sizeof kToWide1257 / 2 - 1, kBestFit1257, sizeof kBestFit1257 / 4,
       kIgnored1257, sizeof kIgnored1257 / 2 - 1, kAsAscii1257, sizeof kAsAscii1257 / 4 },
-    { 1258, 0x003F, 0x3F, { 0, 0 },
+    { 1258, "Vietnamese", 0x003F, 0x3F, { 0, 0 },
       kToWide1258, sizeof kToWide1258 / 2 - 1, kBestFit1258, sizeof kBestFit1258 / 4,
       kIgnored1258, sizeof kIgnored1258 / 2 - 1, kAsAscii1258, sizeof kAsAscii1258 / 4 },
 };

@@ -38,7 +38,7 @@ enum class RuleId : uint16_t {
     BitmapNotDrawn,
     BitmapTooLarge, BitmapScaledNotOnCd, BitmapScaledNotRead, BitmapScaledSize,
     // The language variants of sections.
-    LanguageUnknown, LanguageNoSection, LanguageMissingKeys,
+    LanguageUnknown, LanguageNoSection, LanguageMissingKeys, LanguageNoCodePage,
     Count_                                    // not a rule: how many there are
 };
 

@@ -16,6 +16,12 @@ const RuleInfo kRules[] = {
       "Where a language's variant has no key, the launcher takes it from the plain section, so its users get that "
       "text, picture or program instead.",
       "Add the keys to the language's variant, or check that the plain section's values suit its users." },
+    { RuleId::LanguageNoCodePage, "language.no-code-page", Severity::Warning,
+      "A variant of a language that Windows shows in no ANSI code page",
+      "The launcher shows text in the system's ANSI code page and reads a language's variants only where that "
+      "code page is the language's own. Windows gives some languages (Hindi, Armenian, Georgian) none, so their "
+      "variants are never read and their users get the plain sections.",
+      "Give those users texts in the plain sections, or in a language whose code page their systems have." },
 };
 
 }   // namespace

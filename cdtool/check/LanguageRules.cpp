@@ -19,6 +19,10 @@ const Rule kUnknown = { RuleId::LanguageUnknown, "[{section}]: {tag} is no langu
                         "did you mean [{near}]?" };
 const Rule kNoSection = { RuleId::LanguageNoSection,
                           "[{section}] is a variant of [{base}], which the launcher never reads", "did you mean [{near}]?" };
+const Rule kNoCodePage = { RuleId::LanguageNoCodePage,
+                           "[{section}]: Windows shows {tag} in no ANSI code page, so the launcher never reads this "
+                           "section, and its users get [{base}]",
+                           nullptr };
 const Rule kMissingKeys = { RuleId::LanguageMissingKeys,
                             "in {tag} the launcher reads {keys} from the plain sections: other languages have their own",
                             "add them to the {tag} variants, or check that the plain values suit its users" };
@@ -211,6 +215,13 @@ void FindLanguageVariants(InfoFileCheck& info)
                 continue;
             }
             info.variants.emplace(strUpper, v.bProducts ? SectionKind::Products : SectionKind::Product);
+            // Such a language has no plan: the launcher never shows it.
+            const KnownLanguage* pLanguage = FindLanguage(v.strLanguage);
+            if (pLanguage && !pLanguage->nCodePage) {
+                info.Add(nLine, 2, kNoCodePage,
+                         { { "section", v.strName }, { "tag", v.strLanguage }, { "base", v.strBase } });
+                continue;
+            }
             bases.emplace(UpperAscii(v.strBase), v.strBase);
             if (!firstLines.count(v.strLanguage)) {
                 firstLines.emplace(v.strLanguage, nLine);

@@ -4,7 +4,7 @@
 #include <stdint.h>
 #include "platform/ProfileFile.h"
 #include "cdtool/check/CdFolder.h"
-#include "platform/CodePageTables.h"
+#include "platform/CodePage.h"
 #include "cdtool/shell/Findings.h"
 
 // Edit distance with swaps of neighbours counted as one edit, over three
@@ -93,28 +93,31 @@ struct PageName
     const char* pszName;
 };
 
-// The single-byte pages of the tables, Western European first: the most
-// common reading leads.
-static std::vector<PageName> SingleBytePages()
+// The pages 1250 to 1258, whose readings of a text check gives.
+static bool IsWindowsPage(unsigned nCodePage)
 {
-    std::vector<PageName> pages;
-    for (const CodePageTable& table : kCodePageTables)
-        if (table.nCodePage == 1252)
-            pages.push_back({ table.nCodePage, table.pszName });
-    for (const CodePageTable& table : kCodePageTables)
-        if (table.nCodePage != 1252)
-            pages.push_back({ table.nCodePage, table.pszName });
+    return nCodePage >= 1250;
+}
+
+// The code pages the launcher can meet, Western European first, the most
+// common reading leading; bWindowsOnly: 1250 to 1258 only.
+static std::vector<PageName> Pages(bool bWindowsOnly)
+{
+    std::vector<PageName> pages = { { 1252, CCodePage::Find(1252)->Name() } };
+    for (size_t i = 0; const CCodePage* pPage = CCodePage::At(i); ++i)
+        if (pPage->Number() != 1252 && (!bWindowsOnly || IsWindowsPage(pPage->Number())))
+            pages.push_back({ pPage->Number(), pPage->Name() });
     return pages;
 }
 
-// Every ANSI code page the launcher can meet, in the same order after 1252.
+static std::vector<PageName> SingleBytePages()
+{
+    return Pages(true);
+}
+
 static std::vector<PageName> AllPages()
 {
-    static const PageName kOthers[] = { { 874, "Thai" },   { 932, "Japanese" }, { 936, "Simplified Chinese" },
-                                        { 949, "Korean" }, { 950, "Traditional Chinese" } };
-    std::vector<PageName> pages = SingleBytePages();
-    pages.insert(pages.begin() + 1, std::begin(kOthers), std::end(kOthers));
-    return pages;
+    return Pages(false);
 }
 
 // The readings grouped: each reading with the code pages that give it.
@@ -240,21 +243,40 @@ static std::vector<uint32_t> CodePoints(const std::string& str)
     return out;
 }
 
+// The characters of bytes 0x80 to 0xFF of a single-byte page; a byte the
+// platform gives as a C1 control or a private-use character is one the page
+// leaves undefined, and gives 0.
+static std::u16string DefinedUpperHalf(const CCodePage& page)
+{
+    std::u16string upper;
+    for (unsigned b = 0x80; b < 0x100; ++b) {
+        char c = static_cast<char>(b);
+        std::u16string one;
+        page.ToWide(&c, 1, one);
+        char16_t u = one.empty() ? 0 : one[0];
+        upper += (u >= 0x80 && u <= 0x9F) || (u >= 0xE000 && u <= 0xF8FF) ? char16_t(0) : u;
+    }
+    return upper;
+}
+
 std::string CodePagesWithAll(const std::string& strUtf8)
 {
     std::vector<uint32_t> points = CodePoints(strUtf8);
     std::string str;
-    for (const CodePageTable& table : kCodePageTables) {
+    for (size_t i = 0; const CCodePage* pPage = CCodePage::At(i); ++i) {
+        if (!IsWindowsPage(pPage->Number()))
+            continue;
+        std::u16string upper = DefinedUpperHalf(*pPage);
         bool bAll = true;
         for (uint32_t u : points) {
             if (u < 0x80)
                 continue;
-            bAll = std::find(std::begin(table.aUpper), std::end(table.aUpper), u) != std::end(table.aUpper);
+            bAll = u <= 0xFFFF && upper.find(static_cast<char16_t>(u)) != std::u16string::npos;
             if (!bAll)
                 break;
         }
         if (bAll)
-            str += (str.empty() ? "" : ", ") + std::to_string(table.nCodePage);
+            str += (str.empty() ? "" : ", ") + std::to_string(pPage->Number());
     }
     return str;
 }

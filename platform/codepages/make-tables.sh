@@ -1,9 +1,9 @@
 #!/bin/bash
 # Regenerates the code-page tables from the platform itself: builds
 # MakeCodePageTables.cpp with mingw-w64, runs it under Wine (on a prefix of
-# its own, through the test rig) and writes platform/CodePageData.h,
-# platform/CodePageTables.h and platform/LanguageCodePages.h. Run it after a
-# Wine upgrade and review the diff.
+# its own, through the test rig) and writes platform/CodePageData.h and
+# platform/LanguageCodePages.h. Run it after a Wine upgrade and review the
+# diff.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
@@ -16,9 +16,7 @@ run() {
         wine "$work/MakeCodePageTables.exe" "$1" > "$work/$1.h"
 }
 run data
-run upper
 run languages
 mv "$work/data.h" "$root/platform/CodePageData.h"
-mv "$work/upper.h" "$root/platform/CodePageTables.h"
 mv "$work/languages.h" "$root/platform/LanguageCodePages.h"
-echo "wrote platform/CodePageData.h, platform/CodePageTables.h and platform/LanguageCodePages.h"
+echo "wrote platform/CodePageData.h and platform/LanguageCodePages.h"
