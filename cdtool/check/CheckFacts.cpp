@@ -8,6 +8,7 @@
 #include "medium/MediumNames.h"
 #include "platform/ProfileFile.h"
 #include "cdtool/check/CdFolder.h"
+#include "cdtool/shell/NativePath.h"
 #include "res/resource.h"
 #include "res/strings.h"
 
@@ -48,7 +49,7 @@ bool CLauncherCopies::Is(const std::string& strStored)
     if (it != m_known.end())
         return it->second;
     std::error_code ec;
-    uintmax_t cb = std::filesystem::file_size(std::filesystem::u8path(m_folder.Path(strStored)), ec);
+    uintmax_t cb = std::filesystem::file_size(NativePath(m_folder.Path(strStored)), ec);
     bool bLauncher = false;
     if (!ec && cb <= kMaxLauncherBytes) {
         std::vector<uint8_t> data;
@@ -117,10 +118,15 @@ bool IsUrl(const std::string& str)
 bool FindProgramOnCd(void* pContext, const char* pszName, char* pszPath, size_t cbPath)
 {
     ProgramSearch& search = *static_cast<ProgramSearch*>(pContext);
+    // The launcher's own program search looks for ProgramSearchName's name
+    // in its folder; the process start looks for others as they stand but
+    // for the extension.
     char szName[kMaxPathBytes];
-    if (!*pszName || IsFullPathName(pszName) || !AddProgramExtension(pszName, szName, sizeof szName))
-        return false;
     NameBase base = SearchedNameBase(pszName);
+    bool bNamed = base == NameBase::LauncherFolder ? ProgramSearchName(pszName, szName, sizeof szName)
+                                                   : AddProgramExtension(pszName, szName, sizeof szName);
+    if (!*pszName || IsFullPathName(pszName) || !bNamed)
+        return false;
     std::string strFrom = base == NameBase::LauncherFolder ? search.strBase
                                  : base == NameBase::CurrentFolder ? search.strCurrent
                                                                    : std::string();

@@ -7,7 +7,7 @@ std::string CommandErrorText(const std::string& strCommand, const std::string& s
     std::string str = "portico-cd";
     if (!strCommand.empty())
         str += " " + strCommand;
-    return str + ": error: " + strText + "\n";
+    return str + ": error: " + EscapeControls(strText) + "\n";
 }
 
 void PrintCommandError(const std::string& strCommand, const std::string& strText)

@@ -7,6 +7,7 @@
 #include "cdtool/shell/Findings.h"
 
 // "portico-cd COMMAND: error: text\n"; with no command "portico-cd: error: text\n".
+// The text is escaped as findings are, and so is the file below.
 std::string CommandErrorText(const std::string& strCommand, const std::string& strText);
 void PrintCommandError(const std::string& strCommand, const std::string& strText);
 
