@@ -11,6 +11,7 @@
 #include "cdtool/check/CheckRules.h"
 #include "cdtool/check/DiscCheck.h"
 #include "cdtool/check/InfoCheck.h"
+#include "cdtool/shell/NativePath.h"
 #include "res/resource.h"
 
 namespace {
@@ -132,7 +133,7 @@ CheckResult CheckCd(const std::string& strFolder, const CheckOptions& options, C
 {
     pPlans->clear();
     std::error_code ec;
-    std::filesystem::path path = std::filesystem::u8path(strFolder);
+    std::filesystem::path path = NativePath(strFolder);
     if (!std::filesystem::exists(path, ec)) {
         *pstrMisuse = strFolder + ": no such folder";
         return CheckResult::NoFolder;

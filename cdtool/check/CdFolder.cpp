@@ -1,16 +1,14 @@
 // Finding files on the CD the way the platform does (see CdFolder.h).
 #include "cdtool/check/CdFolder.h"
 #include <algorithm>
-#include <filesystem>
 #include <string.h>
-#include <system_error>
 #include "medium/MediumNames.h"
 #include "model/InfoFile.h"
 #include "platform/CodePage.h"
 #include "platform/ProfileFile.h"
 #include "cdtool/check/TextChecks.h"
+#include "cdtool/shell/NativePath.h"
 
-namespace fs = std::filesystem;
 
 std::string UpperAscii(std::string str)
 {
@@ -20,27 +18,13 @@ std::string UpperAscii(std::string str)
     return str;
 }
 
-static bool ListFolder(const fs::path& path, std::vector<CdEntry>* pEntries, std::string* pstrError)
+static bool ListFolder(const std::string& strFolder, std::vector<CdEntry>* pEntries, std::string* pstrError)
 {
-    std::error_code ec;
-    fs::directory_iterator it(path, ec);
-    if (ec) {
-        if (pstrError)
-            *pstrError = ec.message();
+    std::vector<NativeEntry> entries;
+    if (!ListNativeFolder(strFolder, &entries, pstrError))
         return false;
-    }
-    for (; it != fs::directory_iterator(); it.increment(ec)) {
-        if (ec)
-            break;
-        std::error_code ecType;
-        bool bFolder = it->is_directory(ecType);
-        pEntries->push_back(CdEntry{ it->path().filename().u8string(), bFolder });
-    }
-    if (ec) {
-        if (pstrError)
-            *pstrError = ec.message();
-        return false;
-    }
+    for (NativeEntry& entry : entries)
+        pEntries->push_back(CdEntry{ std::move(entry.strName), entry.bFolder });
     std::sort(pEntries->begin(), pEntries->end(),
               [](const CdEntry& a, const CdEntry& b) { return a.strName < b.strName; });
     return true;
@@ -56,7 +40,7 @@ bool CCdFolder::Open(const std::string& strFolder, std::string* pstrError, unsig
         m_strFolder.pop_back();
     m_top.clear();
     m_lists.clear();
-    if (!ListFolder(fs::u8path(m_strFolder), &m_top, pstrError))
+    if (!ListFolder(m_strFolder, &m_top, pstrError))
         return false;
     m_lists[""] = m_top;
     return true;
@@ -68,7 +52,7 @@ const std::vector<CdEntry>* CCdFolder::List(const std::string& strStored) const
     if (it != m_lists.end())
         return &it->second;
     std::vector<CdEntry> entries;
-    ListFolder(fs::u8path(Path(strStored)), &entries, nullptr);
+    ListFolder(Path(strStored), &entries, nullptr);
     return &(m_lists[strStored] = std::move(entries));
 }
 
@@ -168,7 +152,23 @@ std::string InfoFileNameOf(const std::string& strExe)
 
 bool CCdFolder::FindInfoFile(const std::string& strExe, std::string* pstrStored, bool* pbFolder) const
 {
-    return Find(InfoFileNameOf(Utf8ToAnsi(strExe, m_nCodePage)), pstrStored, pbFolder);
+    if (!HasNonAscii(strExe) || LooksLikeUtf8(strExe))
+        return Find(InfoFileNameOf(Utf8ToAnsi(strExe, m_nCodePage)), pstrStored, pbFolder);
+    // A name stored as bytes that are no UTF-8 (a Linux folder's) has no
+    // characters to read in a code page: its information file is the one
+    // of the same bytes, but for the case of ASCII letters.
+    size_t nSlash = strExe.rfind('/');
+    std::string strFolder = nSlash == std::string::npos ? std::string() : strExe.substr(0, nSlash);
+    std::string strWanted = UpperAscii(InfoFileNameOf(strExe.substr(nSlash == std::string::npos ? 0 : nSlash + 1)));
+    for (const CdEntry& entry : *List(strFolder)) {
+        if (UpperAscii(entry.strName) != strWanted)
+            continue;
+        *pstrStored = strFolder.empty() ? entry.strName : strFolder + "/" + entry.strName;
+        if (pbFolder)
+            *pbFolder = entry.bFolder;
+        return true;
+    }
+    return false;
 }
 
 std::string CCdFolder::Shown(const std::string& strStored) const

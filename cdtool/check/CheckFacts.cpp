@@ -8,6 +8,7 @@
 #include "medium/MediumNames.h"
 #include "platform/ProfileFile.h"
 #include "cdtool/check/CdFolder.h"
+#include "cdtool/shell/NativePath.h"
 #include "res/resource.h"
 #include "res/strings.h"
 
@@ -48,7 +49,7 @@ bool CLauncherCopies::Is(const std::string& strStored)
     if (it != m_known.end())
         return it->second;
     std::error_code ec;
-    uintmax_t cb = std::filesystem::file_size(std::filesystem::u8path(m_folder.Path(strStored)), ec);
+    uintmax_t cb = std::filesystem::file_size(NativePath(m_folder.Path(strStored)), ec);
     bool bLauncher = false;
     if (!ec && cb <= kMaxLauncherBytes) {
         std::vector<uint8_t> data;

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <system_error>
 #include "cdtool/shell/AtomicOutput.h"
+#include "cdtool/shell/NativePath.h"
 
 namespace fs = std::filesystem;
 
@@ -152,7 +153,7 @@ bool ScanDiscTree(const std::string& strFolder, DiscTree* pTree, std::string* ps
 {
     *pTree = DiscTree();
     std::error_code ec;
-    fs::path root = fs::canonical(fs::u8path(strFolder), ec);
+    fs::path root = fs::canonical(NativePath(strFolder), ec);
     if (ec || !fs::is_directory(root, ec)) {
         *pstrError = ec ? ec.message() : "not a folder";
         return false;

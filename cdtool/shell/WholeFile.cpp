@@ -12,6 +12,7 @@
 #ifdef _WIN32
 #include <io.h>
 #endif
+#include "cdtool/shell/NativePath.h"
 
 namespace fs = std::filesystem;
 
@@ -60,7 +61,7 @@ bool ReadWholeFile(const std::string& strPath, std::vector<uint8_t>* pData, std:
     if (pbCut)
         *pbCut = false;
     std::error_code ec;
-    fs::path path = fs::u8path(strPath);
+    fs::path path = NativePath(strPath);
     fs::file_status status = fs::status(path, ec);
     if (ec) {
         *pstrError = ec.message();
