@@ -89,6 +89,17 @@ std::vector<PreviewSession> PreviewSessionsFor(bool bChooser, const PreviewRun& 
             sessions.push_back(s);
         }
     }
+    // The bitmap face at 150 and 200 %, in the new look on true colour.
+    for (int nDpi : { 144, 192 }) {
+        PreviewSession s;
+        s.strName = std::string(TrueColourDisplay().pszTag) + "-new-" + std::to_string(nDpi * 100 / 96);
+        s.pDisplay = &TrueColourDisplay();
+        s.pLook = &kWindowLookTable[0];
+        s.strDir = "cd";
+        s.strLocale = run.strLocale;
+        s.nDpi = nDpi;
+        sessions.push_back(s);
+    }
     if (bChooser) {
         PreviewSession s;
         s.strName = "chooser";
@@ -180,7 +191,8 @@ bool PreviewLauncherShots(const PreviewTools& tools, const std::string& strCdFol
     DibSize size = {};
     bool bBitmapRead = false;
     for (const PreviewPicture& p : pictures) {
-        if (p.pSession->pDisplay != &TrueColourDisplay() || p.strFace != "bitmap" || p.strName != p.pSession->strName)
+        if (p.pSession->pDisplay != &TrueColourDisplay() || p.strFace != "bitmap" || p.strName != p.pSession->strName
+            || p.pSession->nDpi != 96)
             continue;
         if (!bBitmapRead && !ReadShownBitmap(strCdFolder, strShown, &table, &size, &strBitmap, &strWhy, pszLanguage)) {
             pLines->push_back("note: no computed 256-colour picture: " + strWhy);
