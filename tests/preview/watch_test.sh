@@ -78,9 +78,11 @@ title() {
     curl -s "http://127.0.0.1:$port/json/list" |
         python3 -c 'import json, sys; print("\n".join(p["title"] for p in json.load(sys.stdin) if p["type"] == "page"))'
 }
-# The page's title says its round and how many of its pictures have loaded.
-page_shows() { title | grep -qF "(round $1, 9 of 9 pictures shown)"; }
-until_true 30 page_shows 1 || fail "the page does not show round 1's nine pictures: $(title)"
+# The page's title says its round and how many of its pictures have loaded:
+# all that round 1 named.
+count=$(grep -c "^$out/.*\.png: " "$tmp/stdout")
+page_shows() { title | grep -qF "(round $1, $count of $count pictures shown)"; }
+until_true 30 page_shows 1 || fail "the page does not show round 1's $count pictures: $(title)"
 
 # A save of the .CD: a new caption, written beside it and renamed over it.
 sed 's/^Caption=First Title/Caption=Second Title/' "$tmp/cd/SETUP.CD" >"$tmp/cd/SETUP.CD.new" &&
