@@ -3,9 +3,11 @@
 #include "launcher/ProductColumn.h"
 
 const CommonDisplay kCommonDisplayTable[kCommonDisplays] = {
-    { "true colour", false, 0, 32, -1, "24", "truecolour" },
-    { "256 colours", true, 256, 8, 20, "8", "256colours" },
-    { "16 colours", false, 0, 4, 16, nullptr, "16colours" },
+    { "true colour", false, 0, 32, -1, "24", "truecolour", false },
+    { "256 colours", true, 256, 8, 20, "8", "256colours", false },
+    { "16 colours", false, 0, 4, 16, nullptr, "16colours", false },
+    // True colour with high contrast on, which Wine cannot turn on.
+    { "high contrast", false, 0, 32, -1, nullptr, "highcontrast", true },
 };
 
 const WindowLook kWindowLookTable[kWindowLooks] = {
@@ -34,7 +36,7 @@ void PlanCdModel(const SettingsSource& settings, const char* pszInfoFile, unsign
         const CommonDisplay& d = kCommonDisplayTable[i];
         DisplayModel& display = pModel->displays[i];
         uint32_t nColors = CountDisplayColors(d.bPalette, d.nSizePalette, d.nBits, 1, d.nNumColors);
-        PlanDisplay(settings, true, reads, nColors, true, nCodePage, step, &display);
+        PlanDisplay(settings, true, reads, nColors, true, nCodePage, step, &display, d.bHighContrast);
         if (display.action == StartupAction::ShowBitmapFace)
             LayoutProductColumn(kLauncherClientWidth, true, &display.face.column);
         bFace = bFace || !StartupMessage(display.action);

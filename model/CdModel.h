@@ -19,9 +19,10 @@ struct CommonDisplay
     int nNumColors;
     const char* pszXvfbDepth;             // null: Xvfb cannot make it
     const char* pszTag;                   // in preview's file names
+    bool bHighContrast;                   // the user has turned high contrast on
 };
 
-enum { kCommonDisplays = 3 };
+enum { kCommonDisplays = 4 };
 extern const CommonDisplay kCommonDisplayTable[kCommonDisplays];
 
 // The two window looks, which the launcher picks by the Windows version.

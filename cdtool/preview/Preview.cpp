@@ -17,16 +17,11 @@ const char kBitmapNotOnCd[] = "NOT-ON-THE-CD.BMP";
 
 }  // namespace
 
-bool PreviewLauncherShots(const PreviewTools& tools, const std::string& strCdFolder,
-                          const PreviewLauncher& launcher, const PreviewRun& run, const fs::path& stage,
-                          const fs::path& outDir, CPreviewProgress* pProgress, std::vector<std::string>* pLines)
+bool MakePreviewViews(const PreviewTools& tools, const std::string& strCdFolder, const PreviewLauncher& launcher,
+                      const PreviewRun& run, const fs::path& drive, std::vector<std::string>* pLines,
+                      PreviewViews* pViews)
 {
-    // The launcher runs on drive D:, whose folder has a plain name, so that
-    // Wine can name its folder whatever the output folder is called. A
-    // language's pictures and folders carry its tag.
-    const std::string strStem = launcher.strStem + (run.strTag.empty() ? "" : "-" + run.strTag);
     const char* pszLanguage = run.strTag.empty() ? nullptr : run.strTag.c_str();
-    const fs::path drive = stage / (strStem + "-d");
     const fs::path info = fs::path(strCdFolder) / launcher.strInfoName;
     std::vector<uint8_t> data;
     std::string strWhy;
@@ -35,9 +30,10 @@ bool PreviewLauncherShots(const PreviewTools& tools, const std::string& strCdFol
         return false;
     }
     std::string strText(data.begin(), data.end()), strStaged;
-    bool bStaged = StageWindowsReading(strText, &strStaged);
-    const std::string& strShown = bStaged ? strStaged : strText;
-    if (bStaged && !pszLanguage)
+    pViews->bStaged = StageWindowsReading(strText, &strStaged);
+    pViews->strShown = pViews->bStaged ? strStaged : strText;
+    const std::string& strShown = pViews->strShown;
+    if (pViews->bStaged && !pszLanguage)
         pLines->push_back("note: " + info.string() + " starts with a UTF-8 byte-order mark, which Windows reads "
                           "as three characters of its first line and Wine skips: the launcher ran on a copy "
                           "whose mark is three bytes that Wine does not skip, so the pictures show what "
@@ -45,7 +41,9 @@ bool PreviewLauncherShots(const PreviewTools& tools, const std::string& strCdFol
     // The launcher reads only the bitmap that is on the CD: a name that
     // leads elsewhere (another drive, a link out of the folder) would show
     // a picture of this machine's that users never see.
-    std::string strShownText = strShown, strBitmap, strBitmapStored;
+    std::string strShownText = strShown, strBitmap;
+    std::string& strBitmapStored = pViews->strBitmapStored;
+    strBitmapStored.clear();
     ShownBitmap where = FindShownBitmap(strCdFolder, strShown, &strBitmap, &strBitmapStored, &strWhy, pszLanguage);
     if (where == ShownBitmap::LeadsOut || where == ShownBitmap::NotOnCd) {
         // A name not on the CD finds nothing in the view either.
@@ -64,8 +62,8 @@ bool PreviewLauncherShots(const PreviewTools& tools, const std::string& strCdFol
         return false;
     }
     std::string strChooser;
-    bool bChooser = EmptyTheBitmapKey(strShown, &strChooser, pszLanguage);
-    if (!bChooser) {
+    pViews->bChooser = EmptyTheBitmapKey(strShown, &strChooser, pszLanguage);
+    if (!pViews->bChooser) {
         if (!pszLanguage)
             pLines->push_back("note: no chooser face on a copy: " + launcher.strInfoName + " has no [Products] section");
     } else if (!MakePreviewView(strCdFolder, launcher, tools.strLauncher, strChooser, "", (drive / "chooser").string(),
@@ -73,8 +71,11 @@ bool PreviewLauncherShots(const PreviewTools& tools, const std::string& strCdFol
         PrintCommandError("preview", strWhy);
         return false;
     }
+    return true;
+}
 
-    // The sessions: each look on both displays, the chooser once.
+std::vector<PreviewSession> PreviewSessionsFor(bool bChooser, const PreviewRun& run)
+{
     std::vector<PreviewSession> sessions;
     for (const WindowLook& look : kWindowLookTable) {
         for (const CommonDisplay* pDisplay : { &TrueColourDisplay(), &PaletteDisplay() }) {
@@ -88,6 +89,17 @@ bool PreviewLauncherShots(const PreviewTools& tools, const std::string& strCdFol
             sessions.push_back(s);
         }
     }
+    // The bitmap face at 150 and 200 %, in the new look on true colour.
+    for (int nDpi : { 144, 192 }) {
+        PreviewSession s;
+        s.strName = std::string(TrueColourDisplay().pszTag) + "-new-" + std::to_string(nDpi * 100 / 96);
+        s.pDisplay = &TrueColourDisplay();
+        s.pLook = &kWindowLookTable[0];
+        s.strDir = "cd";
+        s.strLocale = run.strLocale;
+        s.nDpi = nDpi;
+        sessions.push_back(s);
+    }
     if (bChooser) {
         PreviewSession s;
         s.strName = "chooser";
@@ -97,6 +109,26 @@ bool PreviewLauncherShots(const PreviewTools& tools, const std::string& strCdFol
         s.strLocale = run.strLocale;
         sessions.push_back(s);
     }
+    return sessions;
+}
+
+bool PreviewLauncherShots(const PreviewTools& tools, const std::string& strCdFolder,
+                          const PreviewLauncher& launcher, const PreviewRun& run, const fs::path& stage,
+                          const fs::path& outDir, CPreviewProgress* pProgress, std::vector<std::string>* pLines)
+{
+    // The launcher runs on drive D:, whose folder has a plain name, so that
+    // Wine can name its folder whatever the output folder is called. A
+    // language's pictures and folders carry its tag.
+    const std::string strStem = launcher.strStem + (run.strTag.empty() ? "" : "-" + run.strTag);
+    const char* pszLanguage = run.strTag.empty() ? nullptr : run.strTag.c_str();
+    const fs::path drive = stage / (strStem + "-d");
+    PreviewViews views;
+    if (!MakePreviewViews(tools, strCdFolder, launcher, run, drive, pLines, &views))
+        return false;
+    const std::string& strShown = views.strShown;
+    const bool bStaged = views.bStaged;
+    std::string strWhy, strBitmap;
+    std::vector<PreviewSession> sessions = PreviewSessionsFor(views.bChooser, run);
     for (PreviewSession& s : sessions) {
         s.out = stage / (strStem + "-" + s.strName);
         s.log = stage / (strStem + "-" + s.strName + ".log");
@@ -159,7 +191,8 @@ bool PreviewLauncherShots(const PreviewTools& tools, const std::string& strCdFol
     DibSize size = {};
     bool bBitmapRead = false;
     for (const PreviewPicture& p : pictures) {
-        if (p.pSession->pDisplay != &TrueColourDisplay() || p.strFace != "bitmap" || p.strName != p.pSession->strName)
+        if (p.pSession->pDisplay != &TrueColourDisplay() || p.strFace != "bitmap" || p.strName != p.pSession->strName
+            || p.pSession->nDpi != 96)
             continue;
         if (!bBitmapRead && !ReadShownBitmap(strCdFolder, strShown, &table, &size, &strBitmap, &strWhy, pszLanguage)) {
             pLines->push_back("note: no computed 256-colour picture: " + strWhy);

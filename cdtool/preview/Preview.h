@@ -17,6 +17,26 @@ struct PreviewRun
     std::string strLocale;
 };
 
+// What the launcher's folders on drive D: were made from.
+struct PreviewViews
+{
+    std::string strShown;                 // the information file's text, as the launcher reads it
+    bool bStaged = false;                 // a copy read as Windows reads its UTF-8 mark
+    bool bChooser = false;                // the chooser's folder was made too
+    std::string strBitmapStored;          // the bitmap it shows, as stored on the CD; "" for none
+};
+
+// Makes the launcher's folders in drive ("cd", and "chooser" for the chooser
+// face) for the run's language from the CD folder as it is now, adding notes
+// to *pLines. False, with the error printed, when they cannot be made.
+bool MakePreviewViews(const PreviewTools& tools, const std::string& strCdFolder, const PreviewLauncher& launcher,
+                      const PreviewRun& run, const std::filesystem::path& drive, std::vector<std::string>* pLines,
+                      PreviewViews* pViews);
+
+// The sessions of one launcher in the run's locale: each look on both
+// displays, and the chooser once when there is one; their folders not set.
+std::vector<PreviewSession> PreviewSessionsFor(bool bChooser, const PreviewRun& run);
+
 // Runs the sessions of one launcher side by side in stage and puts their
 // pictures into outDir, adding one line per picture (and notes) to *pLines.
 // False when a picture could not be made.

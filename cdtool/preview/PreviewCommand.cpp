@@ -9,6 +9,7 @@
 #include "cdtool/shell/ExternalTool.h"
 #include "cdtool/shell/KitFiles.h"
 #include "cdtool/preview/Preview.h"
+#include "cdtool/preview/PreviewWatch.h"
 #include "cdtool/shell/OptionChecks.h"
 #include "cdtool/preview/PreviewLanguages.h"
 #include "cdtool/preview/PreviewStage.h"
@@ -29,6 +30,7 @@ struct PreviewOptions
     std::string strCdFolder;
     std::string strOut = "portico-preview";
     std::string strLauncher;
+    bool bWatch = false;
     unsigned nCodePage = 1252;            // the users' ANSI code page, for the plain sections
 };
 
@@ -177,6 +179,20 @@ int RunPreview(const PreviewOptions& opt)
     CPreviewProgress progress(isatty(2) != 0);
     if (!fs::exists(fs::path(tools.strWineRoot) / "template", ec))
         progress.Step("making the Wine prefix template under " + tools.strWineRoot + ", once for this machine");
+    if (opt.bWatch) {
+        // The plain sections, in a locale of the users' code page.
+        std::vector<PreviewRun> runs;
+        std::string strWhy;
+        if (!PreviewRunsOf(ReadTextFile((fs::path(opt.strCdFolder) / launchers[0].strInfoName).string()),
+                           opt.nCodePage, &runs, &lines, &strWhy)) {
+            PrintCommandError("preview", strWhy);
+            return 1;
+        }
+        progress.Done();
+        for (const std::string& s : lines)
+            printf("%s\n", s.c_str());
+        return RunPreviewWatch(tools, opt.strCdFolder, launchers, runs[0], stage.path, outDir);
+    }
     bool bOk = true;
     for (const PreviewLauncher& l : launchers) {
         if (Interrupted())
@@ -242,5 +258,8 @@ void AddPreviewCommand(CLI::App& app, int* pnStatus)
     pCmd->add_option("--launcher", pOpt->strLauncher,
                      "the kit's launcher, which runs in place of the CD's "
                      "(default: $PORTICO_LAUNCHER, else the built portico.exe)");
+    pCmd->add_flag("--watch", pOpt->bWatch,
+                   "keep Wine up and take the pictures again each time the .CD file or its picture changes, "
+                   "with index.html in --out showing the latest; Ctrl-C ends");
     pCmd->callback([pOpt, pnStatus] { *pnStatus = RunPreview(*pOpt); });
 }

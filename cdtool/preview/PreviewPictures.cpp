@@ -69,10 +69,13 @@ std::string Describe(const PreviewPicture& p, const PreviewLauncher& launcher)
         strWhat = p.strFace == "bitmap" ? "the bitmap face" : "the chooser face";
     if (s.strDir == "chooser")
         return strWhat + ", run on a copy of " + launcher.strInfoName
-            + " whose [Products] section starts with an empty Bitmap= (as on 16 colours or fewer), "
+            + " whose [Products] section starts with an empty Bitmap= (as on 16 colours or fewer, and with high "
+              "contrast on, where Windows draws it in the user's colours), "
             + s.pDisplay->pszName + "; the same in both looks (the launcher's chooser does not depend on "
             "the look, and Wine draws a dialog's frame alike in both)";
     std::string strText = strWhat + ", " + s.pDisplay->pszName + ", " + s.pLook->pszText;
+    if (s.nDpi != 96)
+        strText += ", at " + std::to_string(s.nDpi * 100 / 96) + " % (" + std::to_string(s.nDpi) + " DPI)";
     if (p.strFace == "dialog" && s.pLook != &kWindowLookTable[0])
         strText += "; the same as in the new look (the launcher's chooser does not depend on the look, and Wine "
                    "draws a dialog's frame alike in both)";

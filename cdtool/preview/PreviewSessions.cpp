@@ -7,6 +7,7 @@
 #include <system_error>
 #include "model/Startup.h"
 #include "cdtool/preview/PreviewStage.h"
+#include "cdtool/shell/Findings.h"
 
 namespace fs = std::filesystem;
 
@@ -86,17 +87,21 @@ void StartPreviewSession(const PreviewTools& tools, const std::string& strExe, c
     const fs::path reg = stage / (std::string("look-") + s.pLook->pszTag + ".reg");
     if (!fs::exists(reg, ec))
         WriteTextFile(reg.string(), LookRegistry(*s.pLook));
-    WindowSize size = LauncherWindowSize(IsNewLook(s.pLook->dwVersion), kWineBorder, kWineBorder, kWineCaption);
+    WindowSize size = LauncherWindowSize(IsNewLook(s.pLook->dwVersion), kWineBorder, kWineBorder,
+                                         WineCaptionAt(s.nDpi), s.nDpi);
     std::vector<std::string> args = {
         "--depth", s.pDisplay->pszXvfbDepth, "--one-server", "--no-host-drives", "--reg", reg.string(), "--root", tools.strWineRoot,
-        "--drive-d", drive.string(), "--name", strRunName, "--timeout", "300", "--",
-        tools.strShots, s.out.string(), strExe, s.strDir, s.strName,
+        "--drive-d", drive.string(), "--name", strRunName, "--timeout", std::to_string(s.nTimeout), "--",
+        s.strScript.empty() ? tools.strShots : s.strScript, s.out.string(), strExe, s.strDir, s.strName,
         std::to_string(size.cx) + "x" + std::to_string(size.cy),
     };
     if (!s.strTab.empty())
         args.push_back(s.strTab);
     if (!s.strLocale.empty())
         args.insert(args.begin(), { "--locale", s.strLocale });
+    // A screen that holds the window at 200 %.
+    if (s.nDpi != 96)
+        args.insert(args.begin(), { "--dpi", std::to_string(s.nDpi), "--screen", "2560x1600" });
     s.process = StartTool(tools.strRig, args, s.log.string());
     WatchChild(s.process.nPid);
 }
@@ -143,10 +148,12 @@ void AwaitRigs(std::vector<PreviewSession>* pSessions)
 
 void CPreviewProgress::Step(const std::string& strText)
 {
+    // The CD's names are in the text: none may move the cursor or end the line.
+    const std::string strShown = EscapeControls(strText);
     if (m_bTerminal)
-        fprintf(stderr, "\r\033[K%s", strText.c_str());
+        fprintf(stderr, "\r\033[K%s", strShown.c_str());
     else
-        fprintf(stderr, "portico-cd preview: %s\n", strText.c_str());
+        fprintf(stderr, "portico-cd preview: %s\n", strShown.c_str());
     m_bShown = true;
 }
 

@@ -2,6 +2,7 @@
 // of its own (an Xvfb, a prefix copied from a template, its wineserver),
 // all of them side by side.
 #pragma once
+#include "launcher/DpiScale.h"
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -18,6 +19,12 @@ const CommonDisplay& PaletteDisplay();
 // client area: 3 pixels, and the client edge's 2 more in the new look.
 inline constexpr int kWineBorder = 1;
 inline constexpr int kWineCaption = 19;
+
+// Wine's caption at another DPI (28 at 144, 37 at 192); its borders do not grow.
+inline int WineCaptionAt(int nDpi)
+{
+    return MulDivRound(kWineCaption - 1, nDpi, 96) + 1;
+}
 inline constexpr int kWineFrame = 3;
 inline constexpr int kWineClientEdge = 2;
 
@@ -57,8 +64,11 @@ struct PreviewSession
     const WindowLook* pLook;
     std::string strDir;                   // on drive D:: "cd" or "chooser"
     std::string strLocale;                // the Unix locale Wine runs in ("ja_JP.UTF-8"); "" for the rig's
+    int nDpi = 96;                        // Wine's LogPixels: 144 and 192 show 150 and 200 %
     std::filesystem::path out;            // its pictures and their manifest
     std::filesystem::path log;            // what the rig printed
+    std::string strScript;                // what the rig runs: "" for preview-shots.sh
+    int nTimeout = 300;                   // seconds the rig lets it run
     ToolProcess process;                  // the rig
     bool bFinished = false;               // the pictures are there
     bool bReaped = false;                 // the rig has ended

@@ -79,6 +79,13 @@ settle() {
 has_focus() {
     [ "$(xdotool getwindowfocus 2>/dev/null)" = "$win" ]
 }
+# More than one colour in the middle of the window: the bitmap face is never
+# all black there once painted. At 150 and 200 % Wine takes a second or more
+# to stretch the picture, while the window stays black and still.
+painted() {
+    shoot "$tmp/p.ppm" &&
+        [ "$(convert "$tmp/p.ppm" -gravity center -crop 50%x50%+0+0 -format %k info: 2>/dev/null)" != 1 ]
+}
 changed_from() {
     shoot "$tmp/c.ppm" && ! cmp -s "$1" "$tmp/c.ppm"
 }
@@ -109,6 +116,7 @@ save() {
     local picture=$1 kind=$2
     top_window || return 1
     [ "$kind" = bitmap ] || activate
+    [ "$kind" != bitmap ] || poll 200 painted || true
     settle || return 1
     convert "$tmp/a.ppm" -strip "$tmp/$picture.png" &&
         mv -f "$tmp/$picture.png" "$out/$picture.png" &&

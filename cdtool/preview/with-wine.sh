@@ -247,7 +247,11 @@ export TMPDIR=$run/tmp
 xvfb_pids=()
 cmd_pid=
 cleanup() {
-    trap - EXIT INT TERM HUP
+    # A second signal (Ctrl-C reaches the whole process group, and the
+    # caller may pass on a SIGTERM) must not cut the cleanup short and leave
+    # a wineserver behind.
+    trap - EXIT
+    trap '' INT TERM HUP
     [ -n "$cmd_pid" ] && kill "$cmd_pid" 2>/dev/null
     [ -d "$prefix" ] && end_wine "$prefix"
     local p
@@ -258,8 +262,10 @@ cleanup() {
     [ $keep -eq 1 ] || rm -rf "$run"
 }
 trap cleanup EXIT
-trap 'exit 130' INT
-trap 'exit 143' TERM HUP
+# The first signal ends the run; those that follow it (the same Ctrl-C
+# passed on by the caller) are ignored from the handler's first step.
+trap 'trap "" INT TERM HUP; exit 130' INT
+trap 'trap "" INT TERM HUP; exit 143' TERM HUP
 
 # Xvfb prints its display number on the descriptor once it accepts clients.
 # The displays start side by side, while the prefix is made.

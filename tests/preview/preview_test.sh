@@ -82,7 +82,8 @@ rc=$?
 [ "$(listing)" = "$before" ] || fail "the CD folder changed"
 out=$tmp/out
 for name in truecolour-new truecolour-old 256colours-new 256colours-old 256colours-wine-new \
-            256colours-wine-old button1-new button1-old chooser contact-sheet; do
+            256colours-wine-old button1-new button1-old chooser contact-sheet \
+            truecolour-new-150 truecolour-new-200; do
     png=$out/SETUP-$name.png
     [ -s "$png" ] || fail "no $png"
     grep -q "^$png: " "$tmp/stdout" || fail "$png not printed"
@@ -111,6 +112,16 @@ expect_picture "$out/SETUP-truecolour-old.png" 3 635 434
 expect_picture "$out/SETUP-256colours-old.png" 3 635 434
 expect_picture "$out/SETUP-256colours-wine-new.png" 5 639 439
 expect_picture "$out/SETUP-256colours-wine-old.png" 3 635 434
+# At 150 and 200 % the window is sized for the scale (Wine's caption grows
+# to 28 and 37 pixels, its frame does not) and the face is painted: the
+# picture, stretched, shows in the middle of the window.
+for scaled in 150:969x697 200:1288x925; do
+    png=$out/SETUP-truecolour-new-${scaled%%:*}.png
+    [ "$(identify -format %wx%h "$png")" = "${scaled#*:}" ] || fail "$(basename "$png") is not ${scaled#*:}"
+    size=${scaled#*:}
+    colours=$(convert "$png" -crop "60x60+$((${size%x*} / 2 - 30))+$((${size#*x} / 2 - 30))" +repage -format %k info:)
+    [ "$colours" -gt 1 ] || fail "$(basename "$png") shows no picture"
+done
 
 # Button 1 (the top half of the column) has its caption in the focus
 # colour after Tab, and not before.

@@ -20,7 +20,7 @@ for build in "$native" "$windows"; do
     cmake --install "$build" --prefix "$prefix" >/dev/null || { echo "FAIL: cmake --install $build" >&2; exit 1; }
 done
 for f in bin/portico-cd share/man/man1/portico-cd.1 share/portico/portico.exe share/portico/with-wine.sh \
-         share/portico/preview-shots.sh; do
+         share/portico/preview-shots.sh share/portico/watch-shots.sh; do
     [ -f "$prefix/$f" ] || fail "nothing installed as $f"
 done
 cmp -s "$prefix/share/portico/portico.exe" "$windows/portico.exe" || fail "the installed launcher is not the built one"

@@ -38,7 +38,8 @@ stamp=$(date -d "@$(git -C "$root" log -1 --format=%ct)" '+%Y-%m-%d %H:%M')
 # The Debian package.
 listing=$(dpkg-deb -c "$dist/$deb") || fail "dpkg-deb -c $deb"
 for path in ./usr/bin/portico-cd ./usr/share/man/man1/portico-cd.1.gz ./usr/share/doc/portico-cd/copyright \
-            ./usr/share/portico/portico.exe ./usr/share/portico/with-wine.sh ./usr/share/portico/preview-shots.sh; do
+            ./usr/share/portico/portico.exe ./usr/share/portico/with-wine.sh ./usr/share/portico/preview-shots.sh \
+            ./usr/share/portico/watch-shots.sh; do
     grep -q " $path\$" <<<"$listing" || fail "$deb has no $path"
 done
 odd=$(awk -v stamp="$stamp" '$2 != "root/root" || $4 " " $5 != stamp || $6 !~ /^\.\/(usr\/.*)?$/' <<<"$listing")

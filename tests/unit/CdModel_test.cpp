@@ -37,8 +37,9 @@ TEST(CdModel, EachDisplayGetsItsFaceAndEachProductItsClick)
     PlanCdModel(settings.Source(), "D:\\SETUP.CD", 1252, StepSingleByte, pModel.get());
     EXPECT_EQ(3, pModel->reads.nCount);
     EXPECT_TRUE(pModel->reads.bBitmap);
+    // High contrast shows the chooser, as 16 colours do.
     const StartupAction expected[kCommonDisplays] = { StartupAction::ShowBitmapFace, StartupAction::ShowBitmapFace,
-                                                      StartupAction::ShowDialogFace };
+                                                      StartupAction::ShowDialogFace, StartupAction::ShowDialogFace };
     for (int i = 0; i < kCommonDisplays; ++i)
         EXPECT_EQ(expected[i], pModel->displays[i].action) << kCommonDisplayTable[i].pszName;
     EXPECT_STREQ("BACK.BMP", pModel->displays[0].face.szBitmap);
