@@ -3,6 +3,10 @@
 // an erase message, freed by whoever lent it), CMemoryDC owns a memory
 // context (DeleteDC), CClientDC a window's context (ReleaseDC). CSelectObject
 // and CSelectPalette put back what was selected before when they go.
+// There is no paint context (BeginPaint/EndPaint): nothing here answers
+// WM_PAINT. The backdrop draws in WM_ERASEBKGND and the buttons in
+// WM_DRAWITEM, on the contexts those messages lend, and the default window
+// procedure validates what WM_PAINT asks for.
 #pragma once
 #include <windows.h>
 #include "classlib/GdiObject.h"

@@ -11,7 +11,7 @@ public:
 
     // Runs the dialog; returns what EndDialog was given, or -1 when the
     // window could not be made.
-    virtual INT_PTR DoModal();
+    INT_PTR DoModal();
     void EndDialog(int nResult);
     void SetDlgItemText(int nId, LPCSTR psz) { ::SetDlgItemTextA(m_hWnd, nId, psz); }
 

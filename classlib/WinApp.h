@@ -17,9 +17,9 @@ public:
 
     virtual BOOL InitInstance();
     // Runs the message loop; without a main window it ends at once.
-    virtual int  Run();
+    int  Run();
     // The exit code: that of the quit message.
-    virtual int  ExitInstance();
+    int  ExitInstance();
 
     // Every dialog from now on paints its background and static texts in
     // these colours.

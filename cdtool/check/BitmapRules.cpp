@@ -91,7 +91,7 @@ std::string RefusalText(const std::vector<uint8_t>& data, DibRefusal why)
 }
 
 // What of a picture larger than the area (cx by cy) is cut, side by side.
-std::string CutText(const Rect& rcImage, int cx = 639, int cy = 439)
+std::string CutText(const Rect& rcImage, int cx = kLauncherClientWidth, int cy = kLauncherClientHeight)
 {
     std::string strCut;
     auto part = [&](int n, const char* pszWhere) {

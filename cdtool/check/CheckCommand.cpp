@@ -7,6 +7,8 @@
 #include "cdtool/check/CdCheck.h"
 #include "cdtool/check/CiFindings.h"
 #include "cdtool/check/CheckPlan.h"
+#include "cdtool/check/PlanJson.h"
+#include "cdtool/shell/FindingsJson.h"
 #include "cdtool/shell/Commands.h"
 #include "cdtool/shell/Diagnostics.h"
 #include "cdtool/shell/OptionChecks.h"

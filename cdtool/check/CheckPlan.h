@@ -3,7 +3,6 @@
 // it what the checker found on the CD for it. The JSON (PlanJson.cpp) and
 // the text (PlanText.cpp) are printed from it, and master reads it.
 #pragma once
-#include <nlohmann/json.hpp>
 #include <memory>
 #include <stdint.h>
 #include <string>
@@ -69,7 +68,6 @@ void ShowNoInfoFile(LauncherPlan* pPlan);
 // A COLORREF as "#RRGGBB".
 std::string ColourText(uint32_t cr);
 
-// The plans as JSON and as text, one launcher after the other, their texts
-// read in the code page.
-nlohmann::json PlansJson(const std::vector<LauncherPlan>& plans, unsigned nCodePage);
+// The plans as text, one launcher after the other, their texts read in the
+// code page (and as JSON: PlanJson.h).
 std::string FormatPlans(const std::vector<LauncherPlan>& plans, unsigned nCodePage);

@@ -1,4 +1,5 @@
 // The plans of portico-cd check as JSON, for pipelines.
+#include "cdtool/check/PlanJson.h"
 #include "platform/CodePage.h"
 #include "cdtool/check/CheckFacts.h"
 #include "cdtool/check/CheckPlan.h"

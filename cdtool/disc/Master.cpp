@@ -300,13 +300,3 @@ MasterReport MasterCd(const MasterOptions& options)
     CMaster master(options);
     return master.Run();
 }
-
-nlohmann::json MasterJson(const MasterReport& report)
-{
-    nlohmann::json out = FindingsJson(report.findings);
-    out["images"] = nlohmann::json::array();
-    for (const MasterImage& image : report.images)
-        out["images"].push_back({ { "file", image.strFile }, { "format", image.strFormat }, { "label", image.strLabel },
-                                  { "bytes", image.cb } });
-    return out;
-}

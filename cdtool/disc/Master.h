@@ -3,7 +3,6 @@
 // and Rock Ridge names) and, for sticks, a FAT image with dosfstools and
 // mtools, both from what check lets onto the disc.
 #pragma once
-#include <nlohmann/json.hpp>
 #include <stdint.h>
 #include <string>
 #include <vector>
@@ -39,6 +38,3 @@ struct MasterReport
 };
 
 MasterReport MasterCd(const MasterOptions& options);
-
-// The report for pipelines: check's JSON findings, and the images.
-nlohmann::json MasterJson(const MasterReport& report);

@@ -6,6 +6,7 @@
 #include "cdtool/shell/OptionChecks.h"
 #include "cdtool/shell/ExternalTool.h"
 #include "cdtool/disc/Master.h"
+#include "cdtool/disc/MasterJson.h"
 
 void AddMasterCommand(CLI::App& app, int* pnStatus)
 {

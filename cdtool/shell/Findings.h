@@ -1,7 +1,6 @@
 // Findings of portico-cd check, printed the way compilers print theirs:
 // FILE:LINE:COLUMN: error|warning|note: text, or as JSON for pipelines.
 #pragma once
-#include <nlohmann/json.hpp>
 #include <stddef.h>
 #include <stdint.h>
 #include <initializer_list>
@@ -80,9 +79,6 @@ std::string FormatFinding(const Finding& finding);
 // order, then a note for each file whose findings were not all kept.
 std::string FindingsText(const CFindings& findings);
 
-// The findings for pipelines: "findings" (file, severity, message, and line,
-// column and fix when known), "omitted" per file, "errors" and "warnings".
-nlohmann::json FindingsJson(const CFindings& findings);
 
 // A value quoted for a message: in double quotes, with control characters
 // and bytes above 0x7E written as \xNN, cut to about 60 characters.

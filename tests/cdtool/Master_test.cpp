@@ -21,6 +21,7 @@
 #include "cdtool/disc/DiscStage.h"
 #include "cdtool/shell/ExternalTool.h"
 #include "cdtool/disc/Master.h"
+#include "cdtool/disc/MasterJson.h"
 #include "cdtool/picture/Picture.h"
 #include "tests/cdtool/PictureFiles.h"
 #include "tests/cdtool/StandInTool.h"

@@ -16,7 +16,9 @@
 #include <vector>
 #include "cdtool/check/CdCheck.h"
 #include "cdtool/check/CheckPlan.h"
+#include "cdtool/check/PlanJson.h"
 #include "cdtool/shell/Findings.h"
+#include "cdtool/shell/FindingsJson.h"
 #include "cdtool/shell/OptionChecks.h"
 
 namespace fs = std::filesystem;
