@@ -58,7 +58,8 @@ watch_pgid=$!
 has_line() { grep -q -- "$1" "$tmp/stdout"; }
 until_true 240 has_line 'index.html: ' || { fail "no first round: $(cat "$tmp/stdout" "$tmp/stderr")"; exit 1; }
 pictures="SETUP-256colours-new SETUP-256colours-old SETUP-256colours-wine-new SETUP-256colours-wine-old
-          SETUP-button1-new SETUP-button1-old SETUP-chooser SETUP-truecolour-new SETUP-truecolour-old"
+          SETUP-button1-new SETUP-button1-old SETUP-chooser SETUP-truecolour-new SETUP-truecolour-old
+          SETUP-truecolour-new-150 SETUP-truecolour-new-200"
 for p in $pictures; do
     [ -s "$out/$p.png" ] || fail "round 1 made no $p.png"
     grep -q "^$out/$p.png: " "$tmp/stdout" || fail "round 1 does not name $p.png"
