@@ -145,7 +145,8 @@ bool PreviewLauncherShots(const PreviewTools& tools, const std::string& strCdFol
         s.log = stage / (strStem + "-" + s.strName + ".log");
         StartPreviewSession(tools, launcher.strExeName, drive, stage, "preview-" + strStem + "-" + s.strName, &s);
     }
-    AwaitPictures(&sessions, launcher.strInfoName + (pszLanguage ? " in " + run.strTag : ""), pProgress);
+    const std::string strWhat = launcher.strInfoName + (pszLanguage ? " in " + run.strTag : "");
+    AwaitPictures(&sessions, strWhat, pProgress);
     if (Interrupted()) {
         AwaitRigs(&sessions);
         return false;
@@ -239,7 +240,7 @@ bool PreviewLauncherShots(const PreviewTools& tools, const std::string& strCdFol
         for (const Result& r : results)
             args.push_back((ready / (r.strName + ".png")).string());
         args.push_back("png:" + sheet.string());
-        pProgress->Step(launcher.strInfoName + ": the contact sheet");
+        pProgress->Step(strWhat + ": the contact sheet");
         montage = StartTool(tools.strMontage, args, (stage / "montage.log").string());
         WatchChild(montage.nPid);
     }

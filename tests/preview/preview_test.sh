@@ -276,6 +276,9 @@ for name in SETUP-truecolour-new SETUP-ja-truecolour-new SETUP-de-truecolour-new
 done
 cmp -s "$tmp/outlang/SETUP-truecolour-new.png" "$tmp/outlang/SETUP-de-truecolour-new.png" &&
     fail "languages: the German chooser is the plain one"
+# Progress names the language of each step.
+grep -qx 'portico-cd preview: SETUP.CD in ja: the contact sheet' "$tmp/stderrlang" ||
+    fail "languages: the contact sheet's step names no language: $(cat "$tmp/stderrlang")"
 
 # Any name Linux allows for the output folder.
 odd=$tmp/'shots "v2" *?'$'\n''end'
