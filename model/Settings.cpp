@@ -24,8 +24,9 @@ static bool NameVariant(const char* pszSection, const char* pszLanguage, size_t 
     return true;
 }
 
-// The variant that holds the key, most specific first, into pszVariant; the
-// plain section when none does. pszValue gets its text.
+// The name of the variant that holds the key present and not empty, most
+// specific first, written into pszVariant, with its text in pszValue; null
+// when no variant of the language does.
 static const char* FindVariant(const SettingsSource& settings, const char* pszSection, const char* pszKey,
                                char* pszValue, char* pszVariant)
 {

@@ -117,13 +117,16 @@ void CTreeWalk::AddLink(const std::string& strStored, const fs::path& path)
 void CTreeWalk::Walk(const std::string& strStored, const fs::path& real)
 {
     std::vector<fs::path> children;
-    std::error_code ec;
-    for (fs::directory_iterator it(real, ec), end; !ec && it != end; it.increment(ec))
-        children.push_back(it->path());
-    if (ec) {
-        Problem(RuleId::DiscUnreadable, strStored, "this folder cannot be read: " + ec.message(), "give yourself the right to read it");
+    std::vector<NativeEntry> entries;
+    std::string strError;
+    // Listed as check lists folders: on Windows past 260 characters too.
+    if (!ListNativeFolder(real.u8string(), &entries, &strError)) {
+        Problem(RuleId::DiscUnreadable, strStored, "this folder cannot be read: " + strError, "give yourself the right to read it");
         return;
     }
+    for (const NativeEntry& entry : entries)
+        children.push_back(real / fs::u8path(entry.strName));
+    std::error_code ec;
     std::sort(children.begin(), children.end());
     m_chain.push_back(real);
     for (const fs::path& child : children) {
@@ -154,6 +157,14 @@ bool ScanDiscTree(const std::string& strFolder, DiscTree* pTree, std::string* ps
     *pTree = DiscTree();
     std::error_code ec;
     fs::path root = fs::canonical(NativePath(strFolder), ec);
+#ifdef _WIN32
+    // The C runtime makes no canonical path past 260 characters; the long
+    // form is a full path already.
+    if (ec && NativePath(strFolder).wstring().compare(0, 4, L"\\\\?\\") == 0) {
+        root = NativePath(strFolder);
+        ec.clear();
+    }
+#endif
     if (ec || !fs::is_directory(root, ec)) {
         *pstrError = ec ? ec.message() : "not a folder";
         return false;

@@ -271,8 +271,15 @@ void PlanLanguages(InfoFileCheck& info, const std::vector<uint8_t>& data, Launch
                     continue;
                 for (uint32_t i = 0; i < s.nKeys; ++i) {
                     const ProfileKey& key = language.profile.Keys()[s.nFirstKey + i];
+                    std::string strValue = language.Value(key);
+                    // A UTF-16 file's text that the language's code page holds
+                    // reaches its users whole.
+                    bool bWide = language.profile.Encoding() == ProfileEncoding::Utf16LE
+                        || language.profile.Encoding() == ProfileEncoding::Utf16BE;
+                    if (bWide && AnsiToUtf8(Utf8ToAnsi(strValue, options.nCodePage), options.nCodePage) == strValue)
+                        continue;
                     if (key.bHasValue)
-                        CheckValueText(language, key, language.Name(key), language.Value(key));
+                        CheckValueText(language, key, language.Name(key), strValue);
                 }
             }
         }

@@ -13,7 +13,9 @@ void AddSignCommand(CLI::App& app, int* pnStatus)
     CLI::App* pCommand = app.add_subcommand("sign", "Sign the launcher with your code-signing certificate");
     pCommand->footer(
         "Signs it (Authenticode, through osslsigncode), so that Windows names you as its publisher.\n"
-        "The file is replaced only once it is signed.");
+        "The file is replaced only once it is signed. The certificate is read first (with openssl):\n"
+        "one that is not for code signing, has expired or is not yet valid is refused, and one that\n"
+        "expires within 30 days is warned of.");
     auto pOptions = std::make_shared<SignOptions>();
     pCommand->add_option("EXE", pOptions->strExe, "The launcher, as it goes on the disc")
         ->required()->check(ExistingFileCheck());

@@ -7,6 +7,7 @@
 #include <system_error>
 #include "model/Startup.h"
 #include "cdtool/preview/PreviewStage.h"
+#include "cdtool/shell/Findings.h"
 
 namespace fs = std::filesystem;
 
@@ -147,10 +148,12 @@ void AwaitRigs(std::vector<PreviewSession>* pSessions)
 
 void CPreviewProgress::Step(const std::string& strText)
 {
+    // The CD's names are in the text: none may move the cursor or end the line.
+    const std::string strShown = EscapeControls(strText);
     if (m_bTerminal)
-        fprintf(stderr, "\r\033[K%s", strText.c_str());
+        fprintf(stderr, "\r\033[K%s", strShown.c_str());
     else
-        fprintf(stderr, "portico-cd preview: %s\n", strText.c_str());
+        fprintf(stderr, "portico-cd preview: %s\n", strShown.c_str());
     m_bShown = true;
 }
 

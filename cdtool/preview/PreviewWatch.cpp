@@ -6,7 +6,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <algorithm>
-#include <map>
 #include <system_error>
 #include "cdtool/preview/Preview.h"
 #include "cdtool/preview/PreviewPictures.h"
@@ -22,6 +21,14 @@ namespace {
 const int kWatchTimeout = 7 * 24 * 3600;
 // How often the watched files are looked at, in microseconds.
 const useconds_t kPoll = 20000;
+
+std::string Joined(const std::vector<std::string>& names)
+{
+    std::string str;
+    for (const std::string& s : names)
+        str += (str.empty() ? "" : ", ") + s;
+    return str;
+}
 
 struct WatchedLauncher
 {
@@ -258,10 +265,7 @@ void CWatch::Report(const std::vector<std::string>& placed)
     } else if (changed.empty()) {
         printf("round %u: no picture changed\n", m_nRound);
     } else {
-        std::string strList;
-        for (const std::string& s : changed)
-            strList += (strList.empty() ? "" : ", ") + s;
-        printf("round %u: changed: %s\n", m_nRound, strList.c_str());
+        printf("round %u: changed: %s\n", m_nRound, Joined(changed).c_str());
     }
     fflush(stdout);
 }
@@ -308,10 +312,7 @@ bool CWatch::AwaitChange()
         usleep(kPoll);
         if (WatchedFiles() != now)
             continue;
-        std::string strList;
-        for (const std::string& str : changed)
-            strList += (strList.empty() ? "" : ", ") + str;
-        fprintf(stderr, "portico-cd preview: %s changed\n", strList.c_str());
+        fprintf(stderr, "portico-cd preview: %s changed\n", Joined(changed).c_str());
         m_watched = now;
         return true;
     }
@@ -356,10 +357,7 @@ int CWatch::Run(const std::vector<PreviewLauncher>& launchers)
     bool bGoing = Round();
     if (bGoing) {
         WatchNewFiles();
-        std::string strList;
-        for (const auto& f : m_watched)
-            strList += (strList.empty() ? "" : ", ") + f.first;
-        fprintf(stderr, "portico-cd preview: watching %s; Ctrl-C ends\n", strList.c_str());
+        fprintf(stderr, "portico-cd preview: watching %s; Ctrl-C ends\n", Joined(ChangedFiles({}, m_watched)).c_str());
         while (AwaitChange() && Round())
             WatchNewFiles();
     }

@@ -164,13 +164,23 @@ bool AtomicOutput::Begin(const std::string& strPath, std::string* pstrError)
     std::string strTemplate = strAbsolute + "/" + kNewPrefix + "XXXXXX";
     std::vector<char> buf(strTemplate.begin(), strTemplate.end());
     buf.push_back('\0');
+    // A stop between making the folder and naming it to the handler would
+    // leave the folder behind: the stop waits until the handler knows it.
+    sigset_t stops, old;
+    sigemptyset(&stops);
+    for (int nSignal : kSignals)
+        sigaddset(&stops, nSignal);
+    sigprocmask(SIG_BLOCK, &stops, &old);
     if (!mkdtemp(buf.data())) {
-        *pstrError = "cannot write in the folder " + strFolder + ": " + strerror(errno);
+        int nError = errno;
+        sigprocmask(SIG_SETMASK, &old, nullptr);
+        *pstrError = "cannot write in the folder " + strFolder + ": " + strerror(nError);
         return false;
     }
     std::string strNew = buf.data();
     std::string strTempDir = strAbsolute + "/" + kTemporaryPrefix + strNew.substr(strNew.size() - kTempSuffix);
     m_nSlot = AddSlot(strNew, strTempDir, strTempDir + "/" + path.filename().string());
+    sigprocmask(SIG_SETMASK, &old, nullptr);
     m_fdLock = LockFolder(strNew);
     if (m_fdLock < 0 || renameat2(AT_FDCWD, strNew.c_str(), AT_FDCWD, strTempDir.c_str(), RENAME_NOREPLACE) != 0) {
         *pstrError = "cannot write in the folder " + strFolder + ": " + strerror(errno);

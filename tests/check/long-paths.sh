@@ -1,7 +1,8 @@
 #!/bin/bash
 # The Windows build of the checker on paths Windows tools take: a CD 28
 # folders deep (past the old limit of 260 characters), and a \\?\ path. Each
-# must give the findings the fixture's NAME.expected lists, under its path:
+# must give the findings the fixture's NAME.expected lists, under its path,
+# and the deep one a finding on a name in it too long for the disc:
 #   long-paths.sh FIXTURES-DIR CHECKER...
 # CHECKER is "wine build/windows/portico-cd.exe"; run under with-wine.sh,
 # which gives the run its own TMPDIR.
@@ -25,5 +26,14 @@ for given in "$(windows "$deep/$name")" "\\\\?\\$(windows "$fixtures/$name")"; d
         status=1
     fi
 done
+# The disc's names are checked down there too: one too long for Joliet.
+long=$(printf 'N%.0s' $(seq 1 70)).TXT
+: >"$deep/$name/$long"
+given=$(windows "$deep/$name")
+actual=$("$@" check "$given" 2>&1)
+if ! grep -qF "$given\\$long: warning: its name has 74 characters" <<<"$actual"; then
+    printf 'no finding on %s in:\n%s\n' "$long" "$actual" >&2
+    status=1
+fi
 [ $status -eq 0 ] && echo "a long and a \\\\?\\ path: the findings are as expected"
 exit $status

@@ -58,7 +58,8 @@ watch_pgid=$!
 has_line() { grep -q -- "$1" "$tmp/stdout"; }
 until_true 240 has_line 'index.html: ' || { fail "no first round: $(cat "$tmp/stdout" "$tmp/stderr")"; exit 1; }
 pictures="SETUP-256colours-new SETUP-256colours-old SETUP-256colours-wine-new SETUP-256colours-wine-old
-          SETUP-button1-new SETUP-button1-old SETUP-chooser SETUP-truecolour-new SETUP-truecolour-old"
+          SETUP-button1-new SETUP-button1-old SETUP-chooser SETUP-truecolour-new SETUP-truecolour-old
+          SETUP-truecolour-new-150 SETUP-truecolour-new-200"
 for p in $pictures; do
     [ -s "$out/$p.png" ] || fail "round 1 made no $p.png"
     grep -q "^$out/$p.png: " "$tmp/stdout" || fail "round 1 does not name $p.png"
@@ -78,9 +79,11 @@ title() {
     curl -s "http://127.0.0.1:$port/json/list" |
         python3 -c 'import json, sys; print("\n".join(p["title"] for p in json.load(sys.stdin) if p["type"] == "page"))'
 }
-# The page's title says its round and how many of its pictures have loaded.
-page_shows() { title | grep -qF "(round $1, 9 of 9 pictures shown)"; }
-until_true 30 page_shows 1 || fail "the page does not show round 1's nine pictures: $(title)"
+# The page's title says its round and how many of its pictures have loaded:
+# all that round 1 named.
+count=$(grep -c "^$out/.*\.png: " "$tmp/stdout")
+page_shows() { title | grep -qF "(round $1, $count of $count pictures shown)"; }
+until_true 30 page_shows 1 || fail "the page does not show round 1's $count pictures: $(title)"
 
 # A save of the .CD: a new caption, written beside it and renamed over it.
 sed 's/^Caption=First Title/Caption=Second Title/' "$tmp/cd/SETUP.CD" >"$tmp/cd/SETUP.CD.new" &&
