@@ -37,7 +37,7 @@ struct Target
     std::string strExe;
     RECT rcWindow;                        // screen coordinates of its settled window
     std::vector<POINT> points;            // screen coordinates of the grid
-    std::vector<COLORREF> colours;        // the settled frame there
+    std::vector<COLORREF> colors;        // the settled frame there
     std::vector<DWORD> frame;             // the settled window, 32 bits a pixel
     std::vector<double> times;            // one per round; 0 when it did not finish
     std::vector<DWORD> pids;              // the process of each round
@@ -138,7 +138,7 @@ void Stop(PROCESS_INFORMATION& pi)
 bool GridDone(const Target& t, HDC hScreen)
 {
     for (size_t i = 0; i < t.points.size(); ++i)
-        if (GetPixel(hScreen, t.points[i].x, t.points[i].y) != t.colours[i])
+        if (GetPixel(hScreen, t.points[i].x, t.points[i].y) != t.colors[i])
             return false;
     return true;
 }
@@ -166,7 +166,7 @@ bool TakeReference(Target& t)
         for (int gx = 0; gx < 8; ++gx) {
             POINT pt = { origin.x + 4 + gx * (rc.right - 8) / 7, origin.y + 4 + gy * (rc.bottom - 8) / 5 };
             t.points.push_back(pt);
-            t.colours.push_back(GetPixel(hScreen, pt.x, pt.y));
+            t.colors.push_back(GetPixel(hScreen, pt.x, pt.y));
         }
     ReleaseDC(nullptr, hScreen);
     CCapture capture(t.rcWindow.right - t.rcWindow.left, t.rcWindow.bottom - t.rcWindow.top);

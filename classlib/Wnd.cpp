@@ -230,11 +230,11 @@ void CWnd::CenterWindow(CWnd* pAlternateOwner)
         hCenter = nullptr;
     RECT rc;
     ::GetWindowRect(m_hWnd, &rc);
-    POINT pt = CentredPlace(hCenter, rc.right - rc.left, rc.bottom - rc.top);
+    POINT pt = CenteredPlace(hCenter, rc.right - rc.left, rc.bottom - rc.top);
     ::SetWindowPos(m_hWnd, nullptr, pt.x, pt.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-POINT CWnd::CentredPlace(HWND hCenter, int cx, int cy)
+POINT CWnd::CenteredPlace(HWND hCenter, int cx, int cy)
 {
     // Systems before version 4 have no work area; the screen stands for it.
     RECT rcArea;

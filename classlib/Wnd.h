@@ -51,7 +51,7 @@ public:
     void CenterWindow(CWnd* pAlternateOwner = nullptr);
     // Where CenterWindow puts a window of that size, over hCenter (a visible
     // window, or nullptr for the work area).
-    static POINT CentredPlace(HWND hCenter, int cx, int cy);
+    static POINT CenteredPlace(HWND hCenter, int cx, int cy);
 
     HWND m_hWnd;
 

@@ -55,7 +55,7 @@ void CBitmapWnd::PlaceImage(int nDpi, int nImageDpi)
 {
     RECT rcClient;
     GetClientRect(&rcClient);
-    m_rcImage = ToRECT(CentreImage(ToRect(rcClient), MulDivRound(m_sizeImage.cx, nDpi, nImageDpi),
+    m_rcImage = ToRECT(CenterImage(ToRect(rcClient), MulDivRound(m_sizeImage.cx, nDpi, nImageDpi),
                                    MulDivRound(m_sizeImage.cy, nDpi, nImageDpi)));
 }
 

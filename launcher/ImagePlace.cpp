@@ -1,7 +1,7 @@
 // Image placement (plain logic).
 #include "launcher/ImagePlace.h"
 
-Rect CentreImage(const Rect& rcClient, int cx, int cy)
+Rect CenterImage(const Rect& rcClient, int cx, int cy)
 {
     // C++ integer division truncates toward zero, as the placement wants:
     // (639 - 640) / 2 is 0, not -1.

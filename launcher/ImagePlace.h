@@ -5,4 +5,4 @@
 // The image's rectangle for an image of cx by cy pixels in rcClient. An
 // image larger than the client area overhangs on both sides: its left or top
 // goes negative by half the overhang, rounded toward zero.
-Rect CentreImage(const Rect& rcClient, int cx, int cy);
+Rect CenterImage(const Rect& rcClient, int cx, int cy);

@@ -28,7 +28,7 @@ BOOL CLaunchWnd::Create(LPCSTR pszClass, LPCSTR pszTitle, DWORD dwStyle, const R
 {
     int cx = rc.right - rc.left;
     int cy = rc.bottom - rc.top;
-    POINT pt = CentredPlace(nullptr, cx, cy);
+    POINT pt = CenteredPlace(nullptr, cx, cy);
     RECT rcPlaced = { pt.x, pt.y, pt.x + cx, pt.y + cy };
     return CBitmapWnd::Create(pszClass, pszTitle, dwStyle, rcPlaced, hParent, dwExStyle);
 }
@@ -150,7 +150,7 @@ void CLaunchWnd::MatchMonitorDpi()
     int cy = rcWindow.bottom - rcWindow.top - rcClient.bottom + ScaleToDpi(kLauncherClientHeight, nDpi);
     if (nDpi == m_nDpi && cx == rcWindow.right - rcWindow.left && cy == rcWindow.bottom - rcWindow.top)
         return;
-    POINT pt = CentredPlace(nullptr, cx, cy);
+    POINT pt = CenteredPlace(nullptr, cx, cy);
     RECT rc = { pt.x, pt.y, pt.x + cx, pt.y + cy };
     MoveForDpi(rc, nDpi);
 }

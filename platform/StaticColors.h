@@ -4,7 +4,7 @@
 #pragma once
 #include <stdint.h>
 
-struct StaticColour
+struct StaticColor
 {
     uint8_t nIndex;
     uint8_t r;
@@ -12,9 +12,9 @@ struct StaticColour
     uint8_t b;
 };
 
-inline constexpr int kStaticColourCount = 20;
+inline constexpr int kStaticColorCount = 20;
 
-inline constexpr StaticColour kStaticColours[kStaticColourCount] = {
+inline constexpr StaticColor kStaticColors[kStaticColorCount] = {
     { 0, 0, 0, 0 },         { 1, 128, 0, 0 },       { 2, 0, 128, 0 },       { 3, 128, 128, 0 },
     { 4, 0, 0, 128 },       { 5, 128, 0, 128 },     { 6, 0, 128, 128 },     { 7, 192, 192, 192 },
     { 8, 192, 220, 192 },   { 9, 166, 202, 240 },

@@ -103,7 +103,7 @@ inline uint8_t BlueOf(uint32_t cr) { return static_cast<uint8_t>(cr >> 16); }
 // 8 bits) or the colour (24 bits). Rows are stored bottom-up, as most files have
 // them, or top-down (a negative height) for the same picture.
 inline Bytes BitmapFile(int nWidth, int nHeight, int nBits, const std::vector<uint32_t>& table,
-                        const std::function<uint32_t(int, int)>& colour, bool bTopDown = false)
+                        const std::function<uint32_t(int, int)>& color, bool bTopDown = false)
 {
     uint32_t cbRow = (static_cast<uint32_t>(nWidth) * static_cast<uint32_t>(nBits) + 31) / 32 * 4;
     uint32_t cbImage = cbRow * static_cast<uint32_t>(nHeight);
@@ -117,7 +117,7 @@ inline Bytes BitmapFile(int nWidth, int nHeight, int nBits, const std::vector<ui
         int y = bTopDown ? i : nHeight - 1 - i;
         size_t nRowStart = b.size();
         for (int x = 0; x < nWidth; ++x) {
-            uint32_t v = colour(x, y);
+            uint32_t v = color(x, y);
             if (nBits == 4 && x % 2)
                 b[b.size() - 1] |= static_cast<uint8_t>(v & 0x0F);
             else if (nBits == 4)

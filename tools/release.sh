@@ -195,6 +195,16 @@ dpkg-deb --root-owner-group -Zxz --threads-max=1 --build "$pkg" "$out/$deb" >/de
 top=$work/zip/portico-$version
 mkdir -p "$top"
 cp "$work/windows/portico.exe" "$work/windows/portico-cd.exe" "$src/README.md" "$src/LICENSE" "$src/CHANGELOG.md" "$top/"
+# portico-cd.exe carries the code of two header-only libraries, whose
+# notices must travel with it.
+{
+    echo "portico-cd.exe includes code of these libraries, under their own terms."
+    echo "The launcher, portico.exe, includes none: it is under the MIT licence in LICENSE alone."
+    for lib in libcli11-dev nlohmann-json3-dev; do
+        printf '\n==== %s (from Debian'"'"'s %s)\n\n' "${lib%-dev}" "$lib"
+        cat "/usr/share/doc/$lib/copyright"
+    done
+} >"$top/THIRD-PARTY.txt"
 bash "$src/tools/lay-out-example-cd.sh" "$top/example-cd" "$work/windows/portico.exe" "$work/windows/demo-setup.exe"
 normalise "$work/zip"
 python3 - "$work/zip" "$out/$zip" <<'EOF'

@@ -201,7 +201,7 @@ void CheckPicture(InfoFileCheck& info, int nScale, const char* pszName, BitmapSh
     int cy = static_cast<int>(size.cy);
     const int cxArea = kPictureWidth[nScale];
     const int cyArea = kPictureHeight[nScale];
-    Rect rcImage = CentreImage(Rect{ 0, 0, cxArea, cyArea }, cx, cy);
+    Rect rcImage = CenterImage(Rect{ 0, 0, cxArea, cyArea }, cx, cy);
     bitmap.bRead = true;
     bitmap.cx = cx;
     bitmap.cy = cy;

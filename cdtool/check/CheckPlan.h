@@ -66,7 +66,7 @@ struct LauncherPlan
 void ShowNoInfoFile(LauncherPlan* pPlan);
 
 // A COLORREF as "#RRGGBB".
-std::string ColourText(uint32_t cr);
+std::string ColorText(uint32_t cr);
 
 // The plans as text, one launcher after the other, their texts read in the
 // code page (and as JSON: PlanJson.h).

@@ -204,7 +204,7 @@ bool RunInfoCheck(InfoFileCheck& info, LauncherPlan* pPlan)
         } else {
             CheckCount(info);
             CheckProducts(info);
-            CheckFocusColour(info);
+            CheckFocusColor(info);
         }
     }
     PlanDisplays(info, pPlan);

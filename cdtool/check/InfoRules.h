@@ -94,7 +94,7 @@ void CheckNoProducts(InfoFileCheck& info);
 void CheckCount(InfoFileCheck& info);
 void CheckProducts(InfoFileCheck& info);
 // r, g and b, the focus colour (ProductRules.cpp).
-void CheckFocusColour(InfoFileCheck& info);
+void CheckFocusColor(InfoFileCheck& info);
 // The bitmap (BitmapRules.cpp): what the face shows of it, and the larger
 // pictures it names.
 void CheckBitmap(InfoFileCheck& info, const BitmapFaceSettings& face, BitmapShown* pBitmap);

@@ -65,7 +65,7 @@ json DisplayJson(const DisplayShown& d, const CText& text)
             display["reportText"] = ReportText(d.Report());
         }
         display["bitmap"] = BitmapJson(d, text);
-        display["focusColour"] = ColourText(d.crFocusText);
+        display["focusColour"] = ColorText(d.crFocusText);
         json buttons = json::array();
         for (int i = 0; i < column.nProducts; ++i) {
             const ProductPlace& place = column.places[i];

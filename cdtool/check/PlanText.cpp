@@ -22,7 +22,7 @@ std::string BitmapFaceText(const DisplayShown& d, unsigned nCodePage)
         out += " (" + std::to_string(b.cx) + " x " + std::to_string(b.cy) + ", " + std::to_string(b.nBits) + " bits)";
     else
         out += " (shown grey)";
-    out += ", focus colour " + ColourText(d.crFocusText) + "\n";
+    out += ", focus colour " + ColorText(d.crFocusText) + "\n";
     const ProductColumn& column = d.pModel->face.column;
     for (int i = 0; i < column.nProducts; ++i) {
         const ProductPlace& place = column.places[i];
@@ -77,7 +77,7 @@ std::string ClickText(const ClickShown& c, unsigned nCodePage)
 
 }  // namespace
 
-std::string ColourText(uint32_t cr)
+std::string ColorText(uint32_t cr)
 {
     char sz[16];
     snprintf(sz, sizeof sz, "#%02X%02X%02X", cr & 0xFF, (cr >> 8) & 0xFF, (cr >> 16) & 0xFF);

@@ -23,7 +23,7 @@ const Rule kNoSection = {
     "bitmap, \"??\" in the chooser, and a click shows {report}",
     "{fix}" };
 
-const Rule kColourValue = {
+const Rule kColorValue = {
     RuleId::ProductsColorValue,
     "{key}={value} is no number from 0 to 255: the launcher reads it as {read}, so the caption of the focused "
     "button is {colour}",
@@ -44,7 +44,7 @@ std::string RatioText(double dRatio)
 }
 
 // A colour value as the author means it: decimal digits, 0 to 255.
-bool IsColourValue(const std::string& str)
+bool IsColorValue(const std::string& str)
 {
     return !str.empty() && str.size() <= 3 && str.find_first_not_of("0123456789") == std::string::npos &&
            std::stoi(str) <= 255;
@@ -52,7 +52,7 @@ bool IsColourValue(const std::string& str)
 
 }  // namespace
 
-void CheckFocusColour(InfoFileCheck& info)
+void CheckFocusColor(InfoFileCheck& info)
 {
     int values[3];
     ReadFocusChannels(info.settings, values);
@@ -60,11 +60,11 @@ void CheckFocusColour(InfoFileCheck& info)
     for (int i = 0; i < 3; ++i) {
         const ProfileKey* pKey = info.Key(kProductsSection, kFocusColorKeys[i]);
         std::string strValue = pKey ? info.Read(kProductsSection, kFocusColorKeys[i]) : std::string();
-        if (!pKey || IsColourValue(strValue))
+        if (!pKey || IsColorValue(strValue))
             continue;
-        info.Add(pKey->nLine, info.ValueColumn(*pKey), kColourValue,
+        info.Add(pKey->nLine, info.ValueColumn(*pKey), kColorValue,
                  { { "key", kFocusColorKeys[i] }, { "value", Escape(strValue) },
-                   { "read", std::to_string(values[i] & 0xFF) }, { "colour", ColourText(crText) } });
+                   { "read", std::to_string(values[i] & 0xFF) }, { "colour", ColorText(crText) } });
     }
     const double kMinimum = 4.5;
     double dRatio = ContrastRatio(crText, 0);
@@ -75,7 +75,7 @@ void CheckFocusColour(InfoFileCheck& info)
         return;
     uint32_t crPass = PassingColor(crText, 0, kMinimum);
     info.Add(pFirst->nLine, info.NameColumn(*pFirst), kLowContrast,
-             { { "colour", ColourText(crText) }, { "ratio", RatioText(dRatio) },
+             { { "colour", ColorText(crText) }, { "ratio", RatioText(dRatio) },
                { "r", std::to_string(crPass & 0xFF) }, { "g", std::to_string((crPass >> 8) & 0xFF) },
                { "b", std::to_string((crPass >> 16) & 0xFF) }, { "passing", RatioText(ContrastRatio(crPass, 0)) } });
 }

@@ -83,7 +83,7 @@ PicturePlan PlanPicture(int cxArea, int cyArea, int nDpi)
     if (cxArea <= rcVisible.Width() && cyArea <= rcVisible.Height()) {
         plan.cxBitmap = kClient.Width();
         plan.cyBitmap = kClient.Height();
-        Rect rcBitmap = CentreImage(kClient, plan.cxBitmap, plan.cyBitmap);
+        Rect rcBitmap = CenterImage(kClient, plan.cxBitmap, plan.cyBitmap);
         int x = rcVisible.left + (rcVisible.Width() - cxArea) / 2;
         int y = rcVisible.top + (rcVisible.Height() - cyArea) / 2;
         plan.rcArea = Rect{ x - rcBitmap.left, y - rcBitmap.top,
@@ -116,7 +116,7 @@ bool ParseSizeText(const std::string& strText, int* pcx, int* pcy)
     return false;
 }
 
-bool ParseColourText(const std::string& strText, Rgb* pcr)
+bool ParseColorText(const std::string& strText, Rgb* pcr)
 {
     std::string s;
     for (char c : strText)
@@ -250,7 +250,7 @@ bool MakePicture(const PictureOptions& options, PictureFailure* pFailure, Pictur
         std::copy(scaled.Row(y), scaled.Row(y) + 3 * scaled.nWidth, bitmap.Row(y0 + y) + 3 * x0);
 
     IndexedImage indexed;
-    if (!QuantiseWithStaticColours(bitmap, &indexed, &pFailure->strText)) {
+    if (!QuantiseWithStaticColors(bitmap, &indexed, &pFailure->strText)) {
         pFailure->strFile = options.strInput;
         return false;
     }
@@ -265,9 +265,9 @@ bool MakePicture(const PictureOptions& options, PictureFailure* pFailure, Pictur
             used[n] = true;
         report.cxBitmap = plan.cxBitmap;
         report.cyBitmap = plan.cyBitmap;
-        report.nColours = 256;
-        report.nColoursUsed = static_cast<int>(std::count(used.begin(), used.end(), true));
-        Rect rcBitmap = CentreImage(kClient, plan.cxBitmap, plan.cyBitmap);
+        report.nColors = 256;
+        report.nColorsUsed = static_cast<int>(std::count(used.begin(), used.end(), true));
+        Rect rcBitmap = CenterImage(kClient, plan.cxBitmap, plan.cyBitmap);
         report.rcOnScreen = Rect{ rcBitmap.left + x0, rcBitmap.top + y0, rcBitmap.left + x0 + scaled.nWidth,
                                   rcBitmap.top + y0 + scaled.nHeight };
         *pReport = report;

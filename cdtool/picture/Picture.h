@@ -49,7 +49,7 @@ PicturePlan PlanPicture(int cxArea, int cyArea, int nDpi = 96);
 bool ParseSizeText(const std::string& strText, int* pcx, int* pcy);
 // The numeric forms "#RRGGBB", "RRGGBB", "#RGB", "R,G,B" (each 0 to 255),
 // and of names only "black" and "white", the launcher's own.
-bool ParseColourText(const std::string& strText, Rgb* pcr);
+bool ParseColorText(const std::string& strText, Rgb* pcr);
 
 struct PictureFailure
 {
@@ -62,8 +62,8 @@ struct PictureReport
 {
     int cxBitmap = 0;
     int cyBitmap = 0;
-    int nColours = 0;                         // the table's entries
-    int nColoursUsed = 0;
+    int nColors = 0;                         // the table's entries
+    int nColorsUsed = 0;
     int cxSource = 0;                         // the picture as seen, turned
     int cySource = 0;
     int nOrientation = 1;                     // EXIF's number; 1 as stored

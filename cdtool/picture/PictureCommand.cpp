@@ -66,7 +66,7 @@ int RunPicture(PictureArgs& args)
     if (!args.strSize.empty())
         ParseSizeText(args.strSize, &args.options.cxArea, &args.options.cyArea);
     if (!args.strBackground.empty())
-        ParseColourText(args.strBackground, &args.options.crBackground);
+        ParseColorText(args.strBackground, &args.options.crBackground);
     // Stopped during a large picture, it leaves no temporary file; the old
     // bitmaps stay as they were.
     CSignalRemovesTemporaries removeOnSignal;
@@ -128,15 +128,15 @@ void AddPictureCommand(CLI::App& app, int* pnStatus)
         "that fits left of the buttons is centred there; a larger one over the whole window, which cuts what "
         "is beyond 639x439")
         ->check(size);
-    CLI::Validator colour([](std::string& s) {
+    CLI::Validator color([](std::string& s) {
         Rgb cr;
-        return ParseColourText(s, &cr) ? std::string()
+        return ParseColorText(s, &cr) ? std::string()
             : std::string("a colour is #RRGGBB, #RGB or R,G,B; of names only black and white");
     }, "COLOUR");
     pCommand->add_option("--background", pArgs->strBackground,
         "The colour of the margins and behind transparent parts, in numbers: #RRGGBB, #RGB or R,G,B "
         "(0-255 each); of colour names only black (the default, the launcher's backdrop) and white")
-        ->check(colour);
+        ->check(color);
     pCommand->add_option("--scales", pArgs->scales,
         "Make a bitmap for each display scale listed, of 100, 150 and 200 (percent): OUT for 100, and "
         "OUT with 150 or 200 before its extension for the others, each the window's size at its scale; "

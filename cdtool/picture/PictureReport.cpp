@@ -32,7 +32,7 @@ std::string PictureReportText(const PictureOptions& options, const PictureReport
 {
     const Rect kClient = ClientArea(options.nDpi);
     std::string strText = "wrote " + options.strOutput + ": " + SizeText(r.cxBitmap, r.cyBitmap)
-        + " pixels, 8 bits, " + std::to_string(r.nColours) + " colours (" + std::to_string(r.nColoursUsed)
+        + " pixels, 8 bits, " + std::to_string(r.nColors) + " colours (" + std::to_string(r.nColorsUsed)
         + " used, the 20 static ones in place)\n";
     strText += "the picture: " + SizeText(r.rcOnScreen.Width(), r.rcOnScreen.Height()) + " pixels at ("
         + std::to_string(r.rcOnScreen.left) + ", " + std::to_string(r.rcOnScreen.top) + ") in the launcher's "
@@ -49,7 +49,7 @@ std::string PictureWarningText(const PictureOptions& options, const PictureRepor
     const Rect kClient = ClientArea(options.nDpi);
     std::string strText;
     // What the launcher's centring leaves outside its window, as check will say.
-    Rect rcBitmap = CentreImage(kClient, r.cxBitmap, r.cyBitmap);
+    Rect rcBitmap = CenterImage(kClient, r.cxBitmap, r.cyBitmap);
     std::string strCut;
     auto cut = [&strCut](int n, const char* pszUnit, const char* pszWhere) {
         if (n > 0)

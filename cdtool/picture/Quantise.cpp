@@ -15,7 +15,7 @@ const float kFullDithering = 1.0f;
 
 }  // namespace
 
-bool QuantiseWithStaticColours(const RgbImage& image, IndexedImage* pOut, std::string* pstrError)
+bool QuantiseWithStaticColors(const RgbImage& image, IndexedImage* pOut, std::string* pstrError)
 {
     size_t nPixels = static_cast<size_t>(image.nWidth) * image.nHeight;
     std::vector<uint8_t> rgba(nPixels * 4);
@@ -40,7 +40,7 @@ bool QuantiseWithStaticColours(const RgbImage& image, IndexedImage* pOut, std::s
         *pstrError = "libimagequant does not take a picture of this size";
         return false;
     }
-    for (const StaticColour& c : kStaticColours)
+    for (const StaticColor& c : kStaticColors)
         liq_image_add_fixed_color(pImage.get(), liq_color{ c.r, c.g, c.b, 255 });
     liq_result* pRawResult = nullptr;
     if (liq_image_quantize(pImage.get(), pAttr.get(), &pRawResult) != LIQ_OK) {
@@ -61,7 +61,7 @@ bool QuantiseWithStaticColours(const RgbImage& image, IndexedImage* pOut, std::s
     // places between, and places left over stay black.
     int nPlaceOf[256];
     bool bTaken[256] = {};
-    for (const StaticColour& c : kStaticColours) {
+    for (const StaticColor& c : kStaticColors) {
         unsigned i = 0;
         while (i < pPalette->count
                && (bTaken[i] || pPalette->entries[i].r != c.r || pPalette->entries[i].g != c.g

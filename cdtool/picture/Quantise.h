@@ -14,4 +14,4 @@ struct IndexedImage
     std::vector<uint8_t> indices;            // nWidth x nHeight, rows top to bottom
 };
 
-bool QuantiseWithStaticColours(const RgbImage& image, IndexedImage* pOut, std::string* pstrError);
+bool QuantiseWithStaticColors(const RgbImage& image, IndexedImage* pOut, std::string* pstrError);

@@ -138,14 +138,14 @@ bool RowScaler::ScaleDown(const ScaleBand& b)
 
 int RowScaler::NeededFirst(int j) const
 {
-    double dCentre = m_down.dStart + (j + 0.5) * m_down.dStep;
-    return std::clamp(static_cast<int>(floor(dCentre)) - m_nReach, 0, m_cyIn - 1);
+    double dCenter = m_down.dStart + (j + 0.5) * m_down.dStep;
+    return std::clamp(static_cast<int>(floor(dCenter)) - m_nReach, 0, m_cyIn - 1);
 }
 
 int RowScaler::NeededLast(int j) const
 {
-    double dCentre = m_down.dStart + (j + 0.5) * m_down.dStep;
-    return std::clamp(static_cast<int>(floor(dCentre)) + m_nReach, 0, m_cyIn - 1);
+    double dCenter = m_down.dStart + (j + 0.5) * m_down.dStep;
+    return std::clamp(static_cast<int>(floor(dCenter)) + m_nReach, 0, m_cyIn - 1);
 }
 
 bool RowScaler::EmitReadyRows()

@@ -89,10 +89,10 @@ std::vector<PreviewSession> PreviewSessionsFor(bool bChooser, const PreviewRun& 
 {
     std::vector<PreviewSession> sessions;
     for (const WindowLook& look : kWindowLookTable) {
-        for (const CommonDisplay* pDisplay : { &TrueColourDisplay(), &PaletteDisplay() }) {
+        for (const CommonDisplay* pDisplay : { &TrueColorDisplay(), &PaletteDisplay() }) {
             PreviewSession s;
             s.strName = std::string(pDisplay->pszTag) + "-" + look.pszTag;
-            s.strTab = pDisplay == &TrueColourDisplay() ? std::string("button1-") + look.pszTag : "";
+            s.strTab = pDisplay == &TrueColorDisplay() ? std::string("button1-") + look.pszTag : "";
             s.pDisplay = pDisplay;
             s.pLook = &look;
             s.strDir = "cd";
@@ -103,8 +103,8 @@ std::vector<PreviewSession> PreviewSessionsFor(bool bChooser, const PreviewRun& 
     // The bitmap face at 150 and 200 %, in the new look on true colour.
     for (int nDpi : { 144, 192 }) {
         PreviewSession s;
-        s.strName = std::string(TrueColourDisplay().pszTag) + "-new-" + std::to_string(nDpi * 100 / 96);
-        s.pDisplay = &TrueColourDisplay();
+        s.strName = std::string(TrueColorDisplay().pszTag) + "-new-" + std::to_string(nDpi * 100 / 96);
+        s.pDisplay = &TrueColorDisplay();
         s.pLook = &kWindowLookTable[0];
         s.strDir = "cd";
         s.strLocale = run.strLocale;
@@ -114,7 +114,7 @@ std::vector<PreviewSession> PreviewSessionsFor(bool bChooser, const PreviewRun& 
     if (bChooser) {
         PreviewSession s;
         s.strName = "chooser";
-        s.pDisplay = &TrueColourDisplay();
+        s.pDisplay = &TrueColorDisplay();
         s.pLook = &kWindowLookTable[0];
         s.strDir = "chooser";
         s.strLocale = run.strLocale;
@@ -199,11 +199,11 @@ bool PreviewLauncherShots(const PreviewTools& tools, const std::string& strCdFol
                                                     : "") });
     }
     bool bComputed = false;
-    std::vector<PaletteColour> table;
+    std::vector<PaletteColor> table;
     DibSize size = {};
     bool bBitmapRead = false;
     for (const PreviewPicture& p : pictures) {
-        if (p.pSession->pDisplay != &TrueColourDisplay() || p.strFace != "bitmap" || p.strName != p.pSession->strName
+        if (p.pSession->pDisplay != &TrueColorDisplay() || p.strFace != "bitmap" || p.strName != p.pSession->strName
             || p.pSession->nDpi != 96)
             continue;
         if (!bBitmapRead && !ReadShownBitmap(strCdFolder, strShown, &table, &size, &strBitmap, &strWhy, pszLanguage)) {
@@ -212,7 +212,7 @@ bool PreviewLauncherShots(const PreviewTools& tools, const std::string& strCdFol
         }
         bBitmapRead = true;
         const std::string strName = strStem + "-" + PaletteDisplay().pszTag + "-" + p.pSession->pLook->pszTag;
-        if (!Compute256Colours(tools, ready / (strStem + "-" + p.strName + ".png"), PictureInShot(*p.pSession->pLook, size),
+        if (!Compute256Colors(tools, ready / (strStem + "-" + p.strName + ".png"), PictureInShot(*p.pSession->pLook, size),
                                table, stage, ready / (strName + ".png"), &strWhy)) {
             pLines->push_back("note: no computed 256-colour picture: " + strWhy);
             continue;

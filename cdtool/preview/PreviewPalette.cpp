@@ -7,31 +7,31 @@ namespace {
 
 const size_t kSystemEntries = 256;
 
-uint32_t Key(PaletteColour c)
+uint32_t Key(PaletteColor c)
 {
     return static_cast<uint32_t>(c.r) << 16 | static_cast<uint32_t>(c.g) << 8 | c.b;
 }
 
 }  // namespace
 
-std::vector<PaletteColour> StaticPalette()
+std::vector<PaletteColor> StaticPalette()
 {
-    std::vector<PaletteColour> colours;
-    for (const StaticColour& s : kStaticColours)
-        colours.push_back({ s.r, s.g, s.b });
-    return colours;
+    std::vector<PaletteColor> colors;
+    for (const StaticColor& s : kStaticColors)
+        colors.push_back({ s.r, s.g, s.b });
+    return colors;
 }
 
-std::vector<PaletteColour> RealisedSystemPalette(const std::vector<PaletteColour>& table)
+std::vector<PaletteColor> RealisedSystemPalette(const std::vector<PaletteColor>& table)
 {
-    std::vector<PaletteColour> places(kSystemEntries);
+    std::vector<PaletteColor> places(kSystemEntries);
     std::vector<bool> used(kSystemEntries, false);
-    for (const StaticColour& s : kStaticColours) {
+    for (const StaticColor& s : kStaticColors) {
         places[s.nIndex] = { s.r, s.g, s.b };
         used[s.nIndex] = true;
     }
     size_t nFree = 0;
-    for (const PaletteColour& c : table) {
+    for (const PaletteColor& c : table) {
         bool bMatched = false;
         for (size_t i = 0; i < kSystemEntries && !bMatched; ++i)
             bMatched = used[i] && places[i] == c;
@@ -44,14 +44,14 @@ std::vector<PaletteColour> RealisedSystemPalette(const std::vector<PaletteColour
         places[nFree] = c;
         used[nFree] = true;
     }
-    std::vector<PaletteColour> colours;
+    std::vector<PaletteColor> colors;
     for (size_t i = 0; i < kSystemEntries; ++i)
         if (used[i])
-            colours.push_back(places[i]);
-    return colours;
+            colors.push_back(places[i]);
+    return colors;
 }
 
-size_t NearestColour(const std::vector<PaletteColour>& palette, PaletteColour c)
+size_t NearestColor(const std::vector<PaletteColor>& palette, PaletteColor c)
 {
     size_t nBest = 0;
     long lBest = -1;
@@ -66,21 +66,21 @@ size_t NearestColour(const std::vector<PaletteColour>& palette, PaletteColour c)
     return nBest;
 }
 
-void MapTo256Colours(const std::vector<PaletteColour>& system, const PixelRect& picture, RgbPixels* pImage)
+void MapTo256Colors(const std::vector<PaletteColor>& system, const PixelRect& picture, RgbPixels* pImage)
 {
-    const std::vector<PaletteColour> statics = StaticPalette();
+    const std::vector<PaletteColor> statics = StaticPalette();
     // A screenshot has few distinct colours: each is looked up once.
-    std::unordered_map<uint32_t, PaletteColour> inPicture, outside;
+    std::unordered_map<uint32_t, PaletteColor> inPicture, outside;
     for (int y = 0; y < pImage->nHeight; ++y) {
         uint8_t* p = pImage->bytes.data() + static_cast<size_t>(y) * pImage->nWidth * 3;
         for (int x = 0; x < pImage->nWidth; ++x, p += 3) {
             bool bInside = x >= picture.left && x < picture.right && y >= picture.top && y < picture.bottom;
-            const std::vector<PaletteColour>& palette = bInside ? system : statics;
-            std::unordered_map<uint32_t, PaletteColour>& known = bInside ? inPicture : outside;
-            PaletteColour c = { p[0], p[1], p[2] };
+            const std::vector<PaletteColor>& palette = bInside ? system : statics;
+            std::unordered_map<uint32_t, PaletteColor>& known = bInside ? inPicture : outside;
+            PaletteColor c = { p[0], p[1], p[2] };
             auto it = known.find(Key(c));
             if (it == known.end())
-                it = known.emplace(Key(c), palette[NearestColour(palette, c)]).first;
+                it = known.emplace(Key(c), palette[NearestColor(palette, c)]).first;
             p[0] = it->second.r;
             p[1] = it->second.g;
             p[2] = it->second.b;

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-struct PaletteColour
+struct PaletteColor
 {
     uint8_t r;
     uint8_t g;
     uint8_t b;
-    bool operator==(const PaletteColour& o) const { return r == o.r && g == o.g && b == o.b; }
+    bool operator==(const PaletteColor& o) const { return r == o.r && g == o.g && b == o.b; }
 };
 
 // The colours in the system palette once a logical palette of the table's
@@ -20,14 +20,14 @@ struct PaletteColour
 // that no colour there matches exactly takes the next free place, until
 // the 236 free places are used up; the entries left over get none (they
 // are drawn in the nearest colour there). In the order of the places.
-std::vector<PaletteColour> RealisedSystemPalette(const std::vector<PaletteColour>& table);
+std::vector<PaletteColor> RealisedSystemPalette(const std::vector<PaletteColor>& table);
 
 // The 20 static colours, in the order of their places.
-std::vector<PaletteColour> StaticPalette();
+std::vector<PaletteColor> StaticPalette();
 
 // The index of the colour nearest to c (the least sum of squared
 // differences), the first of equals.
-size_t NearestColour(const std::vector<PaletteColour>& palette, PaletteColour c);
+size_t NearestColor(const std::vector<PaletteColor>& palette, PaletteColor c);
 
 struct PixelRect
 {
@@ -49,7 +49,7 @@ struct RgbPixels
 // rectangle to the nearest colour of the realised system palette, elsewhere
 // (the frame, the buttons, drawn without the picture's palette) to the
 // nearest static colour.
-void MapTo256Colours(const std::vector<PaletteColour>& system, const PixelRect& picture, RgbPixels* pImage);
+void MapTo256Colors(const std::vector<PaletteColor>& system, const PixelRect& picture, RgbPixels* pImage);
 
 // Binary PPM (P6, maximum 255), as ImageMagick writes it; false when the
 // bytes are not one.

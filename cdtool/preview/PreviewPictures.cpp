@@ -89,7 +89,7 @@ std::string Describe(const PreviewPicture& p, const PreviewLauncher& launcher)
 }
 
 bool ReadShownBitmap(const std::string& strCdFolder, const std::string& strInfoText,
-                     std::vector<PaletteColour>* pTable, DibSize* pSize, std::string* pstrName,
+                     std::vector<PaletteColor>* pTable, DibSize* pSize, std::string* pstrName,
                      std::string* pWhy, const char* pszLanguage)
 {
     std::string strStored;
@@ -111,8 +111,8 @@ bool ReadShownBitmap(const std::string& strCdFolder, const std::string& strInfoT
     *pSize = DibPlacedSize(pBlock);
     pTable->clear();
     if (DibHasPalette(pBlock)) {
-        uint32_t nColours = CountColors(pBlock);
-        for (uint32_t i = 0; i < nColours && kInfoHeaderBytes + 4 * (i + 1) <= cbBlock; ++i) {
+        uint32_t nColors = CountColors(pBlock);
+        for (uint32_t i = 0; i < nColors && kInfoHeaderBytes + 4 * (i + 1) <= cbBlock; ++i) {
             const uint8_t* pEntry = pBlock + kInfoHeaderBytes + 4 * i;
             pTable->push_back({ pEntry[2], pEntry[1], pEntry[0] });
         }
@@ -126,7 +126,7 @@ PixelRect PictureInShot(const WindowLook& look, DibSize size)
     WindowSize window = LauncherWindowSize(bNewLook, kWineBorder, kWineBorder, kWineCaption);
     int nFrame = kWineFrame + (bNewLook ? kWineClientEdge : 0);
     Rect client = { 0, 0, window.cx - 2 * nFrame, window.cy - 2 * nFrame - kWineCaption };
-    Rect image = CentreImage(client, static_cast<int>(size.cx), static_cast<int>(size.cy));
+    Rect image = CenterImage(client, static_cast<int>(size.cx), static_cast<int>(size.cy));
     Rect buttons[kMaxProducts];
     LayoutButtons(client.right, 1, bNewLook, buttons);
     int nTop = nFrame + kWineCaption;
@@ -134,19 +134,19 @@ PixelRect PictureInShot(const WindowLook& look, DibSize size)
              nFrame + std::min(image.right, buttons[0].left), nTop + std::min(image.bottom, client.bottom) };
 }
 
-bool Compute256Colours(const PreviewTools& tools, const fs::path& trueColour, const PixelRect& picture,
-                       const std::vector<PaletteColour>& table, const fs::path& work, const fs::path& to,
+bool Compute256Colors(const PreviewTools& tools, const fs::path& trueColor, const PixelRect& picture,
+                       const std::vector<PaletteColor>& table, const fs::path& work, const fs::path& to,
                        std::string* pWhy)
 {
     const fs::path in = work / "computed-in.ppm", out = work / "computed-out.ppm";
-    ToolRun run = RunTool(tools.strConvert, { trueColour.string(), "ppm:" + in.string() });
+    ToolRun run = RunTool(tools.strConvert, { trueColor.string(), "ppm:" + in.string() });
     RgbPixels image;
     std::string strPpm = ReadTextFile(in.string());
     if (run.nExit != 0 || !ParsePpm(std::vector<uint8_t>(strPpm.begin(), strPpm.end()), &image)) {
-        *pWhy = "cannot read " + trueColour.string() + ": " + TailOfOutput(run.strOutput);
+        *pWhy = "cannot read " + trueColor.string() + ": " + TailOfOutput(run.strOutput);
         return false;
     }
-    MapTo256Colours(RealisedSystemPalette(table), picture, &image);
+    MapTo256Colors(RealisedSystemPalette(table), picture, &image);
     std::vector<uint8_t> data = FormatPpm(image);
     if (!WriteTextFile(out.string(), std::string(data.begin(), data.end()))) {
         *pWhy = "cannot write " + out.string();

@@ -33,7 +33,7 @@ std::string Describe(const PreviewPicture& p, const PreviewLauncher& launcher);
 // from the CD's top folder: its colour table and size. False with the
 // reason when it cannot be read. With a language, the one its variants name.
 bool ReadShownBitmap(const std::string& strCdFolder, const std::string& strInfoText,
-                     std::vector<PaletteColour>* pTable, DibSize* pSize, std::string* pstrName,
+                     std::vector<PaletteColor>* pTable, DibSize* pSize, std::string* pstrName,
                      std::string* pWhy, const char* pszLanguage = nullptr);
 
 // Where the picture lies in a shot of the bitmap face: centred in the
@@ -42,8 +42,8 @@ PixelRect PictureInShot(const WindowLook& look, DibSize size);
 
 // The 256-colour picture computed from the true-colour one, with work as
 // the folder for ImageMagick's files.
-bool Compute256Colours(const PreviewTools& tools, const std::filesystem::path& trueColour,
-                       const PixelRect& picture, const std::vector<PaletteColour>& table,
+bool Compute256Colors(const PreviewTools& tools, const std::filesystem::path& trueColor,
+                       const PixelRect& picture, const std::vector<PaletteColor>& table,
                        const std::filesystem::path& work, const std::filesystem::path& to, std::string* pWhy);
 
 // Puts the file from into to whole or not at all: copied beside it under a

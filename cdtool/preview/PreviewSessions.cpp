@@ -46,7 +46,7 @@ void UnwatchChild(int nPid)
             g_anChildren[i] = 0;
 }
 
-const CommonDisplay& TrueColourDisplay()
+const CommonDisplay& TrueColorDisplay()
 {
     for (const CommonDisplay& d : kCommonDisplayTable)
         if (!d.bPalette && d.nBits >= 24 && d.pszXvfbDepth)

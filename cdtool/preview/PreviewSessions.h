@@ -11,7 +11,7 @@
 
 // The displays preview shows, from the one table of them: true colour, and
 // the palette display, on which Wine draws a picture with its static colours.
-const CommonDisplay& TrueColourDisplay();
+const CommonDisplay& TrueColorDisplay();
 const CommonDisplay& PaletteDisplay();
 
 // Wine's default metrics (SM_CXBORDER, SM_CYBORDER, SM_CYCAPTION), which

@@ -53,7 +53,7 @@ private:
     bool Round();
     void Request(PreviewSession& s, const std::string& strLine);
     bool PlaceNewPictures(WatchedLauncher& w, PreviewSession& s, std::vector<std::string>* pPlaced);
-    void ComputeWindowsColours(WatchedLauncher& w, std::vector<std::string>* pPlaced);
+    void ComputeWindowsColors(WatchedLauncher& w, std::vector<std::string>* pPlaced);
     void Report(const std::vector<std::string>& placed);
     void WritePage();
     FileStates WatchedFiles() const;
@@ -159,23 +159,23 @@ bool CWatch::PlaceNewPictures(WatchedLauncher& w, PreviewSession& s, std::vector
 }
 
 // The 256-colour pictures as Windows shows them, from the true-colour ones.
-void CWatch::ComputeWindowsColours(WatchedLauncher& w, std::vector<std::string>* pPlaced)
+void CWatch::ComputeWindowsColors(WatchedLauncher& w, std::vector<std::string>* pPlaced)
 {
-    std::vector<PaletteColour> table;
+    std::vector<PaletteColor> table;
     DibSize size = {};
     std::string strBitmap, strWhy;
     if (!ReadShownBitmap(m_strCdFolder, w.views.strShown, &table, &size, &strBitmap, &strWhy, nullptr))
         return;
     for (const WindowLook& look : kWindowLookTable) {
         const std::string strStem = w.launcher.strStem;
-        const fs::path from = m_outDir / (strStem + "-" + TrueColourDisplay().pszTag + "-" + look.pszTag + ".png");
+        const fs::path from = m_outDir / (strStem + "-" + TrueColorDisplay().pszTag + "-" + look.pszTag + ".png");
         const std::string strFile = strStem + "-" + PaletteDisplay().pszTag + "-" + look.pszTag + ".png";
         if (std::find(pPlaced->begin(), pPlaced->end(), from.filename().string()) == pPlaced->end())
             continue;
         const fs::path work = m_stage / "computed";
         std::error_code ec;
         fs::create_directories(work, ec);
-        if (!Compute256Colours(m_tools, from, PictureInShot(look, size), table, work, work / strFile, &strWhy)
+        if (!Compute256Colors(m_tools, from, PictureInShot(look, size), table, work, work / strFile, &strWhy)
             || !PlaceFile(work / strFile, m_outDir / strFile, &strWhy))
             continue;
         pPlaced->push_back(strFile);
@@ -237,7 +237,7 @@ bool CWatch::Round()
     }
     for (WatchedLauncher& w : m_launchers)
         if (w.bViews)
-            ComputeWindowsColours(w, &placed);
+            ComputeWindowsColors(w, &placed);
     std::sort(m_pictures.begin(), m_pictures.end(),
               [](const WatchPicture& a, const WatchPicture& b) { return a.strFile < b.strFile; });
     WritePage();

@@ -19,13 +19,13 @@
 
 namespace testpics {
 
-inline RgbImage MakeImage(int cx, int cy, const std::function<Rgb(int, int)>& colour)
+inline RgbImage MakeImage(int cx, int cy, const std::function<Rgb(int, int)>& color)
 {
     RgbImage image;
     image.Reset(cx, cy, Rgb{ 0, 0, 0 });
     for (int y = 0; y < cy; ++y)
         for (int x = 0; x < cx; ++x) {
-            Rgb c = colour(x, y);
+            Rgb c = color(x, y);
             uint8_t* p = image.Row(y) + 3 * x;
             p[0] = c.r;
             p[1] = c.g;
@@ -205,7 +205,7 @@ public:
     int32_t Height() const { return GetLE32Signed(Header() + kBiHeight); }
     uint16_t BitCount() const { return GetLE16(Header() + kBiBitCount); }
     uint32_t Compression() const { return GetLE32(Header() + kBiCompression); }
-    uint32_t Colours() const { return GetLE32(Header() + kBiClrUsed); }
+    uint32_t Colors() const { return GetLE32(Header() + kBiClrUsed); }
     Rgb Entry(int i) const
     {
         const uint8_t* p = Header() + kInfoHeaderBytes + 4 * i;
@@ -215,7 +215,7 @@ public:
     uint8_t Index(int x, int y) const
     {
         uint32_t cbRow = (static_cast<uint32_t>(Width()) + 3) & ~3u;
-        const uint8_t* pBits = Header() + kInfoHeaderBytes + 4 * Colours();
+        const uint8_t* pBits = Header() + kInfoHeaderBytes + 4 * Colors();
         return pBits[cbRow * static_cast<uint32_t>(Height() - 1 - y) + static_cast<uint32_t>(x)];
     }
     Rgb At(int x, int y) const { return Entry(Index(x, y)); }

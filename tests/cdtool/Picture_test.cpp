@@ -57,9 +57,9 @@ PackedBitmap MadeBitmap(const PictureOptions& o)
     return PackedBitmap(o.strOutput);
 }
 
-void ExpectStaticColoursInPlace(const PackedBitmap& bmp)
+void ExpectStaticColorsInPlace(const PackedBitmap& bmp)
 {
-    for (const StaticColour& c : kStaticColours)
+    for (const StaticColor& c : kStaticColors)
         EXPECT_EQ(Text(Rgb{ c.r, c.g, c.b }), Text(bmp.Entry(c.nIndex))) << "entry " << int(c.nIndex);
 }
 
@@ -74,11 +74,11 @@ TEST(PictureFile, ReadBackByTheLaunchersReaderAsItsKindOfBitmap)
     PackedBitmap bmp = MadeBitmap(Options(dir, "photo.png"));
     ASSERT_TRUE(bmp.Ok());
     EXPECT_EQ(8, bmp.BitCount());
-    EXPECT_EQ(256u, bmp.Colours());
+    EXPECT_EQ(256u, bmp.Colors());
     EXPECT_EQ(0u, bmp.Compression());
     EXPECT_EQ(639, bmp.Width());
     EXPECT_EQ(439, bmp.Height()) << "positive: bottom-up rows";
-    ExpectStaticColoursInPlace(bmp);
+    ExpectStaticColorsInPlace(bmp);
     // Rows padded to 640 bytes, all of the file's bytes accounted for.
     EXPECT_EQ(14u + 40 + 1024 + 640 * 439, ReadFileBytes(dir.Path("OUT.BMP")).size());
     // A photo fills the places between with its own colours.
@@ -93,7 +93,7 @@ TEST(PictureFile, ReadBackByTheLaunchersReaderAsItsKindOfBitmap)
     EXPECT_EQ((std::vector<std::string>{ "OUT.BMP", "photo.png" }), dir.Names()) << "no temporary left";
 }
 
-TEST(PictureFile, FewColoursComeThroughExactlyBesideTheStaticOnes)
+TEST(PictureFile, FewColorsComeThroughExactlyBesideTheStaticOnes)
 {
     // 200 colours of its own, none of them static: each must map to itself.
     ScratchDir dir;
@@ -105,7 +105,7 @@ TEST(PictureFile, FewColoursComeThroughExactlyBesideTheStaticOnes)
     ASSERT_TRUE(WritePng(dir.Path("blocks.png"), image));
     PackedBitmap bmp = MadeBitmap(Options(dir, "blocks.png"));
     ASSERT_TRUE(bmp.Ok());
-    ExpectStaticColoursInPlace(bmp);
+    ExpectStaticColorsInPlace(bmp);
     int nWrong = 0;
     for (int y = 0; y < 439; ++y)
         for (int x = 0; x < 441; ++x)
@@ -129,7 +129,7 @@ class PicturePlace : public ::testing::TestWithParam<PlaceCase> {};
 
 // The plan's bitmap, centred the launcher's way, puts the area where it
 // says; the pixels of a picture exactly the area's size land there.
-TEST_P(PicturePlace, LauncherCentringPutsTheAreaThere)
+TEST_P(PicturePlace, LauncherCenteringPutsTheAreaThere)
 {
     const PlaceCase& c = GetParam();
     ScratchDir dir;
@@ -144,7 +144,7 @@ TEST_P(PicturePlace, LauncherCentringPutsTheAreaThere)
     ASSERT_EQ(c.cxBitmap, bmp.Width());
     ASSERT_EQ(c.cyBitmap, bmp.Height());
 
-    Rect rcBitmap = CentreImage(Rect{ 0, 0, 639, 439 }, bmp.Width(), bmp.Height());
+    Rect rcBitmap = CenterImage(Rect{ 0, 0, 639, 439 }, bmp.Width(), bmp.Height());
     int nWrong = 0;
     for (int y = 0; y < bmp.Height(); ++y)
         for (int x = 0; x < bmp.Width(); ++x) {
@@ -374,7 +374,7 @@ TEST(PictureInput, TurnedByTheExifOrientation)
 
 // A PNG's samples mean what its own colour chunks say: 16-bit samples are
 // scaled to 8 bits, and only a stored gAMA changes them.
-TEST(PictureInput, PngKeepsItsColours)
+TEST(PictureInput, PngKeepsItsColors)
 {
     ScratchDir dir;
     struct Case { const char* name; std::vector<uint16_t> sample; double dGamma; Rgb want; int nTolerance; };
@@ -461,7 +461,7 @@ int StoredRow(int nFileRow, int cy, bool bTopDown)
 // Uncompressed rows of 16, 24 or 32 bits, each pixel's channels put under
 // the masks (24 bits: blue, green, red); alpha 0 where transparent says.
 Bytes PackedRows(int cx, int cy, int nBits, bool bTopDown, const std::vector<uint32_t>& masks,
-                 const std::function<int(int, int)>& colour, const std::function<bool(int, int)>& transparent)
+                 const std::function<int(int, int)>& color, const std::function<bool(int, int)>& transparent)
 {
     auto put = [](uint32_t nMask, uint8_t n) {
         if (!nMask)
@@ -475,7 +475,7 @@ Bytes PackedRows(int cx, int cy, int nBits, bool bTopDown, const std::vector<uin
         int y = StoredRow(nRow, cy, bTopDown);
         size_t nStart = b.size();
         for (int x = 0; x < cx; ++x) {
-            Rgb c = kEight[colour(x, y)];
+            Rgb c = kEight[color(x, y)];
             if (nBits == 24) {
                 b.U8(c.b).U8(c.g).U8(c.r);
                 continue;
@@ -494,14 +494,14 @@ Bytes PackedRows(int cx, int cy, int nBits, bool bTopDown, const std::vector<uin
 
 // RLE8 or RLE4 rows, bottom-up: each run of one index as a count and the
 // index (twice in a byte for RLE4), each row ended, then the bitmap.
-Bytes RunLengthRows(int cx, int cy, int nBits, const std::function<int(int, int)>& colour)
+Bytes RunLengthRows(int cx, int cy, int nBits, const std::function<int(int, int)>& color)
 {
     Bytes b;
     for (int nRow = 0; nRow < cy; ++nRow) {
         int y = cy - 1 - nRow;
         for (int x = 0; x < cx;) {
-            int n = colour(x, y), nRun = 1;
-            while (x + nRun < cx && colour(x + nRun, y) == n)
+            int n = color(x, y), nRun = 1;
+            while (x + nRun < cx && color(x + nRun, y) == n)
                 ++nRun;
             b.U8(static_cast<uint8_t>(nRun)).U8(static_cast<uint8_t>(nBits == 4 ? n << 4 | n : n));
             x += nRun;
@@ -519,7 +519,7 @@ Bytes RunLengthRows(int cx, int cy, int nBits, const std::function<int(int, int)
 TEST(PictureInput, BitmapsOfEveryCommonKind)
 {
     const int cx = 12, cy = 6;
-    auto colour = [](int x, int y) { return (x / 2 + y) % 8; };    // runs of two for RLE
+    auto color = [](int x, int y) { return (x / 2 + y) % 8; };    // runs of two for RLE
     auto none = [](int, int) { return false; };
     auto firstColumn = [](int x, int) { return x == 0; };
     const std::vector<uint32_t> k565 = { 0xF800, 0x07E0, 0x001F };
@@ -532,16 +532,16 @@ TEST(PictureInput, BitmapsOfEveryCommonKind)
     struct Case { const char* name; std::string bytes; bool bTransparentColumn; int nTolerance = 0; };
     const Case cases[] = {
         // ImageMagick's default: a 124-byte header over 24 bits, no stored size.
-        { "v5-24.bmp", BmpOfKind(124, cx, cy, 24, 0, {}, {}, PackedRows(cx, cy, 24, false, {}, colour, none)), false },
-        { "v5-24-topdown.bmp", BmpOfKind(124, cx, -cy, 24, 0, {}, {}, PackedRows(cx, cy, 24, true, {}, colour, none)), false },
-        { "v5-32-alpha.bmp", BmpOfKind(124, cx, cy, 32, 3, kBgra, {}, PackedRows(cx, cy, 32, false, kBgra, colour, firstColumn)), true },
-        { "v4-16-565.bmp", BmpOfKind(108, cx, cy, 16, 3, k565, {}, PackedRows(cx, cy, 16, false, k565, colour, none)), false, 1 },
-        { "16-555.bmp", BmpOfKind(40, cx, cy, 16, 0, {}, {}, PackedRows(cx, cy, 16, false, k555, colour, none)), false, 1 },
-        { "32-fields.bmp", BmpOfKind(40, cx, cy, 32, 3, kRgbx, {}, PackedRows(cx, cy, 32, false, kRgbx, colour, none)), false },
-        { "32-fields-topdown.bmp", BmpOfKind(40, cx, -cy, 32, 3, kRgbx, {}, PackedRows(cx, cy, 32, true, kRgbx, colour, none)), false },
-        { "rle8.bmp", BmpOfKind(40, cx, cy, 8, 1, {}, table, RunLengthRows(cx, cy, 8, colour)), false },
-        { "rle4.bmp", BmpOfKind(40, cx, cy, 4, 2, {}, table, RunLengthRows(cx, cy, 4, colour)), false },
-        { "core-24.bmp", BmpOfKind(12, cx, cy, 24, 0, {}, {}, PackedRows(cx, cy, 24, false, {}, colour, none)), false },
+        { "v5-24.bmp", BmpOfKind(124, cx, cy, 24, 0, {}, {}, PackedRows(cx, cy, 24, false, {}, color, none)), false },
+        { "v5-24-topdown.bmp", BmpOfKind(124, cx, -cy, 24, 0, {}, {}, PackedRows(cx, cy, 24, true, {}, color, none)), false },
+        { "v5-32-alpha.bmp", BmpOfKind(124, cx, cy, 32, 3, kBgra, {}, PackedRows(cx, cy, 32, false, kBgra, color, firstColumn)), true },
+        { "v4-16-565.bmp", BmpOfKind(108, cx, cy, 16, 3, k565, {}, PackedRows(cx, cy, 16, false, k565, color, none)), false, 1 },
+        { "16-555.bmp", BmpOfKind(40, cx, cy, 16, 0, {}, {}, PackedRows(cx, cy, 16, false, k555, color, none)), false, 1 },
+        { "32-fields.bmp", BmpOfKind(40, cx, cy, 32, 3, kRgbx, {}, PackedRows(cx, cy, 32, false, kRgbx, color, none)), false },
+        { "32-fields-topdown.bmp", BmpOfKind(40, cx, -cy, 32, 3, kRgbx, {}, PackedRows(cx, cy, 32, true, kRgbx, color, none)), false },
+        { "rle8.bmp", BmpOfKind(40, cx, cy, 8, 1, {}, table, RunLengthRows(cx, cy, 8, color)), false },
+        { "rle4.bmp", BmpOfKind(40, cx, cy, 4, 2, {}, table, RunLengthRows(cx, cy, 4, color)), false },
+        { "core-24.bmp", BmpOfKind(12, cx, cy, 24, 0, {}, {}, PackedRows(cx, cy, 24, false, {}, color, none)), false },
     };
     ScratchDir dir;
     for (const Case& c : cases) {
@@ -549,7 +549,7 @@ TEST(PictureInput, BitmapsOfEveryCommonKind)
         PictureOptions o = Options(dir, c.name);
         o.crBackground = kGrey;
         RgbImage want = MakeImage(cx, cy, [&](int x, int y) {
-            return c.bTransparentColumn && x == 0 ? kGrey : kEight[colour(x, y)];
+            return c.bTransparentColumn && x == 0 ? kGrey : kEight[color(x, y)];
         });
         RgbImage image = Scaled(o, cx, cy);
         EXPECT_LE(WorstDistance(image, want), c.nTolerance) << c.name << ": (1, 0) is " << Text(image.At(1, 0)) << ", want "
@@ -561,7 +561,7 @@ namespace {
 
 // Where the dark bar around dWant lies, to a fraction of a pixel: the
 // centre of its darkness along row n (bAcross) or column n.
-double DarkCentre(const RgbImage& image, bool bAcross, int n, double dWant)
+double DarkCenter(const RgbImage& image, bool bAcross, int n, double dWant)
 {
     double dSum = 0, dMoment = 0;
     for (int i = static_cast<int>(dWant) - 8; i <= static_cast<int>(dWant) + 8; ++i) {
@@ -603,9 +603,9 @@ TEST(PictureInput, ReducedJpegScaleKeepsThePicturesPlace)
         double dScaleX = c.cx / (c.bTurned ? 1074.0 : 1365.0), dScaleY = c.cy / (c.bTurned ? 1365.0 : 1074.0);
         for (const Bar& b : bars) {
             bool bAcross = b.bAcross != c.bTurned;
-            double dCentre = c.bTurned && !b.bAcross ? 1074 - (b.nFrom + 8) : b.nFrom + 8;
-            double dWant = dCentre * (bAcross ? dScaleX : dScaleY);
-            double dGot = DarkCentre(scaled, bAcross, bAcross ? 200 : 150, dWant);
+            double dCenter = c.bTurned && !b.bAcross ? 1074 - (b.nFrom + 8) : b.nFrom + 8;
+            double dWant = dCenter * (bAcross ? dScaleX : dScaleY);
+            double dGot = DarkCenter(scaled, bAcross, bAcross ? 200 : 150, dWant);
             EXPECT_NEAR(dWant, dGot, 0.04) << c.name << ": the bar from " << b.nFrom;
         }
     }
@@ -865,7 +865,7 @@ TEST(PictureRefused, OutputIsTheInputByAnyName)
 
 // ---- Its command line ------------------------------------------------------------------
 
-TEST(PictureCommandLine, SizesAndColours)
+TEST(PictureCommandLine, SizesAndColors)
 {
     struct SizeCase { const char* text; bool ok; int cx, cy; };
     for (SizeCase c : { SizeCase{ "441x439", true, 441, 439 }, SizeCase{ "640X480", true, 640, 480 },
@@ -878,14 +878,14 @@ TEST(PictureCommandLine, SizesAndColours)
             EXPECT_EQ(c.cx * 10000 + c.cy, cx * 10000 + cy) << c.text;
         }
     }
-    struct ColourCase { const char* text; bool ok; Rgb want; };
-    for (ColourCase c : { ColourCase{ "#336699", true, { 0x33, 0x66, 0x99 } }, ColourCase{ "A0B0C0", true, { 0xA0, 0xB0, 0xC0 } },
-                          ColourCase{ "255,0,128", true, { 255, 0, 128 } }, ColourCase{ "White", true, kWhite },
-                          ColourCase{ "#aBc", true, { 0xAA, 0xBB, 0xCC } }, ColourCase{ "abc", false, {} },
-                          ColourCase{ "256,0,0", false, {} }, ColourCase{ "#12345", false, {} }, ColourCase{ "1,2", false, {} },
-                          ColourCase{ "red", false, {} } }) {
+    struct ColorCase { const char* text; bool ok; Rgb want; };
+    for (ColorCase c : { ColorCase{ "#336699", true, { 0x33, 0x66, 0x99 } }, ColorCase{ "A0B0C0", true, { 0xA0, 0xB0, 0xC0 } },
+                          ColorCase{ "255,0,128", true, { 255, 0, 128 } }, ColorCase{ "White", true, kWhite },
+                          ColorCase{ "#aBc", true, { 0xAA, 0xBB, 0xCC } }, ColorCase{ "abc", false, {} },
+                          ColorCase{ "256,0,0", false, {} }, ColorCase{ "#12345", false, {} }, ColorCase{ "1,2", false, {} },
+                          ColorCase{ "red", false, {} } }) {
         Rgb cr = { 1, 2, 3 };
-        EXPECT_EQ(c.ok, ParseColourText(c.text, &cr)) << c.text;
+        EXPECT_EQ(c.ok, ParseColorText(c.text, &cr)) << c.text;
         if (c.ok) {
             EXPECT_EQ(Text(c.want), Text(cr)) << c.text;
         }

@@ -131,7 +131,7 @@ void ExpectLauncherFollowsPlan(const AgreementCase& c)
     EXPECT_EQ(plan.title, TextOf(hDlg)) << "the title";
     EXPECT_EQ(plan.buttons[0], TextOf(GetDlgItem(hDlg, IDC_PRODUCT1))) << "button 1";
     EXPECT_EQ(plan.buttons[1], TextOf(GetDlgItem(hDlg, IDC_PRODUCT2))) << "button 2";
-    ASSERT_TRUE(ClickCentre(GetDlgItem(hDlg, IDC_PRODUCT1)));
+    ASSERT_TRUE(ClickCenter(GetDlgItem(hDlg, IDC_PRODUCT1)));
     if (plan.click.compare(0, 7, "starts ") == 0) {
         ExpectCleanExit(launcher);
         std::vector<ProbeRecord> r;
@@ -146,8 +146,8 @@ void ExpectLauncherFollowsPlan(const AgreementCase& c)
         EXPECT_EQ(0u, plan.click.find("shows message 100")) << plan.click;
         EXPECT_EQ(strShown, plan.click.substr(std::min(plan.click.find('"'), plan.click.size())));
         EXPECT_TRUE(cd.ProbeRecords().empty());
-        ASSERT_TRUE(ClickCentre(GetDlgItem(hBox, IDOK)));
-        ASSERT_TRUE(ClickCentre(GetDlgItem(hDlg, IDCANCEL)));
+        ASSERT_TRUE(ClickCenter(GetDlgItem(hBox, IDOK)));
+        ASSERT_TRUE(ClickCenter(GetDlgItem(hDlg, IDCANCEL)));
         ExpectCleanExit(launcher);
     }
 }

@@ -51,7 +51,7 @@ std::string ClickProductOne(const CdFolder& cd, const std::string& strCurDir, co
     if (TextOf(hDlg) != "Names")
         return "(a message box first: " + TextOf(GetDlgItem(hDlg, IDC_MSG_TEXT)) + ")";
     size_t nBefore = cd.ProbeRecords(strProbeDir).size();
-    if (!ClickCentre(GetDlgItem(hDlg, IDC_PRODUCT1)))
+    if (!ClickCenter(GetDlgItem(hDlg, IDC_PRODUCT1)))
         return "(no click)";
     std::string strWhat;
     WaitUntil([&] {
@@ -64,8 +64,8 @@ std::string ClickProductOne(const CdFolder& cd, const std::string& strCurDir, co
     if (strWhat == "started") {
         ExpectCleanExit(launcher);
     } else if (HWND hBox = launcher.WaitForWindowTitled("Internal Error", 2000)) {
-        ClickCentre(GetDlgItem(hBox, IDOK));
-        ClickCentre(GetDlgItem(hDlg, IDCANCEL));
+        ClickCenter(GetDlgItem(hBox, IDOK));
+        ClickCenter(GetDlgItem(hDlg, IDCANCEL));
         ExpectCleanExit(launcher);
     }
     return strWhat;

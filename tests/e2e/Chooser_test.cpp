@@ -168,7 +168,7 @@ void ExpectGeometry(const GeometryCase& c, WORD nIdd, const char* pszShot = null
     Screenshot shot;
     if (pszShot && shot.Take())
         shot.Save(pszShot);
-    ASSERT_TRUE(ClickCentre(GetDlgItem(hDlg, IDCANCEL)));
+    ASSERT_TRUE(ClickCenter(GetDlgItem(hDlg, IDCANCEL)));
     ExpectCleanExit(launcher);
     EXPECT_TRUE(cd.ProbeRecords().empty());
 }
@@ -252,7 +252,7 @@ TEST_P(ChooserTexts, Shown)
         EXPECT_EQ(c.buttons[n - 1], TextOf(GetDlgItem(hDlg, ProductButtonId(n)))) << n;
         EXPECT_EQ(c.descriptions[n - 1], TextOf(GetDlgItem(hDlg, IDC_DESC1 + 2 * (n - 1)))) << n;
     }
-    ASSERT_TRUE(ClickCentre(GetDlgItem(hDlg, IDCANCEL)));
+    ASSERT_TRUE(ClickCenter(GetDlgItem(hDlg, IDCANCEL)));
     ExpectCleanExit(launcher);
 }
 
@@ -277,7 +277,7 @@ TEST_P(ChooserDismissed, ExitsWithZero)
     ASSERT_NE(nullptr, hDlg);
     ASSERT_TRUE(BringToFront(hDlg));
     switch (GetParam()) {
-    case kCancelButton: ASSERT_TRUE(ClickCentre(GetDlgItem(hDlg, IDCANCEL))); break;
+    case kCancelButton: ASSERT_TRUE(ClickCenter(GetDlgItem(hDlg, IDCANCEL))); break;
     case kEscapeKey: Escape(); break;
     case kCloseCommand: PostSysClose(hDlg); break;
     case kCloseMessage: PostClose(hDlg); break;
@@ -358,7 +358,7 @@ TEST(ChooserLook, GreyAndUnclipped)
     DeleteObject(hFont);
     ReleaseDC(nullptr, hdc);
 
-    ASSERT_TRUE(ClickCentre(GetDlgItem(hDlg, IDCANCEL)));
+    ASSERT_TRUE(ClickCenter(GetDlgItem(hDlg, IDCANCEL)));
     ExpectCleanExit(launcher);
 }
 

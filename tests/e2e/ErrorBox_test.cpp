@@ -126,7 +126,7 @@ TEST_P(ErrorBox, LooksRightAndEndsTheLauncher)
 
     ASSERT_TRUE(BringToFront(hBox));
     if (std::get<1>(GetParam()) == kOk)
-        ASSERT_TRUE(ClickCentre(GetDlgItem(hBox, IDOK)));
+        ASSERT_TRUE(ClickCenter(GetDlgItem(hBox, IDOK)));
     else
         Escape();
     DWORD nCode = 0xFFFFFFFF;

@@ -665,7 +665,7 @@ bool Click(HWND hwnd, POINT ptClient)
     return bThere;
 }
 
-bool ClickCentre(HWND hChild)
+bool ClickCenter(HWND hChild)
 {
     RECT rc = {};
     GetClientRect(hChild, &rc);

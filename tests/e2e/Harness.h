@@ -197,7 +197,7 @@ inline void Space() { PressKey(VK_SPACE); }
 // TRUE when the cursor is where it was sent.
 bool MoveMouse(HWND hwnd, POINT ptClient);
 bool Click(HWND hwnd, POINT ptClient);
-bool ClickCentre(HWND hChild);                // the middle of a control
+bool ClickCenter(HWND hChild);                // the middle of a control
 void PostClose(HWND hwnd);                    // WM_CLOSE
 void PostSysClose(HWND hwnd);                 // WM_SYSCOMMAND SC_CLOSE
 

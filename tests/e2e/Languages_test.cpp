@@ -64,7 +64,7 @@ void ExpectLanguage(const Expected& e)
         EXPECT_NE("#32770", Inspect(hwnd).className) << "the bitmap face";
         EXPECT_EQ("Docs", TextOf(GetDlgItem(hwnd, IDC_PRODUCT2)));
     }
-    ASSERT_TRUE(ClickCentre(hButton1));
+    ASSERT_TRUE(ClickCenter(hButton1));
     ExpectCleanExit(launcher);
     std::vector<ProbeRecord> r;
     WaitUntil([&] { return !(r = cd.ProbeRecords()).empty(); }, 10000);

@@ -275,7 +275,7 @@ TEST(LaunchWnd, CountAboveSixIsReportedBeforeTheWindow)
     EXPECT_EQ(nullptr, box.owner) << "the launcher window does not own it yet";
     EXPECT_EQ(1u, launcher.Windows().size()) << "the launcher window is not shown yet";
 
-    ASSERT_TRUE(ClickCentre(GetDlgItem(hBox, IDOK)));
+    ASSERT_TRUE(ClickCenter(GetDlgItem(hBox, IDOK)));
     HWND hwnd = FindLauncherWindow(launcher);
     ASSERT_NE(nullptr, hwnd);
     ExpectButtons(hwnd, 6, { 1, 2, 3, 4, 5, 6 }, true);
@@ -341,7 +341,7 @@ TEST(LaunchWnd, TabRingSkipsMissingProducts)
     ExpectTabWalk(hwnd, true, { 0, 5, 4, 2, 1, 0 });
 }
 
-POINT CentreOf(HWND hwnd, HWND hChild)
+POINT CenterOf(HWND hwnd, HWND hChild)
 {
     WindowInfo w = Inspect(hwnd);
     RECT rc = ClientRectOf(w, Inspect(hChild));
@@ -363,20 +363,20 @@ TEST(LaunchWnd, FocusFollowsTheMouse)
     Process launcher;
     HWND hwnd = StartCd(cd, launcher, InfoText(6, FullProducts(6)), RichBitmap(300, 201));
     ASSERT_NE(nullptr, hwnd);
-    ASSERT_TRUE(MoveMouse(hwnd, CentreOf(hwnd, Button(hwnd, 3))));
+    ASSERT_TRUE(MoveMouse(hwnd, CenterOf(hwnd, Button(hwnd, 3))));
     EXPECT_EQ(Button(hwnd, 3), FocusIn(hwnd));
-    ASSERT_TRUE(MoveMouse(hwnd, CentreOf(hwnd, Button(hwnd, 5))));
+    ASSERT_TRUE(MoveMouse(hwnd, CenterOf(hwnd, Button(hwnd, 5))));
     EXPECT_EQ(Button(hwnd, 5), FocusIn(hwnd));
     ASSERT_TRUE(MoveMouse(hwnd, { 200, 200 }));
     EXPECT_EQ(hwnd, FocusIn(hwnd)) << "over the image no button keeps the focus";
     ASSERT_TRUE(MoveMouse(hwnd, { 5, 430 }));
-    ASSERT_TRUE(MoveMouse(hwnd, CentreOf(hwnd, Button(hwnd, 1))));
+    ASSERT_TRUE(MoveMouse(hwnd, CenterOf(hwnd, Button(hwnd, 1))));
     ASSERT_TRUE(MoveMouse(hwnd, { 300, 10 }));
     EXPECT_EQ(hwnd, FocusIn(hwnd));
 
     // With the left button held, moving onto a button does not move the focus.
     MouseButton(true);
-    ASSERT_TRUE(MoveMouse(hwnd, CentreOf(hwnd, Button(hwnd, 2))));
+    ASSERT_TRUE(MoveMouse(hwnd, CenterOf(hwnd, Button(hwnd, 2))));
     EXPECT_EQ(hwnd, FocusIn(hwnd)) << "the focus moved during a drag";
     MouseButton(false);
     EXPECT_TRUE(cd.ProbeRecords().empty()) << "a release without a press is no click";
@@ -390,7 +390,7 @@ TEST(LaunchWnd, ClickStartsTheProductAndTheLauncherEnds)
     Process launcher;
     HWND hwnd = StartCd(cd, launcher, InfoText(3, FullProducts(3)), RichBitmap(300, 201));
     ASSERT_NE(nullptr, hwnd);
-    ASSERT_TRUE(ClickCentre(Button(hwnd, 2)));
+    ASSERT_TRUE(ClickCenter(Button(hwnd, 2)));
     DWORD nCode = 0xFFFFFFFF;
     ASSERT_TRUE(launcher.WaitForExit(kExitMs, &nCode)) << "the launcher stayed open";
     EXPECT_EQ(0u, nCode);
@@ -406,7 +406,7 @@ TEST(LaunchWnd, FailedStartKeepsTheWindowAndBlocksItWhileReporting)
     Process launcher;
     HWND hwnd = StartCd(cd, launcher, InfoText(3, products), RichBitmap(300, 201));
     ASSERT_NE(nullptr, hwnd);
-    ASSERT_TRUE(ClickCentre(Button(hwnd, 1)));
+    ASSERT_TRUE(ClickCenter(Button(hwnd, 1)));
 
     HWND hBox = launcher.WaitForOtherWindow(hwnd);
     ASSERT_NE(nullptr, hBox);
@@ -417,13 +417,13 @@ TEST(LaunchWnd, FailedStartKeepsTheWindowAndBlocksItWhileReporting)
     EXPECT_FALSE(IsWindowEnabled(hwnd)) << "the window takes input behind its message box";
 
     // Neither the mouse nor a click reaches the window meanwhile.
-    ASSERT_TRUE(MoveMouse(hwnd, CentreOf(hwnd, Button(hwnd, 2))));
+    ASSERT_TRUE(MoveMouse(hwnd, CenterOf(hwnd, Button(hwnd, 2))));
     EXPECT_NE(Button(hwnd, 2), FocusIn(hwnd));
-    Click(hwnd, CentreOf(hwnd, Button(hwnd, 3)));
+    Click(hwnd, CenterOf(hwnd, Button(hwnd, 3)));
     Sleep(300);
     EXPECT_TRUE(cd.ProbeRecords().empty()) << "a click went through the message box";
 
-    ASSERT_TRUE(ClickCentre(GetDlgItem(hBox, IDOK)));
+    ASSERT_TRUE(ClickCenter(GetDlgItem(hBox, IDOK)));
     ASSERT_TRUE(WaitUntil([&] { return !IsWindow(hBox); }));
     EXPECT_TRUE(launcher.Running());
     EXPECT_TRUE(IsWindowVisible(hwnd));
@@ -451,7 +451,7 @@ void PrintTo(const ImageCase& c, std::ostream* os) { *os << c.name; }
 
 class LaunchWndImage : public ::testing::TestWithParam<ImageCase> {};
 
-TEST_P(LaunchWndImage, CentredAndAsTheDecoderSeesIt)
+TEST_P(LaunchWndImage, CenteredAndAsTheDecoderSeesIt)
 {
     const ImageCase& c = GetParam();
     CdFolder cd;
@@ -522,7 +522,7 @@ TEST(LaunchWndPixels, UnshownImageLeavesButtonFace)
 }
 
 // Colours met inside a button, its frame left out.
-std::set<COLORREF> InnerColours(HWND hwnd, const ClientShot& shot, HWND hButton)
+std::set<COLORREF> InnerColors(HWND hwnd, const ClientShot& shot, HWND hButton)
 {
     RECT rc = ClientRectOf(Inspect(hwnd), Inspect(hButton));
     std::set<COLORREF> out;
@@ -581,9 +581,9 @@ TEST(LaunchWndPixels, ButtonLooksUnfocusedFocusedAndPressed)
     ClientShot plain = SettledShot(hwnd);
     for (HWND h : { h1, h2 }) {
         ExpectFaceAndFrame(hwnd, plain, h);
-        std::set<COLORREF> colours = InnerColours(hwnd, plain, h);
-        EXPECT_TRUE(colours.count(kWhite)) << "an unfocused caption is white";
-        EXPECT_FALSE(colours.count(crFocus));
+        std::set<COLORREF> colors = InnerColors(hwnd, plain, h);
+        EXPECT_TRUE(colors.count(kWhite)) << "an unfocused caption is white";
+        EXPECT_FALSE(colors.count(crFocus));
     }
     RECT rcPlain2 = CaptionBox(hwnd, plain, h2);
     // The caption block sits in the middle of the button.
@@ -595,20 +595,20 @@ TEST(LaunchWndPixels, ButtonLooksUnfocusedFocusedAndPressed)
     ASSERT_EQ(h1, FocusIn(hwnd));
     ClientShot focused = SettledShot(hwnd);
     ExpectFaceAndFrame(hwnd, focused, h1);
-    std::set<COLORREF> colours1 = InnerColours(hwnd, focused, h1);
-    EXPECT_TRUE(colours1.count(crFocus)) << "no caption pixel in the focus colour; "
+    std::set<COLORREF> colors1 = InnerColors(hwnd, focused, h1);
+    EXPECT_TRUE(colors1.count(crFocus)) << "no caption pixel in the focus colour; "
                                          << focused.Save("focused");
-    EXPECT_FALSE(colours1.count(kWhite));
-    EXPECT_TRUE(InnerColours(hwnd, focused, h2).count(kWhite));
+    EXPECT_FALSE(colors1.count(kWhite));
+    EXPECT_TRUE(InnerColors(hwnd, focused, h2).count(kWhite));
 
     // Held down: white again, and one pixel right and down.
-    ASSERT_TRUE(MoveMouse(hwnd, CentreOf(hwnd, h2)));
+    ASSERT_TRUE(MoveMouse(hwnd, CenterOf(hwnd, h2)));
     ASSERT_EQ(h2, FocusIn(hwnd));
     MouseButton(true);
     ClientShot pressed = SettledShot(hwnd);
     ExpectFaceAndFrame(hwnd, pressed, h2);
-    EXPECT_TRUE(InnerColours(hwnd, pressed, h2).count(kWhite)) << pressed.Save("pressed");
-    EXPECT_FALSE(InnerColours(hwnd, pressed, h2).count(crFocus));
+    EXPECT_TRUE(InnerColors(hwnd, pressed, h2).count(kWhite)) << pressed.Save("pressed");
+    EXPECT_FALSE(InnerColors(hwnd, pressed, h2).count(crFocus));
     RECT rcPressed2 = CaptionBox(hwnd, pressed, h2);
     OffsetRect(&rcPlain2, 1, 1);
     EXPECT_EQ(RectText(rcPlain2), RectText(rcPressed2));
@@ -625,20 +625,20 @@ TEST(LaunchWndPixels, ButtonLooksUnfocusedFocusedAndPressed)
     EXPECT_TRUE(cd.ProbeRecords().empty());
 }
 
-TEST(LaunchWndPixels, UnsetFocusColourPaintsMagenta)
+TEST(LaunchWndPixels, UnsetFocusColorPaintsMagenta)
 {
-    for (const char* pszColour : { "r=0\r\ng=0\r\nb=0\r\n", "" }) {
+    for (const char* pszColor : { "r=0\r\ng=0\r\nb=0\r\n", "" }) {
         CdFolder cd;
         Process launcher;
-        HWND hwnd = StartCd(cd, launcher, InfoText(2, FullProducts(2), pszColour),
+        HWND hwnd = StartCd(cd, launcher, InfoText(2, FullProducts(2), pszColor),
                             RichBitmap(300, 201));
         ASSERT_NE(nullptr, hwnd);
         Tab();
         ASSERT_EQ(Button(hwnd, 1), FocusIn(hwnd));
         ClientShot shot = SettledShot(hwnd);
-        std::set<COLORREF> colours = InnerColours(hwnd, shot, Button(hwnd, 1));
-        EXPECT_TRUE(colours.count(kMagenta)) << (*pszColour ? "r, g, b all 0" : "no r, g, b");
-        EXPECT_FALSE(colours.count(kWhite));
+        std::set<COLORREF> colors = InnerColors(hwnd, shot, Button(hwnd, 1));
+        EXPECT_TRUE(colors.count(kMagenta)) << (*pszColor ? "r, g, b all 0" : "no r, g, b");
+        EXPECT_FALSE(colors.count(kWhite));
     }
 }
 
@@ -716,7 +716,7 @@ TEST(LaunchWndPixels, PorticoCdPictureLiesLeftOfTheButtons)
     EXPECT_NE(Hex(RGB(0, 0, 0)), Hex(shot.At(440, 200)));
 }
 
-TEST(LaunchWndDepth8, BitmapFaceInTheImagesOwnColours)
+TEST(LaunchWndDepth8, BitmapFaceInTheImagesOwnColors)
 {
     CdFolder cd;
     Process launcher;

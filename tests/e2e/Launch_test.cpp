@@ -42,7 +42,7 @@ void ClickForOneStart(const CdFolder& cd, int nId, ProbeRecord* pRecord,
     Process launcher;
     HWND hDlg = StartForDialog(cd, launcher, opt);
     ASSERT_NE(nullptr, hDlg);
-    ASSERT_TRUE(ClickCentre(GetDlgItem(hDlg, nId)));
+    ASSERT_TRUE(ClickCenter(GetDlgItem(hDlg, nId)));
     ExpectCleanExit(launcher);
     std::vector<ProbeRecord> r = WaitForRecords(cd, 1, strSubDir);
     ASSERT_EQ(1u, r.size());
@@ -184,7 +184,7 @@ TEST(LaunchOpen, InCdFolder)
     Process launcher;
     HWND hDlg = StartForDialog(cd, launcher, opt);
     ASSERT_NE(nullptr, hDlg);
-    ASSERT_TRUE(ClickCentre(GetDlgItem(hDlg, IDC_PRODUCT1)));
+    ASSERT_TRUE(ClickCenter(GetDlgItem(hDlg, IDC_PRODUCT1)));
 
     std::vector<ProbeRecord> r = WaitForRecords(cd, 1, "VIEWER");
     ASSERT_EQ(1u, r.size());
@@ -197,7 +197,7 @@ TEST(LaunchOpen, InCdFolder)
     EXPECT_TRUE(IsWindowVisible(hDlg));
     EXPECT_TRUE(IsWindowEnabled(hDlg));
     EXPECT_TRUE(cd.ProbeRecords().empty()) << "a setup program was started";
-    ASSERT_TRUE(ClickCentre(GetDlgItem(hDlg, IDCANCEL)));
+    ASSERT_TRUE(ClickCenter(GetDlgItem(hDlg, IDCANCEL)));
     ExpectCleanExit(launcher);
 }
 
@@ -225,7 +225,7 @@ void ExpectErrorOverChooser(const Process& launcher, HWND hDlg, const char* pszM
     EXPECT_EQ(pszMessage, TextOf(GetDlgItem(hBox, IDC_MSG_TEXT)));
     EXPECT_EQ(hDlg, Inspect(hBox).owner);
     EXPECT_FALSE(IsWindowEnabled(hDlg)) << "the chooser takes input under the box";
-    ASSERT_TRUE(ClickCentre(GetDlgItem(hBox, IDOK)));
+    ASSERT_TRUE(ClickCenter(GetDlgItem(hBox, IDOK)));
     EXPECT_TRUE(WaitUntil([&] { return !IsWindow(hBox); }));
     EXPECT_TRUE(WaitUntil([&] { return IsWindowEnabled(hDlg) != FALSE; }));
     EXPECT_TRUE(IsWindowVisible(hDlg));
@@ -244,12 +244,12 @@ TEST_P(LaunchError, OverChooser)
     HWND hDlg = StartForDialog(cd, launcher);
     ASSERT_NE(nullptr, hDlg);
     for (int nClick = 0; nClick < 2; ++nClick) {
-        ASSERT_TRUE(ClickCentre(GetDlgItem(hDlg, IDC_PRODUCT1)));
+        ASSERT_TRUE(ClickCenter(GetDlgItem(hDlg, IDC_PRODUCT1)));
         ExpectErrorOverChooser(launcher, hDlg, GetParam().message);
     }
     EXPECT_TRUE(cd.ProbeRecords().empty());
     // The other product still starts afterwards.
-    ASSERT_TRUE(ClickCentre(GetDlgItem(hDlg, IDC_PRODUCT2)));
+    ASSERT_TRUE(ClickCenter(GetDlgItem(hDlg, IDC_PRODUCT2)));
     ExpectCleanExit(launcher);
     std::vector<ProbeRecord> r = WaitForRecords(cd, 1);
     ASSERT_EQ(1u, r.size());
@@ -272,10 +272,10 @@ TEST(LaunchTooLong, Reports1003)
     Process launcher;
     HWND hDlg = StartForDialog(cd, launcher, opt);
     ASSERT_NE(nullptr, hDlg);
-    ASSERT_TRUE(ClickCentre(GetDlgItem(hDlg, IDC_PRODUCT1)));
+    ASSERT_TRUE(ClickCenter(GetDlgItem(hDlg, IDC_PRODUCT1)));
     ExpectErrorOverChooser(launcher, hDlg, kStartFailed);
     EXPECT_TRUE(cd.ProbeRecords().empty());
-    ASSERT_TRUE(ClickCentre(GetDlgItem(hDlg, IDCANCEL)));
+    ASSERT_TRUE(ClickCenter(GetDlgItem(hDlg, IDCANCEL)));
     ExpectCleanExit(launcher);
 }
 
@@ -342,7 +342,7 @@ TEST_P(LaunchVersion, Runs)
     ASSERT_NE(nullptr, hMain);
     EXPECT_EQ(v.bBitmapFace, Inspect(hMain).className != "#32770");
     HWND hButton = GetDlgItem(hMain, IDC_PRODUCT1);
-    ASSERT_TRUE(ClickCentre(hButton));
+    ASSERT_TRUE(ClickCenter(hButton));
     ExpectCleanExit(launcher);
     std::vector<ProbeRecord> r = WaitForRecords(cd, 1);
     ASSERT_EQ(1u, r.size());

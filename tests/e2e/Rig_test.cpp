@@ -129,7 +129,7 @@ TEST(Rig, CodePage1252) { ExpectCodePage(1252); }
 TEST(RigCp932, CodePage932) { ExpectCodePage(932); }
 TEST(RigCp1250, CodePage1250) { ExpectCodePage(1250); }
 
-TEST(Rig, TrueColourDisplay)
+TEST(Rig, TrueColorDisplay)
 {
     HDC hdc = GetDC(nullptr);
     EXPECT_EQ(32, GetDeviceCaps(hdc, BITSPIXEL));

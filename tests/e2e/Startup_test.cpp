@@ -92,7 +92,7 @@ TEST_P(StartupError, ShowsMessageThenEndsCleanly)
     HWND hBox = launcher.WaitForWindow();
     ASSERT_NO_FATAL_FAILURE(ExpectErrorBox(hBox, c.message));
     EXPECT_EQ(1u, launcher.Windows().size()) << "only the message box may be shown";
-    ASSERT_TRUE(ClickCentre(GetDlgItem(hBox, IDOK)));
+    ASSERT_TRUE(ClickCenter(GetDlgItem(hBox, IDOK)));
     ExpectCleanExit(launcher);
     EXPECT_TRUE(cd.ProbeRecords().empty()) << "nothing may be started";
 }
@@ -116,7 +116,7 @@ TEST_P(StartupErrorDismissed, EndsCleanly)
 
     ASSERT_TRUE(BringToFront(hBox));
     switch (GetParam()) {
-    case kClickOk: ClickCentre(GetDlgItem(hBox, IDOK)); break;
+    case kClickOk: ClickCenter(GetDlgItem(hBox, IDOK)); break;
     case kEnterKey: Enter(); break;
     case kEscapeKey: Escape(); break;
     case kSpaceKey: Space(); break;
@@ -283,7 +283,7 @@ void ExpectChooser(const CdFolder& cd, const char* pszInfo, const char* pszTitle
     Screenshot shot;
     if (shot.Take())
         shot.Save("chooser");
-    ASSERT_TRUE(ClickCentre(hCancel));
+    ASSERT_TRUE(ClickCenter(hCancel));
     ExpectCleanExit(launcher);
 }
 
@@ -412,7 +412,7 @@ TEST_P(StartupInfoFileUnprivileged, FoundOnlyWhenReadable)
     HWND hBox = launcher.WaitForWindow();
     ASSERT_NO_FATAL_FAILURE(ExpectErrorBox(hBox, kNoInfoFile));
     EXPECT_EQ(1u, launcher.Windows().size()) << "only the message box may be shown";
-    ASSERT_TRUE(ClickCentre(GetDlgItem(hBox, IDOK)));
+    ASSERT_TRUE(ClickCenter(GetDlgItem(hBox, IDOK)));
     ExpectCleanExit(launcher);
 }
 

@@ -99,7 +99,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t cbData)
         Require(scaled.nWidth == options.cxArea && scaled.nHeight == options.cyArea);
 
     IndexedImage indexed;
-    Require(QuantiseWithStaticColours(scaled, &indexed, &strError));
+    Require(QuantiseWithStaticColors(scaled, &indexed, &strError));
     Require(indexed.nWidth == scaled.nWidth && indexed.nHeight == scaled.nHeight);
     std::vector<uint8_t> file = Bitmap8FileBytes(indexed);
     DibStdIo io(file.data(), file.size());
@@ -109,7 +109,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t cbData)
     Require(GetLE32(pBlock + kBiWidth) == static_cast<uint32_t>(scaled.nWidth));
     Require(GetLE32Signed(pBlock + kBiHeight) == scaled.nHeight);
     Require(GetLE16(pBlock + kBiBitCount) == 8 && GetLE32(pBlock + kBiClrUsed) == 256);
-    for (const StaticColour& c : kStaticColours) {
+    for (const StaticColor& c : kStaticColors) {
         const uint8_t* pEntry = pBlock + 40 + 4 * c.nIndex;      // blue, green, red, 0
         Require(pEntry[0] == c.b && pEntry[1] == c.g && pEntry[2] == c.r);
     }

@@ -7,9 +7,9 @@
 namespace {
 
 // Colours none of which is a static one (no static colour has blue 3).
-std::vector<PaletteColour> Greys(int nFirst, int nCount)
+std::vector<PaletteColor> Greys(int nFirst, int nCount)
 {
-    std::vector<PaletteColour> table;
+    std::vector<PaletteColor> table;
     for (int i = 0; i < nCount; ++i) {
         uint8_t v = static_cast<uint8_t>(nFirst + i);
         table.push_back({ v, v, 3 });
@@ -17,9 +17,9 @@ std::vector<PaletteColour> Greys(int nFirst, int nCount)
     return table;
 }
 
-bool Has(const std::vector<PaletteColour>& palette, PaletteColour c)
+bool Has(const std::vector<PaletteColor>& palette, PaletteColor c)
 {
-    for (const PaletteColour& p : palette)
+    for (const PaletteColor& p : palette)
         if (p == c)
             return true;
     return false;
@@ -27,13 +27,13 @@ bool Has(const std::vector<PaletteColour>& palette, PaletteColour c)
 
 }  // namespace
 
-TEST(RealisedSystemPalette, StaticColoursStayAndTableEntriesTakeFreePlacesInOrder)
+TEST(RealisedSystemPalette, StaticColorsStayAndTableEntriesTakeFreePlacesInOrder)
 {
-    const std::vector<PaletteColour> statics = StaticPalette();
+    const std::vector<PaletteColor> statics = StaticPalette();
     struct Case
     {
         const char* name;
-        std::vector<PaletteColour> table;
+        std::vector<PaletteColor> table;
         size_t nExpected;                 // colours in use afterwards
     } cases[] = {
         { "empty table", {}, 20 },
@@ -43,33 +43,33 @@ TEST(RealisedSystemPalette, StaticColoursStayAndTableEntriesTakeFreePlacesInOrde
         { "the entries after the 236th get none", Greys(1, 250), 256 },
     };
     for (const Case& c : cases) {
-        std::vector<PaletteColour> system = RealisedSystemPalette(c.table);
+        std::vector<PaletteColor> system = RealisedSystemPalette(c.table);
         EXPECT_EQ(c.nExpected, system.size()) << c.name;
-        for (const PaletteColour& s : statics)
+        for (const PaletteColor& s : statics)
             EXPECT_TRUE(Has(system, s)) << c.name;
     }
     // In table order: the first 236 new ones are in, the later ones are not.
-    std::vector<PaletteColour> system = RealisedSystemPalette(Greys(1, 250));
+    std::vector<PaletteColor> system = RealisedSystemPalette(Greys(1, 250));
     EXPECT_TRUE(Has(system, { 236, 236, 3 }));
     EXPECT_FALSE(Has(system, { 237, 237, 3 }));
     // The places between the first ten and last ten static colours, in order.
-    EXPECT_TRUE(system[10] == (PaletteColour{ 1, 1, 3 }));
-    EXPECT_TRUE(system[245] == (PaletteColour{ 236, 236, 3 }));
+    EXPECT_TRUE(system[10] == (PaletteColor{ 1, 1, 3 }));
+    EXPECT_TRUE(system[245] == (PaletteColor{ 236, 236, 3 }));
 }
 
-TEST(MapTo256Colours, PictureToRealisedColoursElsewhereToStaticOnes)
+TEST(MapTo256Colors, PictureToRealisedColorsElsewhereToStaticOnes)
 {
     // Two pixels of a colour that is in the picture's palette: inside the
     // picture it stays, outside it becomes the nearest static colour. A
     // colour left without a place is drawn in the nearest that has one.
-    std::vector<PaletteColour> table = Greys(1, 236);
+    std::vector<PaletteColor> table = Greys(1, 236);
     table.push_back({ 250, 10, 10 });                 // no place left
-    std::vector<PaletteColour> system = RealisedSystemPalette(table);
+    std::vector<PaletteColor> system = RealisedSystemPalette(table);
     RgbPixels image;
     image.nWidth = 3;
     image.nHeight = 1;
     image.bytes = { 100, 100, 3, 250, 10, 10, 100, 100, 3 };
-    MapTo256Colours(system, { 0, 0, 2, 1 }, &image);
+    MapTo256Colors(system, { 0, 0, 2, 1 }, &image);
     const std::vector<uint8_t> expected = {
         100, 100, 3,                                  // in the palette
         255, 0, 0,                                    // nearest with a place: static red
@@ -78,14 +78,14 @@ TEST(MapTo256Colours, PictureToRealisedColoursElsewhereToStaticOnes)
     EXPECT_EQ(expected, image.bytes);
 }
 
-TEST(NearestColour, LeastSquaredDistanceFirstOfEquals)
+TEST(NearestColor, LeastSquaredDistanceFirstOfEquals)
 {
-    const std::vector<PaletteColour> palette = { { 0, 0, 0 }, { 10, 0, 0 }, { 0, 10, 0 }, { 200, 200, 200 } };
-    struct Case { PaletteColour c; size_t nExpected; } cases[] = {
+    const std::vector<PaletteColor> palette = { { 0, 0, 0 }, { 10, 0, 0 }, { 0, 10, 0 }, { 200, 200, 200 } };
+    struct Case { PaletteColor c; size_t nExpected; } cases[] = {
         { { 0, 0, 0 }, 0 }, { { 6, 0, 0 }, 1 }, { { 5, 5, 0 }, 0 }, { { 0, 6, 0 }, 2 }, { { 120, 120, 120 }, 3 },
     };
     for (const Case& c : cases)
-        EXPECT_EQ(c.nExpected, NearestColour(palette, c.c)) << int(c.c.r) << "," << int(c.c.g);
+        EXPECT_EQ(c.nExpected, NearestColor(palette, c.c)) << int(c.c.r) << "," << int(c.c.g);
 }
 
 TEST(Ppm, ReadsWhatItWritesAndRefusesOtherBytes)

@@ -83,12 +83,15 @@ layout=$work/layout
 mkdir -p "$layout/exe"
 touch "$layout/exe/portico.exe" "$layout/exe/demo-setup.exe"
 bash "$root/tools/lay-out-example-cd.sh" "$layout/$top/example-cd" "$layout/exe/portico.exe" "$layout/exe/demo-setup.exe"
-touch "$layout/$top/"{CHANGELOG.md,LICENSE,README.md,portico.exe,portico-cd.exe}
+touch "$layout/$top/"{CHANGELOG.md,LICENSE,README.md,THIRD-PARTY.txt,portico.exe,portico-cd.exe}
 expected=$(cd "$layout" && find "$top" -mindepth 0 \( -type d -printf '%p/\n' \) -o -printf '%p\n' | LC_ALL=C sort)
 [ "$(cut -d' ' -f3- "$work/zip-listing")" = "$expected" ] \
     || fail "the zip's entries, against the expected in name order:$(diff <(cut -d' ' -f3- "$work/zip-listing") <(echo "$expected"))"
 odd=$(awk -v stamp="$stamp" '$1 " " $2 != stamp' "$work/zip-listing")
 [ -z "$odd" ] || fail "zip entries not of the commit's time ($stamp): $odd"
+for notice in "==== libcli11 " "License: BSD-3-clause" "==== nlohmann-json3 " "License: Expat"; do
+    grep -q "$notice" "$zipped/$top/THIRD-PARTY.txt" || fail "THIRD-PARTY.txt lacks \"$notice\""
+done
 for exe in example-cd/SETUP.EXE example-cd/CHOOSER.EXE; do
     cmp -s "$zipped/$top/portico.exe" "$zipped/$top/$exe" || fail "$exe is not the zip's portico.exe"
 done

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 #include "launcher/ButtonFace.h"
 
-TEST(ChooseCaptionLook, ColourAndShiftByState)
+TEST(ChooseCaptionLook, ColorAndShiftByState)
 {
     const uint32_t kWhite = 0xFFFFFF, kMagenta = 0xFF00FF, kGreenish = 0x00802C;
     struct Case { unsigned nState; uint32_t crFocus; uint32_t crText; int nShift; } cases[] = {
@@ -21,7 +21,7 @@ TEST(ChooseCaptionLook, ColourAndShiftByState)
     }
 }
 
-TEST(CaptionTop, CentresTheBlockRoundingTowardZero)
+TEST(CaptionTop, CentersTheBlockRoundingTowardZero)
 {
     EXPECT_EQ(100, CaptionTop(219, 19));
     EXPECT_EQ(27, CaptionTop(73, 19));     // 54 / 2

@@ -76,7 +76,7 @@ TEST(CutProductCount, AboveSixIsSixAndReported)
     }
 }
 
-TEST(CentreImage, RoundsTowardZeroAndOverhangs)
+TEST(CenterImage, RoundsTowardZeroAndOverhangs)
 {
     struct Case { int cx, cy; Rect rc; } cases[] = {
         { 300, 201, { 169, 119, 469, 320 } },
@@ -87,7 +87,7 @@ TEST(CentreImage, RoundsTowardZeroAndOverhangs)
         { 2000, 10, { -680, 214, 1320, 224 } },
     };
     for (const Case& c : cases) {
-        Rect rc = CentreImage({ 0, 0, 639, 439 }, c.cx, c.cy);
+        Rect rc = CenterImage({ 0, 0, 639, 439 }, c.cx, c.cy);
         EXPECT_EQ(c.rc.left, rc.left) << c.cx << "x" << c.cy;
         EXPECT_EQ(c.rc.top, rc.top) << c.cx << "x" << c.cy;
         EXPECT_EQ(c.rc.right, rc.right) << c.cx << "x" << c.cy;

@@ -14,8 +14,8 @@ TEST(ContrastRatio, KnownPairs)
 
 TEST(PassingColor, LightensTowardWhiteJustEnough)
 {
-    const uint32_t aColours[] = { 0xFF0000, 0x000080, 0x202020, 0x000000, 0x008000 };
-    for (uint32_t cr : aColours) {
+    const uint32_t aColors[] = { 0xFF0000, 0x000080, 0x202020, 0x000000, 0x008000 };
+    for (uint32_t cr : aColors) {
         uint32_t crPass = PassingColor(cr, 0, 4.5);
         EXPECT_GE(ContrastRatio(crPass, 0), 4.5) << std::hex << cr;
         // Each channel moved toward white, none past it.

@@ -109,14 +109,14 @@ TEST(DibPlacedSize, TopDownByItsRealHeight)
     }
 }
 
-TEST(DibPlacedSize, TopDownCentredWhereBottomUpIs)
+TEST(DibPlacedSize, TopDownCenteredWhereBottomUpIs)
 {
     const Rect rcClient = { 0, 0, 639, 439 };
     struct Case { int32_t nWidth, nHeight; } cases[] = { { 300, 201 }, { 640, 480 }, { 639, 439 } };
     for (const Case& c : cases) {
-        Rect rcBottomUp = CentreImage(rcClient, c.nWidth, c.nHeight);
+        Rect rcBottomUp = CenterImage(rcClient, c.nWidth, c.nHeight);
         DibSize size = DibPlacedSize(InfoHeader(c.nWidth, -c.nHeight, 8).data());
-        Rect rc = CentreImage(rcClient, static_cast<int>(size.cx), static_cast<int>(size.cy));
+        Rect rc = CenterImage(rcClient, static_cast<int>(size.cx), static_cast<int>(size.cy));
         EXPECT_EQ(rcBottomUp.left, rc.left) << c.nWidth << " x " << -c.nHeight;
         EXPECT_EQ(rcBottomUp.top, rc.top) << c.nWidth << " x " << -c.nHeight;
         EXPECT_EQ(rcBottomUp.right, rc.right) << c.nWidth << " x " << -c.nHeight;

@@ -84,7 +84,7 @@ TEST(MessageDefaultButton, EveryDefaultValue)
     }
 }
 
-TEST(CenterMessageButtons, OneButtonCentredAcrossTheBox)
+TEST(CenterMessageButtons, OneButtonCenteredAcrossTheBox)
 {
     Rect box = { 100, 50, 369, 180 };          // 269 wide
     Rect b1 = { 125, 150, 204, 173 };          // 79 wide

@@ -125,7 +125,7 @@ std::string RectText(const RECT& rc)
         + std::to_string(rc.right) + ", " + std::to_string(rc.bottom) + ")";
 }
 
-TEST_F(BitmapWndTest, ImageCentredInTheClientArea)
+TEST_F(BitmapWndTest, ImageCenteredInTheClientArea)
 {
     EXPECT_EQ("(0, 0)-(640, 480)", RectText(m_pWnd->ImageRect())) << "before any load";
     struct Case { const char* name; std::string bytes; const char* rc; } cases[] = {

@@ -135,7 +135,7 @@ TEST_F(ProductButtonPaint, BlackFaceInAShadowFrame)
     EXPECT_EQ(kBlack, At(kWidth - 2, kHeight - 2));
 }
 
-TEST_F(ProductButtonPaint, CaptionColourByState)
+TEST_F(ProductButtonPaint, CaptionColorByState)
 {
     const COLORREF crFocus = RGB(44, 128, 0);
     struct Case { UINT nState; COLORREF crSet; COLORREF crText; } cases[] = {
@@ -181,7 +181,7 @@ TEST_F(ProductButtonPaint, PressedCaptionMovesOnePixelRightAndDown)
     EXPECT_EQ(0, nWrong);
 }
 
-TEST_F(ProductButtonPaint, CaptionBlockCentredVertically)
+TEST_F(ProductButtonPaint, CaptionBlockCenteredVertically)
 {
     for (const char* psz : { "Product", "Line one\r\nLine two", "a b c d e f g h i j k l m n o p q r s t u "
                              "v w x y z a b c d e f g h i j k l m" }) {

@@ -7,23 +7,23 @@
 
 namespace {
 
-void ExpectEntry(const StaticColour& want, const PALETTEENTRY& got)
+void ExpectEntry(const StaticColor& want, const PALETTEENTRY& got)
 {
     EXPECT_EQ(RGB(want.r, want.g, want.b), RGB(got.peRed, got.peGreen, got.peBlue))
         << "static colour at " << int(want.nIndex);
 }
 
-TEST(StaticColours, AreTheDefaultPalette)
+TEST(StaticColors, AreTheDefaultPalette)
 {
-    PALETTEENTRY entries[kStaticColourCount] = {};
-    ASSERT_EQ(UINT(kStaticColourCount),
+    PALETTEENTRY entries[kStaticColorCount] = {};
+    ASSERT_EQ(UINT(kStaticColorCount),
               GetPaletteEntries(static_cast<HPALETTE>(GetStockObject(DEFAULT_PALETTE)), 0,
-                                kStaticColourCount, entries));
-    for (int i = 0; i < kStaticColourCount; ++i)
-        ExpectEntry(kStaticColours[i], entries[i]);
+                                kStaticColorCount, entries));
+    for (int i = 0; i < kStaticColorCount; ++i)
+        ExpectEntry(kStaticColors[i], entries[i]);
 }
 
-TEST(StaticColoursDepth8, AreInTheSystemPaletteAtTheirPlaces)
+TEST(StaticColorsDepth8, AreInTheSystemPaletteAtTheirPlaces)
 {
     HDC hdc = GetDC(nullptr);
     ASSERT_TRUE(GetDeviceCaps(hdc, RASTERCAPS) & RC_PALETTE) << "not a palette display";
@@ -31,7 +31,7 @@ TEST(StaticColoursDepth8, AreInTheSystemPaletteAtTheirPlaces)
     UINT nGot = GetSystemPaletteEntries(hdc, 0, 256, entries);
     ReleaseDC(nullptr, hdc);
     ASSERT_EQ(256u, nGot);
-    for (const StaticColour& c : kStaticColours)
+    for (const StaticColor& c : kStaticColors)
         ExpectEntry(c, entries[c.nIndex]);
 }
 
