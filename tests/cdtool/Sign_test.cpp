@@ -102,8 +102,9 @@ TEST(Sign, PasswordOnlyAsAFileAndTheTimestampPassedOn)
     EXPECT_EQ("signed, the signer /CN=Stand-in Author/O=Example; not timestamped, so the signature ends with the "
               "certificate (--timestamp URL adds one)", result.strText);
     strArgs = ReadFileBytes(dir.Path("ARGS"));
-    EXPECT_EQ(std::string::npos, strArgs.find("-readpass")) << strArgs;
-    EXPECT_EQ(std::string::npos, strArgs.find("-ts")) << strArgs;
+    // Whole arguments: the temporary file's random name may hold "-ts".
+    EXPECT_EQ(std::string::npos, strArgs.find("\n-readpass\n")) << strArgs;
+    EXPECT_EQ(std::string::npos, strArgs.find("\n-ts\n")) << strArgs;
 }
 
 TEST(Sign, FailureLeavesTheLauncherAsItWas)
