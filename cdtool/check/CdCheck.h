@@ -12,6 +12,7 @@ struct CheckOptions
 {
     unsigned nCodePage = 1252;            // the users' ANSI code page
     bool bCodePageNamed = false;          // the author named it: text valid in it is clean
+    const char* pszLanguage = nullptr;    // or the language of the variants read, whose code page it is
 };
 
 enum class CheckResult

@@ -246,7 +246,7 @@ void PlanLanguages(InfoFileCheck& info, const std::vector<uint8_t>& data, Launch
         // launcher never reads its variants.
         if (!pLanguage || !pLanguage->nCodePage)
             continue;
-        CheckOptions options = { pLanguage->nCodePage, true };
+        CheckOptions options = { pLanguage->nCodePage, true, strTag.c_str() };
         CFindings findings;
         InfoFileCheck language(info.folder, info.strExe, info.strInfo, options, false, info.copies, &findings);
         language.starts = info.starts;

@@ -98,7 +98,10 @@ void CheckValueText(InfoFileCheck& info, const ProfileKey& key, const std::strin
     // reads wrongly is a warning.
     unsigned nCodePage = info.options.nCodePage;
     bool bNamed = info.options.bCodePageNamed;
-    const char* pszHow = bNamed ? "as named" : "assumed as no --code-page is given";
+    // A language's variants are read in its code page, which nobody named.
+    const char* pszLanguage = info.options.pszLanguage;
+    std::string strHow = pszLanguage ? std::string("that of language ") + pszLanguage
+                                     : bNamed ? "as named" : "assumed as no --code-page is given";
     if (!LooksLikeUtf8(strValue)) {
         if (IsDefinedIn(strValue, nCodePage)) {
             // Text valid in the code page is clean; the others are named once per file.
@@ -108,7 +111,7 @@ void CheckValueText(InfoFileCheck& info, const ProfileKey& key, const std::strin
             if (!others.empty()) {
                 info.bOtherPagesNoted = true;
                 info.Add(key.nLine, info.ValueColumn(key), kOtherCodePages,
-                         { { "page", std::to_string(nCodePage) }, { "how", pszHow }, { "key", strName },
+                         { { "page", std::to_string(nCodePage) }, { "how", strHow }, { "key", strName },
                            { "readings", join(others) } });
             }
             return;
@@ -118,7 +121,7 @@ void CheckValueText(InfoFileCheck& info, const ProfileKey& key, const std::strin
         std::string strShown = AnsiToUtf8(strValue.substr(nAt, cb), nCodePage);
         info.Add(key.nLine, info.ValueColumn(key) + static_cast<uint32_t>(nAt), kUndefinedInPage,
                  { { "key", strName }, { "bytes", Quote(strValue.substr(nAt, cb)) },
-                   { "page", std::to_string(nCodePage) }, { "how", pszHow }, { "shown", "\"" + strShown + "\"" } });
+                   { "page", std::to_string(nCodePage) }, { "how", strHow }, { "shown", "\"" + strShown + "\"" } });
         return;
     }
     // Past the findings' cap the readings in every code page are not worth making.
@@ -136,7 +139,7 @@ void CheckValueText(InfoFileCheck& info, const ProfileKey& key, const std::strin
     }
     info.Add(key.nLine, info.ValueColumn(key), kUtf8Text,
              { { "key", strName }, { "readings", strReadings },
-               { "page", bNamed ? "code page " + std::to_string(nCodePage) + ", as named"
+               { "page", bNamed ? "code page " + std::to_string(nCodePage) + ", " + strHow
                                 : std::string("the ANSI code page of its users (1252 for Western European languages)") } });
 }
 

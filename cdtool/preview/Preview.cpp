@@ -41,22 +41,33 @@ bool MakePreviewViews(const PreviewTools& tools, const std::string& strCdFolder,
     // The launcher reads only the bitmap that is on the CD: a name that
     // leads elsewhere (another drive, a link out of the folder) would show
     // a picture of this machine's that users never see.
-    std::string strShownText = strShown, strBitmap;
-    std::string& strBitmapStored = pViews->strBitmapStored;
-    strBitmapStored.clear();
-    ShownBitmap where = FindShownBitmap(strCdFolder, strShown, &strBitmap, &strBitmapStored, &strWhy, pszLanguage);
-    if (where == ShownBitmap::LeadsOut || where == ShownBitmap::NotOnCd) {
+    std::string strShownText = strShown;
+    pViews->strBitmapStored.clear();
+    pViews->picturesStored.clear();
+    for (int nPicture = 0; nPicture < kPictureScales; ++nPicture) {
+        std::string strBitmap, strStored;
+        ShownBitmap where = FindShownBitmap(strCdFolder, strShown, &strBitmap, &strStored, &strWhy, pszLanguage,
+                                            nPicture);
+        if (where == ShownBitmap::OnCd) {
+            pViews->picturesStored.push_back(strStored);
+            if (!nPicture)
+                pViews->strBitmapStored = strStored;
+        }
+        if (where != ShownBitmap::LeadsOut && where != ShownBitmap::NotOnCd)
+            continue;
         // A name not on the CD finds nothing in the view either.
-        bool bInserted = InsertBitmapKey(strShown, kBitmapNotOnCd, &strShownText, pszLanguage);
+        std::string strText = strShownText;
+        bool bInserted = InsertBitmapKey(strText, kBitmapNotOnCd, &strShownText, pszLanguage, kPictureKeys[nPicture]);
         if (!bInserted && where == ShownBitmap::LeadsOut) {
             PrintCommandError("preview", "cannot preview " + info.string() + " without its bitmap: " + strWhy);
             return false;
         }
         if (where == ShownBitmap::LeadsOut && !pszLanguage)
             pLines->push_back("note: " + info.string() + ": " + strWhy + "; preview shows nothing from off the CD, "
-                              "so the launcher ran on a copy whose Bitmap= names a file that is not there");
+                              "so the launcher ran on a copy whose " + kPictureKeys[nPicture]
+                              + "= names a file that is not there");
     }
-    if (!MakePreviewView(strCdFolder, launcher, tools.strLauncher, strShownText, strBitmapStored,
+    if (!MakePreviewView(strCdFolder, launcher, tools.strLauncher, strShownText, pViews->picturesStored,
                          (drive / "cd").string(), &strWhy)) {
         PrintCommandError("preview", strWhy);
         return false;
@@ -66,7 +77,7 @@ bool MakePreviewViews(const PreviewTools& tools, const std::string& strCdFolder,
     if (!pViews->bChooser) {
         if (!pszLanguage)
             pLines->push_back("note: no chooser face on a copy: " + launcher.strInfoName + " has no [Products] section");
-    } else if (!MakePreviewView(strCdFolder, launcher, tools.strLauncher, strChooser, "", (drive / "chooser").string(),
+    } else if (!MakePreviewView(strCdFolder, launcher, tools.strLauncher, strChooser, {}, (drive / "chooser").string(),
                               &strWhy)) {
         PrintCommandError("preview", strWhy);
         return false;
@@ -134,7 +145,8 @@ bool PreviewLauncherShots(const PreviewTools& tools, const std::string& strCdFol
         s.log = stage / (strStem + "-" + s.strName + ".log");
         StartPreviewSession(tools, launcher.strExeName, drive, stage, "preview-" + strStem + "-" + s.strName, &s);
     }
-    AwaitPictures(&sessions, launcher.strInfoName + (pszLanguage ? " in " + run.strTag : ""), pProgress);
+    const std::string strWhat = launcher.strInfoName + (pszLanguage ? " in " + run.strTag : "");
+    AwaitPictures(&sessions, strWhat, pProgress);
     if (Interrupted()) {
         AwaitRigs(&sessions);
         return false;
@@ -228,7 +240,7 @@ bool PreviewLauncherShots(const PreviewTools& tools, const std::string& strCdFol
         for (const Result& r : results)
             args.push_back((ready / (r.strName + ".png")).string());
         args.push_back("png:" + sheet.string());
-        pProgress->Step(launcher.strInfoName + ": the contact sheet");
+        pProgress->Step(strWhat + ": the contact sheet");
         montage = StartTool(tools.strMontage, args, (stage / "montage.log").string());
         WatchChild(montage.nPid);
     }

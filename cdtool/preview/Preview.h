@@ -24,6 +24,7 @@ struct PreviewViews
     bool bStaged = false;                 // a copy read as Windows reads its UTF-8 mark
     bool bChooser = false;                // the chooser's folder was made too
     std::string strBitmapStored;          // the bitmap it shows, as stored on the CD; "" for none
+    std::vector<std::string> picturesStored;  // each picture on the CD it may show, at any scale
 };
 
 // Makes the launcher's folders in drive ("cd", and "chooser" for the chooser

@@ -39,7 +39,7 @@ std::vector<PreviewLauncher> FindPreviewLaunchers(const std::string& strCdFolder
 }
 
 bool InsertBitmapKey(const std::string& strText, const std::string& strValue, std::string* pResult,
-                     const char* pszLanguage)
+                     const char* pszLanguage, const char* pszKey)
 {
     // Wine shows the preview, so its reading of a UTF-8 byte-order mark holds:
     // the mark is no part of the first line.
@@ -71,7 +71,7 @@ bool InsertBitmapKey(const std::string& strText, const std::string& strValue, st
         size_t nEnd = pResult->find_first_of("\r\n", p->nLineStart + nMark);
         if (nEnd == std::string::npos)
             nEnd = pResult->size();
-        pResult->insert(nEnd, std::string("\r\n") + kKeyBitmap + "=" + strValue);
+        pResult->insert(nEnd, std::string("\r\n") + pszKey + "=" + strValue);
     }
     return true;
 }
@@ -82,7 +82,7 @@ bool EmptyTheBitmapKey(const std::string& strText, std::string* pResult, const c
 }
 
 ShownBitmap FindShownBitmap(const std::string& strCdFolder, const std::string& strInfoText, std::string* pstrName,
-                            std::string* pstrStored, std::string* pWhy, const char* pszLanguage)
+                            std::string* pstrStored, std::string* pWhy, const char* pszLanguage, int nPicture)
 {
     // The name the launcher's bitmap face opens, as the CD model reads it
     // (Wine runs the launcher in code page 1252 here).
@@ -93,7 +93,7 @@ ShownBitmap FindShownBitmap(const std::string& strCdFolder, const std::string& s
     ReadStartReads(settings, &reads);
     auto pFace = std::make_unique<BitmapFaceSettings>();
     ReadBitmapFace(settings, reads, true, 1252, StepSingleByte, pFace.get());
-    const char* szBitmap = pFace->szBitmap;
+    const char* szBitmap = nPicture ? pFace->aszLarger[nPicture - 1] : pFace->szBitmap;
     *pstrName = szBitmap;
     pstrStored->clear();
     if (pstrName->empty())
@@ -175,7 +175,7 @@ bool StageWindowsReading(const std::string& strText, std::string* pResult)
 
 bool MakePreviewView(const std::string& strCdFolder, const PreviewLauncher& launcher,
                      const std::string& strKitLauncher, const std::string& strInfoText,
-                     const std::string& strBitmapStored, const std::string& strDir, std::string* pWhy)
+                     const std::vector<std::string>& picturesStored, const std::string& strDir, std::string* pWhy)
 {
     std::error_code ec;
     const fs::path dir = fs::u8path(strDir);
@@ -193,20 +193,20 @@ bool MakePreviewView(const std::string& strCdFolder, const PreviewLauncher& laun
         *pWhy = "cannot write the copy of " + launcher.strInfoName;
         return false;
     }
-    if (strBitmapStored.empty())
-        return true;
-    std::vector<uint8_t> bitmap;
-    std::string strWhy;
-    const fs::path to = dir / fs::u8path(strBitmapStored);
-    fs::create_directories(to.parent_path(), ec);
-    if (!ReadWholeFile((fs::u8path(strCdFolder) / fs::u8path(strBitmapStored)).string(), &bitmap, &strWhy,
-                       kMaxPictureBytes)) {
-        *pWhy = "cannot read the bitmap " + strBitmapStored + ": " + strWhy;
-        return false;
-    }
-    if (ec || !WriteTextFile(to.string(), std::string(bitmap.begin(), bitmap.end()))) {
-        *pWhy = "cannot copy the bitmap " + strBitmapStored + " into " + strDir;
-        return false;
+    for (const std::string& strStored : picturesStored) {
+        std::vector<uint8_t> bitmap;
+        std::string strWhy;
+        const fs::path to = dir / fs::u8path(strStored);
+        fs::create_directories(to.parent_path(), ec);
+        if (!ReadWholeFile((fs::u8path(strCdFolder) / fs::u8path(strStored)).string(), &bitmap, &strWhy,
+                           kMaxPictureBytes)) {
+            *pWhy = "cannot read the bitmap " + strStored + ": " + strWhy;
+            return false;
+        }
+        if (ec || !WriteTextFile(to.string(), std::string(bitmap.begin(), bitmap.end()))) {
+            *pWhy = "cannot copy the bitmap " + strStored + " into " + strDir;
+            return false;
+        }
     }
     return true;
 }

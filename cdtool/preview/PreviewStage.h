@@ -5,6 +5,7 @@
 #include <stdint.h>
 #include <string>
 #include <vector>
+#include "model/LauncherKeys.h"
 
 // One launcher of the CD and the information file beside it.
 struct PreviewLauncher
@@ -26,9 +27,9 @@ std::vector<PreviewLauncher> FindPreviewLaunchers(const std::string& strCdFolder
 // 16 colours or fewer. False when the text has no such section header.
 // With a language, its variants of [Products] get the key first too.
 bool EmptyTheBitmapKey(const std::string& strText, std::string* pResult, const char* pszLanguage = nullptr);
-// The same with "Bitmap=" and strValue.
+// The same with "Bitmap=" and strValue, or pszKey's key (Bitmap150=, ...).
 bool InsertBitmapKey(const std::string& strText, const std::string& strValue, std::string* pResult,
-                     const char* pszLanguage = nullptr);
+                     const char* pszLanguage = nullptr, const char* pszKey = kKeyBitmap);
 
 // Where the bitmap that the information file's text names is: none named,
 // on the CD, not there, or somewhere the launcher is not to read it from,
@@ -43,9 +44,11 @@ enum class ShownBitmap
 };
 // Its name into *pstrName, its stored path on the CD into *pstrStored, the
 // reason it is not on the CD into *pWhy.
-// With a language, the bitmap its variants name first.
+// With a language, the bitmap its variants name first. nPicture picks the
+// picture of a display scale: 0 Bitmap=, 1 Bitmap150=, 2 Bitmap200=.
 ShownBitmap FindShownBitmap(const std::string& strCdFolder, const std::string& strInfoText, std::string* pstrName,
-                            std::string* pstrStored, std::string* pWhy, const char* pszLanguage = nullptr);
+                            std::string* pstrStored, std::string* pWhy, const char* pszLanguage = nullptr,
+                            int nPicture = 0);
 
 // Whether the program is the kit's launcher: byte for byte, or signed (as
 // portico-cd sign does), which changes only the header's checksum and
@@ -63,12 +66,12 @@ bool StageWindowsReading(const std::string& strText, std::string* pResult);
 
 // Makes strDir the launcher's folder: a copy of the kit's launcher under the
 // CD's launcher name, beside a copy of the information file with
-// strInfoText, and a copy of the bitmap at strBitmapStored on the CD (none
-// for ""). Nothing else of the CD is there: the launcher reads no more
-// until a product is clicked. False with the reason in *pWhy.
+// strInfoText, and a copy of each picture at its stored path on the CD.
+// Nothing else of the CD is there: the launcher reads no more until a
+// product is clicked. False with the reason in *pWhy.
 bool MakePreviewView(const std::string& strCdFolder, const PreviewLauncher& launcher,
                      const std::string& strKitLauncher, const std::string& strInfoText,
-                     const std::string& strBitmapStored, const std::string& strDir, std::string* pWhy);
+                     const std::vector<std::string>& picturesStored, const std::string& strDir, std::string* pWhy);
 
 // Where preview keeps the Wine prefix template: pszRoot ($PORTICO_WINE_ROOT)
 // when set; else portico-cd/wine in the cache folder of the XDG rules,

@@ -289,9 +289,9 @@ FileStates CWatch::WatchedFiles() const
     for (const WatchedLauncher& w : m_launchers) {
         const fs::path info = fs::path(m_strCdFolder) / w.launcher.strInfoName;
         files[info.string()] = StateOf(info.string());
-        if (w.bViews && !w.views.strBitmapStored.empty()) {
-            const fs::path bitmap = fs::path(m_strCdFolder) / fs::u8path(w.views.strBitmapStored);
-            files[bitmap.string()] = StateOf(bitmap.string());
+        for (const std::string& strStored : w.views.picturesStored) {
+            const fs::path picture = fs::path(m_strCdFolder) / fs::u8path(strStored);
+            files[picture.string()] = StateOf(picture.string());
         }
     }
     return files;

@@ -122,6 +122,23 @@ for scaled in 150:969x697 200:1288x925; do
     colours=$(convert "$png" -crop "60x60+$((${size%x*} / 2 - 30))+$((${size#*x} / 2 - 30))" +repage -format %k info:)
     [ "$colours" -gt 1 ] || fail "$(basename "$png") shows no picture"
 done
+# Pictures named for 150 and 200 % are what those scales show, 1:1: each of
+# a colour of its own.
+mkdir "$tmp/cdscaled"
+cp "$cd_dir/PICTURE.BMP" "$tmp/cdscaled/"
+convert -size 362x305 xc:'#123456' -type Palette "BMP3:$tmp/cdscaled/PIC150.BMP"
+convert -size 482x406 xc:'#654321' -type Palette "BMP3:$tmp/cdscaled/PIC200.BMP"
+awk '{ print } /^Bitmap=/ { printf "Bitmap150=PIC150.BMP\r\nBitmap200=PIC200.BMP\r\n" }' "$cd_dir/SETUP.CD" \
+    > "$tmp/cdscaled/SETUP.CD"
+"$cdtool" preview "$tmp/cdscaled" --out "$tmp/outscaled" > /dev/null 2> "$tmp/stderrscaled" ||
+    fail "Bitmap150 and Bitmap200: $(cat "$tmp/stderrscaled")"
+for scaled in 150:123456 200:654321; do
+    png=$tmp/outscaled/SETUP-truecolour-new-${scaled%%:*}.png
+    size=$(identify -format %wx%h "$png")
+    shown=$(convert "$png" -crop "60x60+$((${size%x*} / 2 - 130))+$((${size#*x} / 2 - 30))" +repage \
+        -format %c histogram:info:- | awk -v c="#${scaled#*:}" 'index($0, c) { n += $1 } END { print n + 0 }')
+    [ "$shown" -eq 3600 ] || fail "$(basename "$png") does not show Bitmap${scaled%%:*}'s picture"
+done
 
 # Button 1 (the top half of the column) has its caption in the focus
 # colour after Tab, and not before.
@@ -259,6 +276,9 @@ for name in SETUP-truecolour-new SETUP-ja-truecolour-new SETUP-de-truecolour-new
 done
 cmp -s "$tmp/outlang/SETUP-truecolour-new.png" "$tmp/outlang/SETUP-de-truecolour-new.png" &&
     fail "languages: the German chooser is the plain one"
+# Progress names the language of each step.
+grep -qx 'portico-cd preview: SETUP.CD in ja: the contact sheet' "$tmp/stderrlang" ||
+    fail "languages: the contact sheet's step names no language: $(cat "$tmp/stderrlang")"
 
 # Any name Linux allows for the output folder.
 odd=$tmp/'shots "v2" *?'$'\n''end'

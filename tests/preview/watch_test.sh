@@ -1,11 +1,12 @@
 #!/bin/bash
 # portico-cd preview --watch end to end: the first round's pictures and
 # index.html; a save of the .CD (as editors save, a new file renamed over
-# it) and of its picture each give a round that names the pictures that
-# changed, and a save that changes nothing says so; the page, open in
-# headless Chromium, reloads itself each round and shows every picture;
-# and Ctrl-C (SIGINT to the whole process group, as a terminal sends it)
-# ends it with nothing left behind: no process, stage or Wine run folder.
+# it), of its picture and of its picture for 150 % each give a round that
+# names the pictures that changed, and a save that changes nothing says so;
+# the page, open in headless Chromium, reloads itself each round and shows
+# every picture; and Ctrl-C (SIGINT to the whole process group, as a
+# terminal sends it) ends it with nothing left behind: no process, stage or
+# Wine run folder.
 #   watch_test.sh PORTICO-CD LAUNCHER-EXE
 set -uo pipefail
 cdtool=$1 launcher=$2
@@ -51,6 +52,9 @@ until_true() {
 
 convert -size 441x439 gradient:navy-orange "$tmp/photo.png" || exit 2
 "$cdtool" init "$tmp/cd" --picture "$tmp/photo.png" --caption "First Title" >/dev/null || exit 2
+# A picture for 150 % too, which a round of its own shows.
+"$cdtool" picture --scales 100,150 "$tmp/photo.png" "$tmp/cd/BACKDROP.BMP" >/dev/null || exit 2
+sed -i 's/^Bitmap=BACKDROP.BMP/&\nBitmap150=BACKDROP150.BMP/' "$tmp/cd/SETUP.CD" || exit 2
 out=$tmp/out
 setsid "$cdtool" preview --watch "$tmp/cd" --out "$out" >"$tmp/stdout" 2>"$tmp/stderr" &
 watch_pgid=$!
@@ -107,6 +111,13 @@ grep '^round 4: ' "$tmp/stdout" | grep -q 'changed: .*SETUP-256colours-new.png.*
     fail "round 4 does not name the pictures: $(grep '^round 4' "$tmp/stdout")"
 until_true 30 page_shows 4 || fail "the page did not reload itself for round 4: $(title)"
 
+# A save of the picture for 150 %: only what 150 and 200 % show (the
+# largest picture there is) changes.
+"$cdtool" picture --scales 150 "$tmp/photo2.png" "$tmp/cd/BACKDROP.BMP" >/dev/null
+until_true 60 has_line '^round 5: ' || fail "no round after the 150 % picture was saved"
+grep -qx 'round 5: changed: SETUP-truecolour-new-150.png, SETUP-truecolour-new-200.png' "$tmp/stdout" ||
+    fail "round 5: $(grep '^round 5' "$tmp/stdout")"
+
 # Ctrl-C.
 kill -INT -- "-$watch_pgid"
 until_true 30 eval '! kill -0 -- "-$watch_pgid" 2>/dev/null' || fail "processes are left after Ctrl-C: $(ps -o pid,cmd -g "$watch_pgid")"
@@ -119,5 +130,5 @@ watch_pgid=
 for pid in $(pgrep -f wineserver); do
     { tr '\0' '\n' <"/proc/$pid/environ"; } 2>/dev/null | grep -q "^WINEPREFIX=$tmp/" && fail "wineserver $pid is left"
 done
-[ $failures -eq 0 ] && echo "preview --watch: 4 rounds as expected, the page reloading itself, Ctrl-C clean"
+[ $failures -eq 0 ] && echo "preview --watch: 5 rounds as expected, the page reloading itself, Ctrl-C clean"
 exit $((failures > 0))
