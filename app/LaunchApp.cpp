@@ -4,6 +4,7 @@
 #include "model/CdModel.h"
 #include "model/FacePlans.h"
 #include "model/InfoFile.h"
+#include "model/Language.h"
 #include "medium/MediumWin.h"
 #include "model/Startup.h"
 #include "app/UserLanguage.h"
@@ -31,6 +32,15 @@ BOOL CLaunchApp::InitInstance()
         && (hc.dwFlags & HCF_HIGHCONTRASTON);
 
     BOOL bFound = FindInfoFile(m_szInfoFile, 255);
+    // One read of the section names spares every later read its variant
+    // tries when the file has no variant. Static: larger than the stack
+    // may grow at once without probes.
+    static char s_szSections[2048];
+    if (bFound && m_szLanguage[0]
+        && !MayHoldVariants(s_szSections, ::GetPrivateProfileStringA(nullptr, nullptr, "", s_szSections,
+                                                                      sizeof s_szSections, m_szInfoFile),
+                            sizeof s_szSections))
+        m_szLanguage[0] = '\0';
     // Count and Bitmap are read once here and handed to the face. The file
     // sits on read-only media; the reads still go through the platform's
     // profile calls, as every other read does.

@@ -28,6 +28,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build/windows}
+[ -d "$build" ] && build=$(cd "$build" && pwd)   # the yardsticks' build reads its res folder
 runs=${RUNS:-600}
 [ "${TRACE:-0}" = 1 ] && runs=${RUNS:-21}
 exe=$build/portico.exe

@@ -33,3 +33,15 @@ void ChooseLanguage(const LocaleFacts* pLocales, int nLocales, unsigned nAnsiCod
         return;
     }
 }
+
+bool MayHoldVariants(const char* pszNames, size_t cbNames, size_t cbBuffer)
+{
+    // The platform answers cbBuffer - 2 when the names did not fit.
+    if (cbNames + 2 >= cbBuffer)
+        return true;
+    for (size_t i = 0; i < cbNames; ++i) {
+        if (pszNames[i] == '.')
+            return true;
+    }
+    return false;
+}

@@ -135,3 +135,23 @@ TEST(ChooseLanguage, FirstLocaleOfTheAnsiCodePage)
         EXPECT_EQ(c.pszTag, std::string(szTag)) << c.nAcp;
     }
 }
+
+TEST(MayHoldVariants, OnlyADottedNameOrACutListKeepsTheVariantReads)
+{
+    struct
+    {
+        const char* pNames;                               // as the profile read gives them
+        size_t cbNames;
+        size_t cbBuffer;
+        bool bMay;
+    } const cases[] = {
+        { "Products\0Demo\0Notes\0", 20, 2048, false },
+        { "Products\0Demo.de\0", 17, 2048, true },
+        { "Products\0", 9, 2048, false },
+        { "", 0, 2048, false },                           // a file of no section
+        { "Products\0Demo\0No", 16, 18, true },            // the names did not fit
+        { "Products\0Demo\0", 14, 2048, false },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.bMay, MayHoldVariants(c.pNames, c.cbNames, c.cbBuffer)) << c.cbNames;
+}
