@@ -11,10 +11,10 @@
 #include "res/resource.h"
 #include "tests/BitmapBytes.h"
 #include "tests/TempFiles.h"
+#include "tests/wine/LaunchWndOnFile.h"
 
 namespace {
 
-const FaceCalls kNoCalls = { nullptr, [](void*, int) {}, [](void*, unsigned) {} };
 const UINT kWmDpiChanged = 0x02E0;
 
 // A small 8-bit picture of its own size, so that which one is drawn shows
@@ -37,15 +37,7 @@ protected:
         ASSERT_TRUE(WriteFileBytes(m_strInfo,
             "[Products]\r\nCount=2\r\nCaption=DPI\r\nBitmap=" + m_strBack + "\r\nBitmap200=" + m_strBack200 +
             "\r\nProduct1=A\r\nProduct2=B\r\n[A]\r\nButton2=First\r\n[B]\r\nButton2=Second\r\n"));
-        lstrcpyA(theApp.m_szInfoFile, m_strInfo.c_str());
-        StartReads reads;
-        ReadStartReads(CLaunchApp::Settings(), &reads);
-        ReadBitmapFace(CLaunchApp::Settings(), reads, true, GetACP(), StepCharNextA, &m_face);
-        m_pWnd = new CLaunchWnd(m_face, kNoCalls);
-        ASSERT_TRUE(m_pWnd);
-        RECT rc = { 0, 0, 649, 468 };
-        ASSERT_TRUE(m_pWnd->Create(nullptr, m_face.szTitle, WS_POPUP | WS_CAPTION | WS_SYSMENU, rc,
-                                   GetDesktopWindow()));
+        ASSERT_TRUE(CreateLaunchWndOn(m_strInfo, &m_face, &m_pWnd));
     }
 
     void TearDown() override

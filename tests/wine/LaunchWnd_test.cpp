@@ -8,11 +8,11 @@
 #include "launcher/LaunchWnd.h"
 #include "res/resource.h"
 #include "tests/TempFiles.h"
+#include "tests/wine/LaunchWndOnFile.h"
 
 namespace {
 
 // Faces whose clicks and reports go nowhere.
-const FaceCalls kNoCalls = { nullptr, [](void*, int) {}, [](void*, unsigned) {} };
 
 class LaunchWndInProcess : public ::testing::Test
 {
@@ -23,16 +23,7 @@ protected:
         ASSERT_TRUE(WriteFileBytes(m_strInfo,
             "[Products]\r\nCount=2\r\nCaption=In Process\r\nBitmap=NOSUCH.BMP\r\n"
             "Product1=A\r\nProduct2=B\r\n[A]\r\nButton2=First\r\n[B]\r\nButton2=Second\r\n"));
-        // Read as the launcher reads them, by the platform's profile calls.
-        lstrcpyA(theApp.m_szInfoFile, m_strInfo.c_str());
-        StartReads reads;
-        ReadStartReads(CLaunchApp::Settings(), &reads);
-        ReadBitmapFace(CLaunchApp::Settings(), reads, true, GetACP(), StepCharNextA, &m_face);
-        m_pWnd = new CLaunchWnd(m_face, kNoCalls);
-        ASSERT_TRUE(m_pWnd);
-        RECT rc = { 0, 0, 649, 468 };
-        ASSERT_TRUE(m_pWnd->Create(nullptr, m_face.szTitle, WS_POPUP | WS_CAPTION | WS_SYSMENU, rc,
-                                   GetDesktopWindow()));
+        ASSERT_TRUE(CreateLaunchWndOn(m_strInfo, &m_face, &m_pWnd));
     }
 
     void TearDown() override
