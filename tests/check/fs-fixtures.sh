@@ -24,9 +24,19 @@ made unreadable-folder && mkdir "$work/unreadable-folder/LOCKED" && echo x >"$wo
 made folder-unreadable
 chmod -R a+rX "$work"
 chmod 000 "$work/unreadable-folder/LOCKED" "$work/folder-unreadable"
-# Root reads whatever the modes say: the checks then run as nobody.
+# Root reads whatever the modes say: the checks then run as nobody, with
+# copies of the scripts and the checker, since the tree they come from may
+# lie in a folder only its owner can enter.
 as=()
-[ "$(id -u)" = 0 ] && as=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
+if [ "$(id -u)" = 0 ]; then
+    as=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
+    tools=$(mktemp -d) || exit 2
+    trap 'chmod -R u+rwx "$work"; rm -rf "$work" "$tools"' EXIT
+    cp "$here/run-fixtures.sh" "$here/json-findings.sh" "$checker" "$tools/"
+    chmod -R a+rX "$tools"
+    here=$tools
+    checker=$tools/$(basename "$checker")
+fi
 status=0
 "${as[@]}" "$here/run-fixtures.sh" "$work" "$checker" || status=1
 "${as[@]}" "$here/json-findings.sh" "$work" "$checker" || status=1
